@@ -1,9 +1,10 @@
 // The video measurement of a 10-second 1080p H.264 clip with two AAC sound
 // tracks and a timecode track, without its picture and sound passes, beside
 // libavformat's own opening of the same clip (avformat_open_input and
-// avformat_find_stream_info). The measurement opens the file that way once
-// and reads the timecode track's first sample, so it should take at most
-// 1.3 times the opening. On a shared machine run it with
+// avformat_find_stream_info). The measurement opens the file that way once,
+// passes over the video track's stored packets (nothing decoded) and reads
+// the timecode track's first sample, so it should take at most 1.3 times
+// the opening. On a shared machine run it with
 // --benchmark_enable_random_interleaving=true, so the load falls on both
 // alike.
 #include "BesideBaseline.h"
