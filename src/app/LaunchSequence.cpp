@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
+#include "fonts/library/FontLibrary.h"
 #include "llm/clients/OllamaClient.h"
 #include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
@@ -55,6 +56,7 @@ void LaunchSequence::run()
         DirectTransferCenter::shared().startListening();
     // Nothing is indexed in the first minutes, while the user settles in.
     BackgroundIndexer::shared().startAtLaunch(kIndexingDelay);
+    FontLibrary::shared().start();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
         QMetaObject::invokeMethod(this, [this] { applyStoredAppearance(); }, Qt::QueuedConnection);
     });

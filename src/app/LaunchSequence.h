@@ -19,12 +19,14 @@ class MainWindow;
 // server's models in the background (which fills the list the planner
 // offers; no answer or a failure changes nothing), direct transfer's
 // listening when "directTransfer.enabled" is on, and the background
-// indexer's start, whose loop and schedule begin kIndexingDelay later. From then on, each time
+// indexer's start, whose loop and schedule begin kIndexingDelay later, and
+// the font library's start (its activated fonts registered again, its
+// scan and its watchers). From then on, each time
 // another window takes the focus, the appearance stored in the settings at
 // that moment is applied again, from the event loop.
 //
-// The steps of services that are not built yet (window corners, the font
-// library, meetings) join at
+// The steps of services that are not built yet (window corners, meetings)
+// join at
 // their places with them. The display boost is installed before any window
 // opens, so that it follows the first one too.
 //

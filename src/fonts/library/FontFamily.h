@@ -7,13 +7,20 @@
 
 namespace tarnwick {
 
-// The faces of one family name, as the library hands them back from an
-// activation.
+// A family as the font manager shows it: its name and its faces, never
+// none, in face order (FontFace::precedes).
 struct FontFamily {
     QString name;
     QList<FontFace> faces;
 
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
+
+    // The face that stands for the family: the first upright one of about
+    // regular weight (strictly within ±0.05), else the one nearest to
+    // upright regular (|weight|, plus 1 when italic), the earlier at a tie.
+    const FontFace& representative() const;
 };
+
+size_t qHash(const FontFamily& family, size_t seed = 0);
 
 } // namespace tarnwick

@@ -77,6 +77,10 @@ std::optional<QString> FontRegistration::add(const QString& path)
 {
     if (isRegistered(path))
         return std::nullopt;
+    // A link to nothing would make no font available.
+    if (const std::optional<EntryStatus> target = targetStatus(nativePath(path));
+        !target || target->type != EntryStatus::Type::file)
+        return errorReason(target ? EINVAL : ENOENT);
     if (const int error = makeFolders(nativePath(linkFolder_)))
         return errorReason(error);
     const QString fileName = QFileInfo(path).fileName();

@@ -32,7 +32,7 @@ public:
     bool isRegistered(const QString& path) const;
 
     // Links the file under a free name (a file already linked counts);
-    // the reason when it could not be linked.
+    // the reason when it could not be linked, or is no regular file (gone).
     std::optional<QString> add(const QString& path);
     // Removes every link to the file; the reason of the first that stays.
     std::optional<QString> remove(const QString& path);

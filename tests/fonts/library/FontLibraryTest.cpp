@@ -7,6 +7,8 @@
 #include "support/PollUntil.h"
 #include "support/TempHome.h"
 
+#include "LibraryFixture.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -35,22 +37,8 @@ private:
     QString folder_;
 };
 
-class FontLibraryTest : public test::TempHomeTest {
+class FontLibraryTest : public test::LibraryFixture {
 protected:
-    void SetUp() override
-    {
-        sans = test::dejavu("DejaVuSans.ttf");
-        serif = test::dejavu("DejaVuSerif.ttf");
-        if (sans.isEmpty() || serif.isEmpty())
-            GTEST_SKIP() << "fonts-dejavu-core is not installed.";
-    }
-
-    QString stateFile() const { return XdgFolders::dataHome() + u"/Tarnwick/fonts.json"_s; }
-    QString linkFolder() const { return XdgFolders::dataHome() + u"/fonts/Tarnwick"_s; }
-    std::unique_ptr<FontLibrary> library() const
-    {
-        return std::make_unique<FontLibrary>(stateFile(), FontRegistration::standard());
-    }
     QUrl font(const QString& relative, const QByteArray& bytes) const { return fileURL(temp.file(relative, bytes)); }
     QStringList links() const { return QDir(linkFolder()).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot); }
 
@@ -60,9 +48,6 @@ protected:
         return ProcessRunner::run(QStandardPaths::findExecutable(u"fc-list"_s), {u":"_s, u"family"_s, u"file"_s})
             .outputText();
     }
-
-    QByteArray sans;
-    QByteArray serif;
 };
 
 TEST_F(FontLibraryTest, ActivatingLinksTheFileWhereFontconfigFindsItAndTheStateOutlivesTheLibrary)
