@@ -21,6 +21,15 @@ inline QByteArray dejavu(const char* name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// DejaVu Sans and DejaVu Serif, the pair most font tests read; false when
+// fonts-dejavu-core is not installed (the caller skips).
+inline bool dejavuPair(QByteArray& sans, QByteArray& serif)
+{
+    sans = dejavu("DejaVuSans.ttf");
+    serif = dejavu("DejaVuSerif.ttf");
+    return !sans.isEmpty() && !serif.isEmpty();
+}
+
 // A font collection of the fonts: the "ttcf" header, then each font with
 // its table offsets moved by where it now starts.
 inline QByteArray collection(const QList<QByteArray>& fonts)

@@ -36,10 +36,16 @@ QList<FontFamily> FontLibrary::families(const QList<FontFace>& faces)
         known.insert(face.family);
     QList<FontFamily> found;
     QHash<QString, qsizetype> byName;
+    // Faces of one family name come in numbers: each name is split once.
+    QHash<QString, std::optional<StyleSplit>> splits;
     for (FontFace face : faces) {
-        if (const std::optional<StyleSplit> split = splitStyleSuffix(face.family, known)) {
-            face.style = face.style.toLower() == u"regular"_s ? split->style : split->style + u' ' + face.style;
-            face.family = split->family;
+        auto split = splits.constFind(face.family);
+        if (split == splits.cend())
+            split = splits.insert(face.family, splitStyleSuffix(face.family, known));
+        if (*split) {
+            const StyleSplit& parts = **split;
+            face.style = face.style.toLower() == u"regular"_s ? parts.style : parts.style + u' ' + face.style;
+            face.family = parts.family;
         }
         auto place = byName.constFind(face.family);
         if (place == byName.cend()) {

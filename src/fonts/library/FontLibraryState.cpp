@@ -38,10 +38,15 @@ std::optional<FontLibraryState> decoded(const QJsonDocument& document)
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
+    // The first version read a missing list of its three as empty.
+    const bool firstVersion = std::none_of(kLaterKeys.cbegin(), kLaterKeys.cend(),
+                                           [&](const QString& key) { return object.contains(key); });
     FontLibraryState state;
     for (const auto& [key, field] : {std::pair{u"folders"_s, &FontLibraryState::folders},
                                      std::pair{u"files"_s, &FontLibraryState::files},
                                      std::pair{u"activated"_s, &FontLibraryState::activated}}) {
+        if (firstVersion && !object.contains(key))
+            continue;
         const std::optional<QStringList> paths = texts(object.value(key));
         if (!paths)
             return std::nullopt;
@@ -53,7 +58,7 @@ std::optional<FontLibraryState> decoded(const QJsonDocument& document)
         if (!state.favoriteFaces)
             return std::nullopt;
     }
-    if (std::none_of(kLaterKeys.cbegin(), kLaterKeys.cend(), [&](const QString& key) { return object.contains(key); }))
+    if (firstVersion)
         return state;
     for (const auto& [key, field] : {std::pair{u"favorites"_s, &FontLibraryState::favorites},
                                      std::pair{u"collectionOrder"_s, &FontLibraryState::collectionOrder},

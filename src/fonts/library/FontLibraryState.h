@@ -14,7 +14,8 @@ namespace tarnwick {
 // Reading: every key but "favoriteFaces" is required, with a value of its
 // type; "favoriteFaces" may be missing or null (none). A file of the
 // library's first version, which kept only "files", "folders" and
-// "activated", reads with the defaults for the rest. A file that is
+// "activated" (a missing one read as empty), reads as that version read
+// it, with the defaults for the rest. A file that is
 // anything else (not JSON, a key missing, a value of another type) is set
 // aside (JsonFile) and the defaults are used; one that cannot even be
 // set aside is left in place and must not be written over.

@@ -5,12 +5,12 @@
 #include "platform/files/FolderWalk.h"
 #include "platform/files/NativePath.h"
 #include "platform/fonts/FontDescriptors.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "platform/time/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtConcurrent>
 
 #include <climits>
 #include <cstdlib>
@@ -149,8 +149,12 @@ void FontLibrary::rescan()
     setScanning(true);
     ++scansRunning_;
     const quint64 generation = ++scansStarted_;
-    (void)QtConcurrent::run(&workPool(), [roots, files] { return scan(roots, files); })
-        .then(this, [this, generation](ScanResult result) { publish(generation, std::move(result)); });
+    answerOnMainThread(
+        workPool(), [roots, files] { return scan(roots, files); },
+        [library = QPointer<FontLibrary>(this), generation](ScanResult result) {
+            if (library)
+                library->publish(generation, std::move(result));
+        });
 }
 
 void FontLibrary::publish(quint64 generation, ScanResult result)

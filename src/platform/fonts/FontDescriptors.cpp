@@ -3,20 +3,24 @@
 #include "platform/files/FileDescriptor.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <unicode/unistr.h>
 
 #include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,66 +32,124 @@ struct FaceRelease {
 };
 using HeldFace = std::unique_ptr<FT_FaceRec_, FaceRelease>;
 
-// The name IDs read, and how good the record found for each is so far
-// (lower is better; kNone when there is none).
+// The name IDs read.
 constexpr std::array<FT_UShort, 5> kNameIds{TT_NAME_ID_FONT_FAMILY, TT_NAME_ID_FONT_SUBFAMILY, TT_NAME_ID_FULL_NAME,
                                             TT_NAME_ID_TYPOGRAPHIC_FAMILY, TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY};
+// How good a record is (lower is better); kNone for one that is not read.
 constexpr int kNone = 4;
 
-int rank(const FT_SfntName& name)
+int rank(quint16 platform, quint16 encoding, quint16 language)
 {
-    if (name.platform_id == TT_PLATFORM_MICROSOFT
-        && (name.encoding_id == TT_MS_ID_UNICODE_CS || name.encoding_id == TT_MS_ID_UCS_4
-            || name.encoding_id == TT_MS_ID_SYMBOL_CS))
-        return name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 0 : 1;
-    if (name.platform_id == TT_PLATFORM_APPLE_UNICODE)
+    if (platform == TT_PLATFORM_MICROSOFT
+        && (encoding == TT_MS_ID_UNICODE_CS || encoding == TT_MS_ID_UCS_4 || encoding == TT_MS_ID_SYMBOL_CS))
+        return language == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 0 : 1;
+    if (platform == TT_PLATFORM_APPLE_UNICODE)
         return 2;
-    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN)
+    if (platform == TT_PLATFORM_MACINTOSH && encoding == TT_MAC_ID_ROMAN)
         return 3;
     return kNone;
 }
 
-QString decoded(const FT_SfntName& name)
+QString decoded(quint16 platform, QByteArrayView bytes)
 {
-    const char* bytes = reinterpret_cast<const char*>(name.string);
-    if (name.platform_id == TT_PLATFORM_MACINTOSH) {
-        const icu::UnicodeString text(bytes, int32_t(name.string_len), "macintosh");
+    if (platform == TT_PLATFORM_MACINTOSH) {
+        const icu::UnicodeString text(bytes.data(), int32_t(bytes.size()), "macintosh");
         return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length()).trimmed();
     }
     QStringDecoder decoder(QStringDecoder::Utf16BE);
-    return QString(decoder(QByteArrayView(bytes, qsizetype(name.string_len)))).trimmed();
+    return QString(decoder(bytes)).trimmed();
 }
 
-// The best record of each name ID of kNameIds, in that order.
-std::array<QString, kNameIds.size()> names(FT_Face face)
+quint16 big16(QByteArrayView bytes, qsizetype at) { return qFromBigEndian<quint16>(bytes.data() + at); }
+
+// The table `tag` of face `index` in sfnt bytes (a font or a "ttcf"
+// collection) as they lie in memory; none when they are not sfnt or the
+// table is not there whole.
+std::optional<QByteArrayView> tableIn(QByteArrayView bytes, FT_Long index, quint32 tag)
+{
+    const auto big32 = [&bytes](qint64 at) -> std::optional<quint32> {
+        if (at < 0 || at + 4 > bytes.size())
+            return std::nullopt;
+        return qFromBigEndian<quint32>(bytes.data() + at);
+    };
+    qint64 start = 0;
+    if (big32(0) == TTAG_ttcf) {
+        const std::optional<quint32> count = big32(8);
+        const std::optional<quint32> offset = count && index < FT_Long(*count) ? big32(12 + 4 * index) : std::nullopt;
+        if (!offset)
+            return std::nullopt;
+        start = *offset;
+    }
+    if (start + 12 > bytes.size())
+        return std::nullopt;
+    const quint16 tables = big16(bytes, start + 4);
+    for (qint64 record = start + 12; record < start + 12 + 16 * qint64(tables); record += 16) {
+        const std::optional<quint32> found = big32(record);
+        const std::optional<quint32> offset = big32(record + 8);
+        const std::optional<quint32> length = big32(record + 12);
+        if (!found || !offset || !length)
+            return std::nullopt;
+        if (*found == tag)
+            return qint64(*offset) + qint64(*length) <= bytes.size()
+                       ? std::optional(bytes.sliced(qsizetype(*offset), qsizetype(*length)))
+                       : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The face's name table: where it lies in the font's bytes when they are
+// in memory, else a copy in `copy`; empty when it has none.
+QByteArrayView nameTable(FT_Face face, QByteArrayView memory, QByteArray& copy)
+{
+    if (!memory.isEmpty())
+        if (const std::optional<QByteArrayView> table = tableIn(memory, face->face_index & 0xFFFF, TTAG_name))
+            return *table;
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_name, 0, nullptr, &length) != 0 || length > (FT_ULong(1) << 24))
+        return {};
+    copy.resize(qsizetype(length));
+    if (FT_Load_Sfnt_Table(face, TTAG_name, 0, reinterpret_cast<FT_Byte*>(copy.data()), &length) != 0)
+        return {};
+    return copy;
+}
+
+// The best record of each name ID of kNameIds, in that order; only the
+// records chosen are decoded, and records outside the table are passed
+// over.
+std::array<QString, kNameIds.size()> names(QByteArrayView table)
 {
     std::array<QString, kNameIds.size()> found;
+    if (table.size() < 6)
+        return found;
+    const qsizetype count = big16(table, 2);
+    const qsizetype strings = big16(table, 4);
     std::array<int, kNameIds.size()> best;
     best.fill(kNone);
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt index = 0; index < count; ++index) {
-        FT_SfntName name{};
-        if (FT_Get_Sfnt_Name(face, index, &name) != 0)
+    std::array<qsizetype, kNameIds.size()> chosen{};
+    for (qsizetype record = 0; record < count && 6 + 12 * (record + 1) <= table.size(); ++record) {
+        const qsizetype at = 6 + 12 * record;
+        const auto id = std::find(kNameIds.cbegin(), kNameIds.cend(), big16(table, at + 6));
+        if (id == kNameIds.cend())
             continue;
-        for (std::size_t id = 0; id < kNameIds.size(); ++id) {
-            if (name.name_id != kNameIds[id])
-                continue;
-            const int quality = rank(name);
-            if (quality >= best[id])
-                break;
-            if (QString text = decoded(name); !text.isEmpty()) {
-                found[id] = std::move(text);
-                best[id] = quality;
-            }
-            break;
+        const auto place = std::size_t(id - kNameIds.cbegin());
+        const int quality = rank(big16(table, at), big16(table, at + 2), big16(table, at + 4));
+        const qsizetype end = strings + big16(table, at + 10) + big16(table, at + 8);
+        if (quality < best[place] && end <= table.size()) {
+            best[place] = quality;
+            chosen[place] = at;
         }
     }
+    for (std::size_t place = 0; place < kNameIds.size(); ++place)
+        if (best[place] != kNone) {
+            const qsizetype at = chosen[place];
+            found[place] = decoded(big16(table, at), table.sliced(strings + big16(table, at + 10), big16(table, at + 8)));
+        }
     return found;
 }
 
-FontDescriptor describe(FT_Face face)
+FontDescriptor describe(FT_Face face, QByteArrayView memory, QByteArray& copy)
 {
-    const auto [family, style, fullName, typographicFamily, typographicStyle] = names(face);
+    const auto [family, style, fullName, typographicFamily, typographicStyle] = names(nameTable(face, memory, copy));
     FontDescriptor descriptor;
     descriptor.family = !typographicFamily.isEmpty() ? typographicFamily
                         : !family.isEmpty()          ? family
@@ -110,15 +172,18 @@ FontDescriptor describe(FT_Face face)
 }
 
 // Every face FreeType opens from `args`, by index.
-QList<std::optional<FontDescriptor>> facesOf(FT_Library library, const FT_Open_Args& args)
+QList<std::optional<FontDescriptor>> facesOf(FT_Library library, const FT_Open_Args& args, QByteArray& table)
 {
+    const QByteArrayView memory = args.flags == FT_OPEN_MEMORY
+                                      ? QByteArrayView(reinterpret_cast<const char*>(args.memory_base), args.memory_size)
+                                      : QByteArrayView();
     QList<std::optional<FontDescriptor>> found;
     FT_Face raw = nullptr;
     FT_Long count = 0;
     if (FT_Open_Face(library, &args, 0, &raw) == 0) {
         const HeldFace first(raw);
         count = first->num_faces;
-        found.append(describe(first.get()));
+        found.append(describe(first.get(), memory, table));
     } else if (FT_Open_Face(library, &args, -1, &raw) == 0) {
         // The first face is unreadable; a collection's others may be fine.
         const HeldFace header(raw);
@@ -131,18 +196,29 @@ QList<std::optional<FontDescriptor>> facesOf(FT_Library library, const FT_Open_A
             continue;
         }
         const HeldFace face(raw);
-        found.append(describe(face.get()));
+        found.append(describe(face.get(), memory, table));
     }
     return found;
 }
 
-unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+// A font file read through its descriptor, with one window of it kept:
+// FreeType reads a face's tables a few bytes at a time, which would
+// otherwise be a system call each.
+struct WindowedFile {
+    static constexpr unsigned long kWindow = 64 * 1024;
+
+    int fd = -1;
+    unsigned long start = 0; // where the window begins in the file
+    unsigned long length = 0;
+    std::array<unsigned char, kWindow> window;
+};
+
+// Up to `count` bytes at `offset`; how many were read.
+unsigned long readFully(int fd, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
-    if (count == 0)
-        return offset > stream->size ? 1 : 0; // a seek: 0 when it is possible
     unsigned long done = 0;
     while (done < count) {
-        const ssize_t read = ::pread(int(stream->descriptor.value), buffer + done, count - done, off_t(offset + done));
+        const ssize_t read = ::pread(fd, buffer + done, count - done, off_t(offset + done));
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
@@ -152,9 +228,33 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
     return done;
 }
 
+unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    if (count == 0)
+        return offset > stream->size ? 1 : 0; // a seek: 0 when it is possible
+    auto* file = static_cast<WindowedFile*>(stream->descriptor.pointer);
+    if (count >= WindowedFile::kWindow / 2)
+        return readFully(file->fd, offset, buffer, count);
+    if (offset < file->start || offset + count > file->start + file->length) {
+        file->start = offset - offset % 4096;
+        file->length = readFully(file->fd, file->start, file->window.data(), WindowedFile::kWindow);
+    }
+    if (offset < file->start || offset >= file->start + file->length)
+        return 0;
+    const unsigned long available = std::min(count, file->start + file->length - offset);
+    std::memcpy(buffer, file->window.data() + (offset - file->start), available);
+    return available;
+}
+
 } // namespace
 
-FontDescriptors::FontDescriptors()
+// What one reader reuses from file to file.
+struct FontDescriptors::Buffers {
+    WindowedFile file;
+    QByteArray nameTable;
+};
+
+FontDescriptors::FontDescriptors() : buffers_(new Buffers)
 {
     if (FT_Init_FreeType(&library_) != 0)
         library_ = nullptr;
@@ -204,14 +304,40 @@ QList<std::optional<FontDescriptor>> FontDescriptors::ofOpenFile(int fd)
     if (library_ == nullptr || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0
         || status.st_size > kMostBytes)
         return {};
+    const auto size = static_cast<std::size_t>(status.st_size);
+    // Mapped, as FreeType maps a file itself, only while a read lease
+    // holds off anybody who would open it to write or truncate it (their
+    // call waits until the lease goes): a mapped file cut short under the
+    // reader would end the program.
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        QList<std::optional<FontDescriptor>> found;
+        if (mapped != MAP_FAILED) {
+            FT_Open_Args args{};
+            args.flags = FT_OPEN_MEMORY;
+            args.memory_base = static_cast<const FT_Byte*>(mapped);
+            args.memory_size = FT_Long(size);
+            found = facesOf(library_, args, buffers_->nameTable);
+            ::munmap(mapped, size);
+        }
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        if (mapped != MAP_FAILED)
+            return found;
+    }
+    // Without a lease (a file open for writing, somebody else's, a network
+    // volume) it is read through the descriptor, a window at a time.
+    WindowedFile& file = buffers_->file;
+    file.fd = fd;
+    file.start = 0;
+    file.length = 0;
     FT_StreamRec stream{};
     stream.size = static_cast<unsigned long>(status.st_size);
-    stream.descriptor.value = fd;
+    stream.descriptor.pointer = &file;
     stream.read = readAt;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &stream;
-    return facesOf(library_, args);
+    return facesOf(library_, args, buffers_->nameTable);
 }
 
 QList<std::optional<FontDescriptor>> FontDescriptors::ofData(const QByteArray& data)
@@ -222,7 +348,7 @@ QList<std::optional<FontDescriptor>> FontDescriptors::ofData(const QByteArray& d
     args.flags = FT_OPEN_MEMORY;
     args.memory_base = reinterpret_cast<const FT_Byte*>(data.constData());
     args.memory_size = FT_Long(data.size());
-    return facesOf(library_, args);
+    return facesOf(library_, args, buffers_->nameTable);
 }
 
 } // namespace tarnwick

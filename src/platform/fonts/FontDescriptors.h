@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -34,8 +35,9 @@ struct FontDescriptor {
 // 900 0.62 (held at the ends; a font without OS/2 is 0.4 when bold, else 0).
 //
 // Contract: a file is read only when it is a regular file of at most
-// kMostBytes, opened without waiting and read piece by piece as FreeType
-// asks, never whole; anything else gives no faces. One object per thread
+// kMostBytes, opened without waiting, and never read whole: mapped while a
+// read lease keeps writers off it, else read a window at a time as
+// FreeType asks; anything else gives no faces. One object per thread
 // at a time (FreeType's library is not shared between threads); nothing
 // throws.
 class FontDescriptors {
@@ -61,7 +63,9 @@ public:
 private:
     QList<std::optional<FontDescriptor>> ofOpenFile(int fd);
 
+    struct Buffers;
     FT_Library library_ = nullptr;
+    std::unique_ptr<Buffers> buffers_;
 };
 
 } // namespace tarnwick

@@ -20,9 +20,7 @@ class FontPreviewTest : public test::ToolStageTest {
 protected:
     void SetUp() override
     {
-        sans = dejavu("DejaVuSans.ttf");
-        serif = dejavu("DejaVuSerif.ttf");
-        if (sans.isEmpty() || serif.isEmpty())
+        if (!test::dejavuPair(sans, serif))
             GTEST_SKIP() << "fonts-dejavu-core is not installed.";
     }
 

@@ -106,6 +106,8 @@ TEST_F(FontFaceRecord, AFileOfTheFirstVersionReadsWithTheDefaultsForTheRest)
     EXPECT_EQ(read.folders, QStringList{u"/Fonts"_s});
     EXPECT_EQ(read.activated, QStringList{u"/a.ttf"_s});
     EXPECT_EQ(read.previewText, u"The quick brown fox jumps over the lazy dog"_s);
+    writeState(R"({"folders":["/Fonts"]})");
+    EXPECT_EQ(library()->state().folders, QStringList{u"/Fonts"_s}) << "as the first version read it";
     EXPECT_TRUE(setAside().isEmpty());
 }
 

@@ -88,6 +88,17 @@ TEST_F(FontScan, CollectionFacesKeepTheirIndexesWhenOneCannotBeRead)
     EXPECT_EQ(faces[1].format, u"TTC"_s);
 }
 
+TEST_F(FontScan, AFileOpenForWritingElsewhereIsReadThroughItsDescriptor)
+{
+    const QString pair = temp.file(u"Pair.ttc"_s, test::collection(sans, serif));
+    const QList<FontFace> mapped = FontLibrary::faces(fileURL(pair));
+    ASSERT_EQ(mapped.size(), 2);
+    // Open to write, the file cannot be leased, so it is not mapped.
+    QFile writer(pair);
+    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+    EXPECT_EQ(FontLibrary::faces(fileURL(pair)), mapped);
+}
+
 TEST_F(FontScan, TheWalkTakesFontExtensionsAnyCasePassesHiddenOnesAndEntersPackages)
 {
     temp.file(u"Fonts/Demo.TTF"_s, sans);

@@ -23,9 +23,7 @@ class LibraryFixture : public TempHomeTest {
 protected:
     void SetUp() override
     {
-        sans = dejavu("DejaVuSans.ttf");
-        serif = dejavu("DejaVuSerif.ttf");
-        if (sans.isEmpty() || serif.isEmpty())
+        if (!dejavuPair(sans, serif))
             GTEST_SKIP() << "fonts-dejavu-core is not installed.";
     }
 
