@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -90,7 +91,8 @@ void probeCommand(const Place& place)
     benchmark::DoNotOptimize(result.errorText());
 }
 
-void BM_CommandAlone(benchmark::State& state)
+// Times `runs` with an empty cache folder before each turn.
+void inEmptyCache(benchmark::State& state, const std::function<void(const Place&)>& runs)
 {
     const Place& place = Place::shared();
     for (auto _ : state) {
@@ -98,21 +100,21 @@ void BM_CommandAlone(benchmark::State& state)
         QDir(place.cache()).removeRecursively();
         QDir().mkpath(place.cache());
         state.ResumeTiming();
-        copyCommand(place);
+        runs(place);
     }
+}
+
+void BM_CommandAlone(benchmark::State& state)
+{
+    inEmptyCache(state, copyCommand);
 }
 
 void BM_ProbeThenCommand(benchmark::State& state)
 {
-    const Place& place = Place::shared();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(place.cache()).removeRecursively();
-        QDir().mkpath(place.cache());
-        state.ResumeTiming();
+    inEmptyCache(state, [](const Place& place) {
         probeCommand(place);
         copyCommand(place);
-    }
+    });
 }
 
 BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond)->UseRealTime();
