@@ -23,11 +23,12 @@ QRectF spanned(PhotoPoint first, PhotoPoint second)
                   std::abs(first.y - second.y));
 }
 
-void drawArrow(QPainter& painter, PhotoPoint from, PhotoPoint to, double width, const QColor& colour)
+void drawArrow(QPainter& painter, PhotoPoint from, PhotoPoint to, double width, const QColor& colour,
+               double leastHead)
 {
     painter.drawLine(from.toQPointF(), to.toQPointF());
     const double angle = std::atan2(to.y - from.y, to.x - from.x);
-    const double length = std::max(10.0, 4 * width);
+    const double length = std::max(leastHead, 4 * width);
     const double spread = std::numbers::pi / 7;
     QPainterPath head;
     head.setFillRule(Qt::WindingFill);
@@ -53,7 +54,7 @@ void drawStroke(QPainter& painter, const std::vector<PhotoPoint>& points, double
     painter.drawPath(line);
 }
 
-void drawOne(const Annotation& annotation, QPainter& painter)
+void drawOne(const Annotation& annotation, QPainter& painter, double leastHead)
 {
     const QColor colour = opaque(annotation.colorHex);
     painter.setPen(QPen(colour, annotation.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -67,7 +68,7 @@ void drawOne(const Annotation& annotation, QPainter& painter)
         break;
     case DrawTool::arrow:
         if (twoPoints)
-            drawArrow(painter, points[0], points[1], annotation.width, colour);
+            drawArrow(painter, points[0], points[1], annotation.width, colour, leastHead);
         break;
     case DrawTool::rect:
         if (twoPoints)
@@ -103,14 +104,14 @@ QFont textFont(const Annotation& annotation, const QPainter& painter)
 
 } // namespace
 
-void draw(const std::vector<Annotation>& annotations, QPainter& painter)
+void draw(const std::vector<Annotation>& annotations, QPainter& painter, double leastHead)
 {
     if (annotations.empty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Annotation& annotation : annotations)
-        drawOne(annotation, painter);
+        drawOne(annotation, painter, leastHead);
     painter.restore();
 }
 

@@ -11,9 +11,11 @@ class QPainter;
 // antialiased, with round caps and joins. Synchronous, no shared state.
 namespace tarnwick::AnnotationRenderer {
 
-// Every annotation in list order, later ones over earlier ones. The
+// Every annotation in list order, later ones over earlier ones. An arrow's
+// head is 4 × its width long, at least `leastHead` (in the painter's
+// units: a view scaling the canvas down asks for more pixels). The
 // painter's state is as it was afterwards.
-void draw(const std::vector<Annotation>& annotations, QPainter& painter);
+void draw(const std::vector<Annotation>& annotations, QPainter& painter, double leastHead = 10);
 
 // The annotation's text with its baseline starting at (x, y), in its colour,
 // in the system's face, semibold, max(12, 4 × width) canvas pixels high.

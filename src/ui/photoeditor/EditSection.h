@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+
+namespace tarnwick {
+
+class Mono;
+
+// A borderless button showing one symbol in an ink asked at each paint.
+class SymbolButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    SymbolButton(QString symbol, std::function<QColor()> ink, QWidget* parent = nullptr);
+    void setSymbol(QString symbol, std::function<QColor()> ink);
+    const QString& symbol() const { return symbol_; }
+    QColor ink() const { return ink_(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol_;
+    std::function<QColor()> ink_;
+};
+
+// One group of the adjust panel: its upper-case title, an eye that
+// switches the group's changes off and on (only with an `on` binding; the
+// content then shows at 45 % while off, still working), a reset button that
+// calls `reset` whether on or off, and the content below. It keeps no
+// value of its own; `refresh` shows the bound flag again after a change
+// made elsewhere. Main thread.
+class EditSection : public QWidget {
+    Q_OBJECT
+public:
+    struct Binding {
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+    static constexpr double kDimmed = 0.45;
+
+    EditSection(const QString& title, std::optional<Binding> on, std::function<void()> reset, QWidget* content,
+                QWidget* parent = nullptr);
+
+    void refresh();
+
+    Mono* titleLabel() const { return title_; }
+    // None without an `on` binding.
+    SymbolButton* eyeButton() const { return eye_; }
+    SymbolButton* resetButton() const { return reset_; }
+    QWidget* content() const { return content_; }
+    // The content's opacity now.
+    double contentOpacity() const;
+
+private:
+    std::optional<Binding> on_;
+    Mono* title_;
+    SymbolButton* eye_ = nullptr;
+    SymbolButton* reset_;
+    QWidget* content_;
+    QGraphicsOpacityEffect* dimming_;
+};
+
+} // namespace tarnwick
