@@ -11,7 +11,6 @@
 
 #include <QFileIconProvider>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -48,31 +47,19 @@ QRect failureBox(int width, const QString& failure)
 } // namespace
 
 CompressFileRowModel::CompressFileRowModel(const CompressSheetModel& sheet, QObject* parent)
-    : QAbstractListModel(parent), sheet_(sheet), files_(sheet.files())
+    : FileRowModel([&sheet] { return sheet.files(); },
+                   [&sheet](const QUrl& url) { return QVariant::fromValue(rowOf(sheet, url)); }, parent)
+    , sheet_(sheet)
 {
 }
 
-int CompressFileRowModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(files_.size());
-}
+CompressFileRow CompressFileRowModel::row(int index) const { return rowOf(sheet_, files().value(index)); }
 
-QVariant CompressFileRowModel::data(const QModelIndex& index, int role) const
+CompressFileRow CompressFileRowModel::rowOf(const CompressSheetModel& sheet, const QUrl& url)
 {
-    if (!index.isValid() || index.row() >= files_.size())
-        return {};
-    if (role == Qt::DisplayRole)
-        return lastPathComponent(files_[index.row()]);
-    if (role == RowRole)
-        return QVariant::fromValue(row(index.row()));
-    return {};
-}
-
-CompressFileRow CompressFileRowModel::row(int index) const
-{
-    const CompressionJob& job = sheet_.job();
+    const CompressionJob& job = sheet.job();
     CompressFileRow shown;
-    shown.url = files_.value(index);
+    shown.url = url;
     shown.name = lastPathComponent(shown.url);
     for (const CompressionJob::Failure& failure : job.failures())
         if (failure.first == shown.url) {
@@ -98,37 +85,13 @@ CompressFileRow CompressFileRowModel::row(int index) const
         shown.fraction = job.meter().files.value(shown.url, 0.0);
         return shown;
     }
-    const qint64 size = sheet_.fileSize(shown.url);
+    const qint64 size = sheet.fileSize(shown.url);
     shown.sizes = formatBytes(size);
-    shown.second = u"→ "_s + formatBytes(qint64(sheet_.ratio() * double(size)));
+    shown.second = u"→ "_s + formatBytes(qint64(sheet.ratio() * double(size)));
     return shown;
 }
 
-void CompressFileRowModel::follow()
-{
-    if (sheet_.files() != files_) {
-        beginResetModel();
-        files_ = sheet_.files();
-        endResetModel();
-        return;
-    }
-    if (!files_.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(files_.size()) - 1));
-}
-
-void CompressFileRowModel::progressed()
-{
-    for (const QUrl& file : sheet_.job().active())
-        if (const qsizetype at = files_.indexOf(file); at >= 0)
-            Q_EMIT dataChanged(index(int(at)), index(int(at)));
-}
-
-CompressFileRowDelegate::CompressFileRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), icons_(std::make_unique<QFileIconProvider>())
-{
-}
-
-CompressFileRowDelegate::~CompressFileRowDelegate() = default;
+void CompressFileRowModel::progressed() { changed(sheet_.job().active()); }
 
 CompressFileRowDelegate::Geometry CompressFileRowDelegate::geometry(const QRect& rect, const CompressFileRow& row)
 {
@@ -184,23 +147,13 @@ void CompressFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const auto row = index.data(CompressFileRowModel::RowRole).value<CompressFileRow>();
     const Geometry parts = geometry(option.rect, row);
     painter->save();
-    const QString suffix = row.name.section(u'.', -1).toLower();
-    auto icon = iconCache_.find(suffix);
-    if (icon == iconCache_.end())
-        icon = iconCache_.insert(suffix, icons_->icon(QFileInfo(localPath(row.url))));
-    icon->paint(painter, parts.icon);
-
-    painter->setFont(nameFont());
-    painter->setPen(Theme::text().resolve());
-    painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont()).elidedText(row.name, Qt::ElideMiddle, parts.name.width()));
+    paintFile(*painter, row.url, row.name, parts.icon, parts.name, nameFont());
 
     const QColor dim = Theme::textDim().resolve();
     switch (row.state) {
     case CompressFileRow::State::failure: {
         // A failure with its selectable text open shows that instead.
-        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-        if (!view || !view->isPersistentEditorOpen(index)) {
+        if (!showsEditor(option, index)) {
             painter->setFont(statusFont());
             painter->setPen(Theme::danger());
             painter->drawText(parts.status.adjusted(0, 2, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
@@ -271,32 +224,13 @@ bool CompressFileRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vi
     return true;
 }
 
-QWidget* CompressFileRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                               const QModelIndex&) const
+std::optional<FileRowDelegate::Failure> CompressFileRowDelegate::failure(const QRect& rect,
+                                                                       const QModelIndex& index) const
 {
-    auto* text = new QLabel(parent);
-    text->setFont(statusFont());
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setContentsMargins(0, 2, 0, 0);
-    text->setAutoFillBackground(false);
-    return text;
-}
-
-void CompressFileRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
-    auto* text = static_cast<QLabel*>(editor);
-    QPalette ink = text->palette();
-    ink.setColor(QPalette::WindowText, Theme::danger());
-    text->setPalette(ink);
-    text->setText(index.data(CompressFileRowModel::RowRole).value<CompressFileRow>().failure);
-}
-
-void CompressFileRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                                   const QModelIndex& index) const
-{
-    editor->setGeometry(geometry(option.rect, index.data(CompressFileRowModel::RowRole).value<CompressFileRow>()).status);
+    const auto row = index.data(CompressFileRowModel::RowRole).value<CompressFileRow>();
+    if (row.state != CompressFileRow::State::failure)
+        return std::nullopt;
+    return Failure{row.failure, geometry(rect, row).status};
 }
 
 CompressFileRows::CompressFileRows(const CompressSheetModel& sheet, QWidget* parent)
@@ -328,14 +262,9 @@ void CompressFileRows::follow()
     fill.setColor(QPalette::Window, Theme::elevated().resolve());
     setPalette(fill);
     setAutoFillBackground(true);
-    for (int index = 0; index < model_->rowCount(); ++index) {
-        const QModelIndex at = model_->index(index);
-        const bool failed = model_->row(index).state == CompressFileRow::State::failure;
-        if (failed && !isPersistentEditorOpen(at))
-            openPersistentEditor(at);
-        else if (!failed && isPersistentEditorOpen(at))
-            closePersistentEditor(at);
-    }
+    FileRowDelegate::openFailures(*this, [this](const QModelIndex& at) {
+        return model_->row(at.row()).state == CompressFileRow::State::failure;
+    });
     // A failure's lines change the rows' heights.
     scheduleDelayedItemsLayout();
     setFixedHeight(sheet_.fileListHeight(false));

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/kit/FileRowDelegate.h"
+#include "ui/kit/FileRowModel.h"
+
 #include <QListView>
-#include <QStyledItemDelegate>
 #include <QUrl>
 
 #include <optional>
-
-class QFileIconProvider;
 
 namespace tarnwick {
 
@@ -38,26 +37,19 @@ struct CompressFileRow {
 // group's order. A change of the files resets it; any other change of the
 // sheet or the job's lists tells every row; a progress report tells only
 // the rows being reduced. Main thread.
-class CompressFileRowModel : public QAbstractListModel {
+class CompressFileRowModel : public FileRowModel {
     Q_OBJECT
 public:
     explicit CompressFileRowModel(const CompressSheetModel& sheet, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    // The name for display, the row for RowRole.
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    static constexpr int RowRole = Qt::UserRole + 1;
-
     CompressFileRow row(int index) const;
+    static CompressFileRow rowOf(const CompressSheetModel& sheet, const QUrl& url);
 
-    // Shows the sheet as it is now.
-    void follow();
     // The meter moved.
     void progressed();
 
 private:
     const CompressSheetModel& sheet_;
-    QList<QUrl> files_;
 };
 
 // Paints one row: the file's icon at 14 points, its name cut in the middle
@@ -66,17 +58,10 @@ private:
 // the warning colour when it missed the target, the note as its tooltip),
 // or the failure in the danger colour, wrapped onto as many lines as it
 // needs and taking its width before the name does.
-class CompressFileRowDelegate : public QStyledItemDelegate {
+class CompressFileRowDelegate : public FileRowDelegate {
     Q_OBJECT
 public:
-    static constexpr int kLineHeight = 20;
-    static constexpr int kIcon = 14;
-    static constexpr int kSpacing = 6;
-    static constexpr int kNameLeast = 48;
-    static constexpr int kBarWidth = 80;
-
-    explicit CompressFileRowDelegate(QObject* parent = nullptr);
-    ~CompressFileRowDelegate() override;
+    using FileRowDelegate::FileRowDelegate;
 
     // Where the parts of a row go inside `rect`.
     struct Geometry {
@@ -96,18 +81,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
-    // A failure is a selectable text over its row.
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const override;
 
     // The note a hover at `point` shows; none outside a result's saving.
     static std::optional<QString> toolTip(const QRect& rect, const CompressFileRow& row, const QPoint& point);
 
-private:
-    const std::unique_ptr<QFileIconProvider> icons_;
-    mutable QHash<QString, QIcon> iconCache_;
+protected:
+    std::optional<Failure> failure(const QRect& row, const QModelIndex& index) const override;
 };
 
 // The sheet's file column: the rows in a scrolling list as tall as the
