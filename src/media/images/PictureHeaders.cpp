@@ -1,7 +1,9 @@
 #include "media/images/PictureHeaders.h"
 
 #include "platform/files/NativeFile.h"
+#include "platform/files/NativePath.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -13,6 +15,9 @@ namespace {
 // OpenEXR header lists its attributes before the data window, a JPEG 2000
 // file its boxes before the codestream.
 constexpr qint64 kHeadBytes = 64 * 1024;
+// A PSD header up to its width: signature, version, reserved bytes,
+// channels, height and width.
+constexpr qint64 kPsdHeadBytes = 26;
 
 std::optional<QSize> positive(qint64 width, qint64 height)
 {
@@ -105,16 +110,23 @@ std::optional<QSize> storedSize(const QByteArray& path)
     QFile file;
     if (!openForReading(file, path))
         return std::nullopt;
-    const QByteArray head = file.peek(kHeadBytes);
-    if (head.startsWith("8BPS"))
-        return psdSize(head);
-    if (head.startsWith(QByteArray("\x76\x2F\x31\x01", 4)))
-        return exrSize(head);
-    if (head.startsWith(QByteArray("\x00\x00\x00\x0CjP  ", 8)))
+    // The first bytes tell the formats read by hand; only those whose size
+    // may lie further in have their whole head read.
+    const QByteArray start = file.peek(kPsdHeadBytes);
+    if (start.startsWith("8BPS"))
+        return psdSize(start);
+    if (start.startsWith(QByteArray("\x76\x2F\x31\x01", 4)))
+        return exrSize(file.peek(kHeadBytes));
+    if (start.startsWith(QByteArray("\x00\x00\x00\x0CjP  ", 8))) {
+        const QByteArray head = file.peek(kHeadBytes);
         return jp2Size(head, 0, head.size());
-    if (head.startsWith(QByteArray("\xFF\x4F\xFF\x51", 4)))
-        return codestreamSize(head, 0);
-    QImageReader reader(&file);
+    }
+    if (start.startsWith(QByteArray("\xFF\x4F\xFF\x51", 4)))
+        return codestreamSize(file.peek(kHeadBytes), 0);
+    // The file opened by descriptor has no name to guess its format by, so
+    // the name's extension is handed over; the reader still falls back to
+    // the content when that format cannot read it.
+    QImageReader reader(&file, QFileInfo(pathText(path)).suffix().toLower().toLatin1());
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     return size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;

@@ -59,6 +59,9 @@ TEST_F(PictureHeadersTest, SizesAreReadFromTheHeadOfEachFormat)
         // The stored size: the EXIF orientation is not applied here.
         {temp.file("turned.jpg", test::jpegWithExif(400, 300, Qt::red, 6, std::nullopt)), QSize(400, 300)},
         {temp.file("shot.png", test::solidPicture(17, 23, Qt::red, "png")), QSize(17, 23)},
+        // The extension names the reader first; the content decides.
+        {temp.file("named wrong.jpg", test::solidPicture(31, 29, Qt::red, "png")), QSize(31, 29)},
+        {temp.file("no extension", test::solidPicture(12, 10, Qt::red, "png")), QSize(12, 10)},
         {temp.file("cut.psd", photoshopFile(640, 480).left(20)), std::nullopt},
         {temp.file("empty.psd", photoshopFile(0, 0)), std::nullopt},
         {temp.file("cut.exr", QByteArray("\x76\x2F\x31\x01\x02\0\0\0channels\0chlist\0", 24)), std::nullopt},
