@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,3 +34,26 @@ public:
 private:
     std::map<std::string, double> times_;
 };
+
+// Five repetitions in milliseconds of real time, only their aggregates
+// reported: the form of a goal's run (->Apply(fiveRuns)).
+inline void fiveRuns(benchmark::internal::Benchmark* run)
+{
+    run->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// Runs the registered benchmarks and prints the median of `measured`
+// beside that of `baseline`, both run with fiveRuns: "<what>: <measured> ms
+// / <baseline> ms = <ratio>x (median)".
+inline void runBeside(int* argc, char** argv, const std::string& baseline, const std::string& measured,
+                      const std::string& what)
+{
+    benchmark::Initialize(argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double before = reporter.time(baseline + "/repeats:5");
+    const double after = reporter.time(measured + "/repeats:5");
+    if (before > 0)
+        std::printf("%s: %.2f ms / %.2f ms = %.2fx (median)\n", what.c_str(), after, before, after / before);
+    benchmark::Shutdown();
+}

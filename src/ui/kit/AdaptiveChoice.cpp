@@ -99,6 +99,17 @@ void AdaptiveChoice::refresh()
     choose();
 }
 
+void AdaptiveChoice::setTitle(int index, const QString& title)
+{
+    if (index < 0 || index >= options_.size() || options_[index].title == title)
+        return;
+    options_[index].title = title;
+    for (ThemedPicker* each : {picker_, stretched_})
+        each->setOptions(pickerOptions(options_));
+    relocalize();
+    refresh();
+}
+
 void AdaptiveChoice::restyle()
 {
     // The platform's buttons in the theme's colours, so they read on a

@@ -67,6 +67,9 @@ public:
 
     // Shows the value the binding holds now.
     void refresh();
+    // A new title for the option at `index` (a label that names a setting
+    // shown elsewhere); the values and their order stay.
+    void setTitle(int index, const QString& title);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

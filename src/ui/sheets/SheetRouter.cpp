@@ -20,6 +20,7 @@
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
+#include "ui/upscale/UpscaleSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
 #include "ui/visualdiff/VisualDiffSheetView.h"
 #include "ui/visualsearch/VisualSearchSheet.h"
@@ -60,6 +61,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
         {SheetKind::visualDiff, [](AppState& app) { return new VisualDiffSheetView(app, nullptr); }},
         {SheetKind::splitVideo, [](AppState& app) { return new SplitVideoSheet(app, nullptr); }},
+        {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

@@ -20,6 +20,7 @@
 #include "ui/split/SplitVideoSheet.h"
 #include "ui/tools/AllToolsView.h"
 #include "ui/transfer/DirectTransferSheet.h"
+#include "ui/upscale/UpscaleSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
 #include "ui/visualdiff/VisualDiffSheetView.h"
 #include "ui/visualsearch/VisualSearchSheet.h"
@@ -103,6 +104,11 @@ std::map<Kind::Value, Builder>& rows()
         // The split tool takes the last video among its tab's sources.
         {Kind::splitVideo, [](const Context& context) -> QWidget* {
              return new SplitVideoSheet(context.app, &context.tool);
+         }},
+        // The upscale tool enlarges the tab's sources and closes the tab
+        // after a clean run.
+        {Kind::upscale, [](const Context& context) -> QWidget* {
+             return new UpscaleSheet(context.app, &context.tool);
          }},
         // The visual search takes its tool's seeds.
         {Kind::visualSearch, [](const Context& context) -> QWidget* {
