@@ -124,12 +124,21 @@ std::optional<QSize> storedSize(const QByteArray& path)
     if (start.startsWith(QByteArray("\xFF\x4F\xFF\x51", 4)))
         return codestreamSize(file.peek(kHeadBytes), 0);
     // The file opened by descriptor has no name to guess its format by, so
-    // the name's extension is handed over; the reader still falls back to
-    // the content when that format cannot read it.
-    QImageReader reader(&file, QFileInfo(pathText(path)).suffix().toLower().toLatin1());
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    return size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
+    // the reader its extension names is asked first (sparing a probe of
+    // every plugin), and the content decides only when that one cannot
+    // read it.
+    const auto sizeBy = [&file](const QByteArray& format) -> std::optional<QSize> {
+        if (!file.seek(0))
+            return std::nullopt;
+        QImageReader reader(&file, format);
+        reader.setAutoTransform(false);
+        const QSize size = reader.size();
+        return size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
+    };
+    const QByteArray named = QFileInfo(pathText(path)).suffix().toLower().toLatin1();
+    if (const std::optional<QSize> size = named.isEmpty() ? std::nullopt : sizeBy(named))
+        return size;
+    return sizeBy({});
 }
 
 } // namespace tarnwick::PictureHeaders
