@@ -36,6 +36,7 @@ UpscaleSheet::UpscaleSheet(AppState& app, ToolTab* tool, UpscaleJob::Worker work
     for (auto signal : {&UpscaleJob::fileProgressChanged, &UpscaleJob::overallChanged})
         connect(&job, signal, this, &UpscaleSheet::progressed);
     connect(sheet_, &UpscaleSheetState::changed, this, &UpscaleSheet::follow);
+    connect(sheet_, &UpscaleSheetState::sizesChanged, form_, &UpscaleSheetForm::sizesChanged);
     onFirstAppear(*this, [this] { sheet_->loadSources(); });
 }
 

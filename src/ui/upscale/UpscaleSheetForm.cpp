@@ -205,6 +205,12 @@ void UpscaleSheetForm::follow()
     upscale_->setEnabled(sheet_.canStart());
 }
 
+void UpscaleSheetForm::sizesChanged()
+{
+    rows_->follow();
+    upscale_->setEnabled(sheet_.canStart());
+}
+
 void UpscaleSheetForm::progressed()
 {
     rows_->progressed();

@@ -64,6 +64,8 @@ public:
 
     void follow();
     void progressed();
+    // Measured sizes arrived: the rows' lines and the start's rule.
+    void sizesChanged();
 
 private:
     UpscaleSheetState& sheet_;

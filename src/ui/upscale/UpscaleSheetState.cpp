@@ -32,9 +32,9 @@ void UpscaleSheetState::loadSources()
     sources_ = ImageConvert::images(toolSources(app_, tool_));
     sizes_.clear();
     sizes_.reserve(sources_.size());
-    // A few pieces for each thread of the pool, so a slow disk holds back
-    // only its share, and none smaller than a handful of files.
-    const qsizetype pieces = std::max<qsizetype>(1, 2 * workPool().maxThreadCount());
+    // A piece for each thread of the pool, none smaller than a handful of
+    // files.
+    const qsizetype pieces = std::max<qsizetype>(1, workPool().maxThreadCount());
     const qsizetype piece = std::max<qsizetype>(8, (sources_.size() + pieces - 1) / pieces);
     for (qsizetype from = 0; from < sources_.size(); from += piece) {
         ++measuring_;
@@ -53,7 +53,7 @@ void UpscaleSheetState::loadSources()
                 for (const auto& [file, size] : measured)
                     self->sizes_.insert(file, size);
                 --self->measuring_;
-                Q_EMIT self->changed();
+                Q_EMIT self->sizesChanged();
             });
     }
     Q_EMIT changed();

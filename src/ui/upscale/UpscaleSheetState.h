@@ -42,8 +42,8 @@ enum class UpscaleDestination { sameFolder, otherPane, custom };
 //   tab (the other pane's for otherPane, else the tab the files came from)
 //   and reloading it and the source tab; nothing without sources or while
 //   running.
-// - changed() after every change of the sources, sizes or choices; the
-//   job's own signals for its fields.
+// - changed() after every change of the sources or choices, sizesChanged()
+//   when measured sizes arrive; the job's own signals for its fields.
 // Main thread; the state and the tool tab outlive it.
 class UpscaleSheetState : public QObject {
     Q_OBJECT
@@ -90,6 +90,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void sizesChanged();
 
 private:
     TabModel* activeTab() const;
