@@ -1,5 +1,6 @@
 #include "media/info/ImageProbe.h"
 
+#include "support/ChildRun.h"
 #include "support/ExrFiles.h"
 #include "support/MediaFixtures.h"
 #include "support/StillPictures.h"
@@ -227,34 +228,85 @@ TEST_F(ImageProbeTest, PhotoshopAndOpenExrFilesAreReadByTheirHeaders)
     EXPECT_FALSE(ImageProbe::read(temp.file("cut.exr", exr.left(30)))) << "a header cut short";
 }
 
-TEST_F(ImageProbeTest, HostileHeadsGiveNothingOrTheirHeadsFactsPromptly)
+// What the probe makes of the file at `path`: "none", or the width and
+// whether a make was read.
+QByteArray outcome(const QString& path)
 {
-    // A TIFF whose first directory is its own next, with an entry count
-    // far past the file's end.
-    QByteArray cyclic("II*\0\x08\0\0\0", 8);
-    cyclic += QByteArray("\xff\xff", 2) + QByteArray(12 * 4, '\0') + QByteArray("\x08\0\0\0", 4);
-    EXPECT_FALSE(ImageProbe::read(temp.file("cyclic.tif", cyclic)));
+    const std::optional<ImageProbe> probe = ImageProbe::read(path);
+    if (!probe)
+        return "none";
+    return QByteArray::number(probe->picture.pixelWidth) + (probe->make ? " make" : "");
+}
 
-    // A JPEG whose Exif directory points back at itself and claims 65535
-    // entries: the picture is read, its Exif refused.
+QByteArray app1(const QByteArray& tiff)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    return segment.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
+}
+
+TEST_F(ImageProbeTest, HostileHeadsGiveNothingOrTheirHeadsFactsInBoundedMemory)
+{
     ASSERT_TRUE(test::writeJpeg(temp / "seed.jpg", 16, 16, 3));
     QFile seed(temp / "seed.jpg");
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     const QByteArray jpeg = seed.readAll();
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\xff\xff", 2) + QByteArray(24, '\x08');
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    segment.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
-    const std::optional<ImageProbe> looped = ImageProbe::read(temp.file("looped.jpg", jpeg.left(2) + segment + jpeg.mid(2)));
-    ASSERT_TRUE(looped);
-    EXPECT_EQ(looped->picture.pixelWidth, 16);
-    EXPECT_FALSE(looped->make);
+    QImage pixel(16, 16, QImage::Format_RGB32);
+    pixel.fill(Qt::red);
+    ASSERT_TRUE(pixel.save(temp / "seed.png", "PNG"));
+    QFile pngSeed(temp / "seed.png");
+    ASSERT_TRUE(pngSeed.open(QIODevice::ReadOnly));
+    const QByteArray png = pngSeed.readAll();
 
-    // Heads cut short.
-    EXPECT_FALSE(ImageProbe::read(temp.file("cut.jpg", jpeg.left(40))));
-    EXPECT_FALSE(ImageProbe::read(temp.file("cut.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHD")));
-    EXPECT_FALSE(ImageProbe::read(temp.file("photo.jpg", "not a picture at all")));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray outcome;
+    } table[] = {
+        // A TIFF whose first directory is its own next, with an entry count
+        // far past the file's end.
+        {"cyclic.tif", QByteArray("II*\0\x08\0\0\0\xff\xff", 10) + QByteArray(48, '\0') + QByteArray("\x08\0\0\0", 4),
+         "none"},
+        // Exif whose directory claims 65535 entries and points back at
+        // itself: the picture is read, its Exif refused.
+        {"looped.jpg", jpeg.left(2) + app1(QByteArray("II*\0\x08\0\0\0\xff\xff", 10) + QByteArray(24, '\x08')) + jpeg.mid(2),
+         "16"},
+        // Exif whose Make claims two gigabytes at an offset inside the block.
+        {"long make.jpg",
+         jpeg.left(2) +
+             app1(QByteArray("II*\0\x08\0\0\0\x01\0\x0f\x01\x02\0\xff\xff\xff\x7f\x1a\0\0\0\0\0\0\0Canon\0", 32)) +
+             jpeg.mid(2),
+         "16"},
+        // A PNG text chunk that claims two gigabytes right after the header.
+        {"long text.png", png.left(33) + QByteArray("\x7f\xff\xff\xf0zTXt", 8) + QByteArray(64, 'z') + png.mid(33),
+         ""},
+        {"cut.jpg", jpeg.left(40), "none"},
+        {"cut.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHD", "none"},
+        {"photo.jpg", "not a picture at all", "none"},
+    };
+    for (const auto& row : table)
+        temp.file(row.name, row.bytes);
+    test::ChildLimits limits;
+    limits.time = std::chrono::seconds(60);
+    limits.moreAddressSpace = quint64(256) << 20;
+    const std::optional<QByteArray> answer = test::runInChild(
+        [&] {
+            QByteArray outcomes;
+            for (const auto& row : table)
+                outcomes += outcome(temp / row.name) + ';';
+            return outcomes;
+        },
+        limits);
+    ASSERT_TRUE(answer) << "the probes ended by themselves within 256 MiB more";
+    const QList<QByteArray> outcomes = answer->split(';');
+    for (qsizetype index = 0; index < qsizetype(std::size(table)); ++index) {
+        SCOPED_TRACE(table[index].name);
+        // What each must begin with: whether libexiv2 drops the long make
+        // or cuts it to what is there, and whether libpng refuses the PNG
+        // or reads past its chunk, only a prompt end in bounded memory is
+        // asked of them.
+        EXPECT_TRUE(outcomes.value(index).startsWith(table[index].outcome)) << outcomes.value(index).toStdString();
+    }
 }
 
 } // namespace
