@@ -120,6 +120,11 @@ bool isJpeg(QByteArrayView head)
     return head.size() >= 3 && quint8(head[0]) == 0xFF && quint8(head[1]) == 0xD8 && quint8(head[2]) == 0xFF;
 }
 
+bool isWebp(QByteArrayView head)
+{
+    return head.size() >= 16 && head.startsWith("RIFF") && head.sliced(8, 4) == "WEBP";
+}
+
 // Photoshop's header: signature, version, six reserved bytes, channels,
 // height, width, depth and colour mode, all big-endian.
 constexpr qsizetype kPsdHeader = 26;
@@ -188,6 +193,8 @@ std::optional<QString> of(QByteArrayView head)
         return tiff(head);
     if (isPsd(head))
         return psd(head);
+    if (isWebp(head))
+        return u"RGB"_s;
     if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
         return u"RGB"_s;
     if (head.size() >= 12 && head.sliced(4, 4) == "ftyp") {
@@ -231,6 +238,28 @@ std::optional<int> bitsPerComponent(QByteArrayView head)
     }
     if (isPsd(head))
         return int(bigEndian(head, 22, 2));
+    if (isWebp(head))
+        return 8;
+    return std::nullopt;
+}
+
+std::optional<bool> alpha(QByteArrayView head)
+{
+    // The first chunk: its type, its size, then its data from byte 20.
+    if (!isWebp(head) || head.size() < 21)
+        return std::nullopt;
+    const QByteArrayView chunk = head.sliced(12, 4);
+    if (chunk == "VP8X")
+        return (quint8(head[20]) & 0x10) != 0;
+    if (chunk == "VP8L") {
+        // The signature, then 14 bits of width, 14 of height and the alpha
+        // bit, least significant first.
+        if (head.size() < 25 || quint8(head[20]) != 0x2F)
+            return std::nullopt;
+        return (inOrder(head, 21, 4, true) >> 28 & 1) != 0;
+    }
+    if (chunk == "VP8 ")
+        return false;
     return std::nullopt;
 }
 

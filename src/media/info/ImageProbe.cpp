@@ -2,6 +2,7 @@
 
 #include "media/formats/ExrHeader.h"
 #include "media/images/HeifImages.h"
+#include "media/images/ImageConvertPictures.h"
 #include "media/images/MetadataLibrary.h"
 #include "media/images/PictureColorModel.h"
 #include "media/images/PictureHeaders.h"
@@ -298,16 +299,45 @@ bool readOpenEXR(const QByteArray& head, ImageProbe& probe)
     return true;
 }
 
+// An Apple icon file, whose entries Qt sizes only by decoding them: its
+// largest entry decoded through the one picture decoder, the file whole in
+// memory as icon files are small; a larger one is not read.
+bool readIcon(QFile& file, int entries, ImageProbe& probe)
+{
+    constexpr qint64 kMostIconBytes = 32 << 20;
+    if (file.size() > kMostIconBytes || !file.seek(0))
+        return false;
+    const QByteArray data = file.read(kMostIconBytes);
+    try {
+        const QImage entry = ImageConvert::decodeImage(data, u"icon.icns"_s, 0, true).image;
+        if (entry.isNull())
+            return false;
+        probe.typeIdentifier = typeIdentifier("icns");
+        probe.picture.pixelWidth = entry.width();
+        probe.picture.pixelHeight = entry.height();
+        probe.picture.colorModel = colorModel(entry.format());
+        probe.picture.bitDepth = bitsPerSample(entry.format());
+        probe.picture.hasAlpha = entry.hasAlphaChannel();
+        probe.frames = std::max(entries, 1);
+        return true;
+    } catch (const std::exception&) {
+        // No entry decodes.
+        return false;
+    }
+}
+
 bool readWithQt(QImageReader& reader, QFile& file, const QByteArray& head, const QByteArray& descriptor,
                 ImageProbe& probe)
 {
     // First: the TIFF handler counts its directories from where the file
     // stands, which its other answers move.
     const int count = reader.imageCount();
+    const QByteArray format = reader.format();
+    if (format == "icns")
+        return readIcon(file, count, probe);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return false;
-    const QByteArray format = reader.format();
     const QImage::Format pixels = reader.imageFormat();
     probe.typeIdentifier = typeIdentifier(format);
     probe.picture.pixelWidth = size.width();
@@ -317,7 +347,7 @@ bool readWithQt(QImageReader& reader, QFile& file, const QByteArray& head, const
         probe.picture.bitDepth = *bits;
     else
         probe.picture.bitDepth = bitsPerSample(pixels);
-    probe.picture.hasAlpha = hasAlpha(pixels);
+    probe.picture.hasAlpha = PictureColorModel::alpha(head).value_or(hasAlpha(pixels));
     probe.frames = std::max(count, 1);
     if (format == "jpeg")
         probe.dpi = PictureColorModel::jfifDensity(head);

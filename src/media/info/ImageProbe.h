@@ -9,7 +9,8 @@
 namespace tarnwick {
 
 // Everything the head of a still picture tells of its first image, read
-// without decoding a pixel: what the file lists show (ImageInfo), the
+// without decoding a pixel (but for an Apple icon file, whose largest entry
+// Qt sizes only by decoding it): what the file lists show (ImageInfo), the
 // format's type identifier, the number of images, and what its Exif says
 // of the camera, the capture, the orientation and the location. Formats Qt
 // reads (JPEG, PNG, TIFF, GIF, WebP, BMP, ICNS …), Photoshop files and

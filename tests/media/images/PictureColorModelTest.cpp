@@ -119,6 +119,35 @@ TEST(PictureColorModelTest, TheHeadTellsTheBitsOfAComponent)
         EXPECT_EQ(PictureColorModel::bitsPerComponent(row.head), row.bits) << row.what;
 }
 
+TEST(PictureColorModelTest, AWebpsFirstChunkTellsWhetherItStoresAlpha)
+{
+    QImage clear(5, 4, QImage::Format_ARGB32);
+    clear.fill(QColor(10, 20, 30, 40));
+    QByteArray lossy;
+    QBuffer lossyBuffer(&lossy);
+    lossyBuffer.open(QIODevice::WriteOnly);
+    clear.save(&lossyBuffer, "WEBP", 80);
+    QByteArray lossless;
+    QBuffer losslessBuffer(&lossless);
+    losslessBuffer.open(QIODevice::WriteOnly);
+    clear.save(&losslessBuffer, "WEBP", 100);
+    const struct {
+        const char* what;
+        QByteArray head;
+        std::optional<bool> alpha;
+    } table[] = {
+        {"lossy with alpha", lossy, true},
+        {"lossless with alpha", lossless, true},
+        {"lossy without", saved(QImage::Format_RGB32, "WEBP"), false},
+        {"cut in its first chunk", lossy.left(18), std::nullopt},
+        {"PNG", saved(QImage::Format_ARGB32, "PNG"), std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(PictureColorModel::alpha(row.head), row.alpha) << row.what;
+    EXPECT_EQ(PictureColorModel::of(lossy), u"RGB"_s);
+    EXPECT_EQ(PictureColorModel::bitsPerComponent(lossy), 8);
+}
+
 TEST(PictureColorModelTest, AJfifSegmentTellsTheResolutionInItsUnits)
 {
     EXPECT_EQ(PictureColorModel::jfifDensity(jfifHead(1, 300)), 300.0);

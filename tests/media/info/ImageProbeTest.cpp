@@ -182,6 +182,41 @@ TEST_F(ImageProbeTest, AnEmbeddedProfileIsNamedByItsDescriptionWhateverItsColour
     EXPECT_EQ(ImageProbe::read(cmyk)->picture.profile, u"Press Lab"_s);
 }
 
+TEST_F(ImageProbeTest, AWebpTellsItsExifAndProfileFromItsChunks)
+{
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 10, 10, 100));
+    const QString path = temp / "sticker.webp";
+    ASSERT_TRUE(picture.save(path, "WEBP"));
+    const std::optional<ImageProbe> plain = ImageProbe::read(path);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->picture.hasAlpha);
+    ASSERT_TRUE(test::setExif(path, {{"Exif.Image.Make", u"Pixel"_s}, {"Exif.Image.Orientation", u"3"_s}}));
+    ASSERT_TRUE(test::embedProfile(path, test::displayP3Profile("Display P3")));
+    const std::optional<ImageProbe> probe = ImageProbe::read(path);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->typeIdentifier, u"org.webmproject.webp"_s);
+    EXPECT_EQ(probe->picture.pixelWidth, 24);
+    EXPECT_TRUE(probe->picture.hasAlpha);
+    EXPECT_EQ(probe->make, u"Pixel"_s);
+    EXPECT_EQ(probe->orientation, 3);
+    EXPECT_EQ(probe->picture.profile, u"Display P3"_s);
+}
+
+TEST_F(ImageProbeTest, AnAppleIconIsSizedByItsLargestEntry)
+{
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(QColor(0, 120, 255, 200));
+    ASSERT_TRUE(icon.save(temp / "app.icns", "ICNS"));
+    const std::optional<ImageProbe> probe = ImageProbe::read(temp / "app.icns");
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->typeIdentifier, u"com.apple.icns"_s);
+    EXPECT_EQ(probe->picture.pixelWidth, 64);
+    EXPECT_EQ(probe->picture.pixelHeight, 64);
+    EXPECT_TRUE(probe->picture.hasAlpha);
+    EXPECT_EQ(probe->frames, 1);
+}
+
 TEST_F(ImageProbeTest, PagesAndFramesAreCountedWithoutDecoding)
 {
     ASSERT_TRUE(test::writeTiffPages(temp / "four.tif", 4, 20, 10));
