@@ -1,5 +1,8 @@
 #include "fonts/library/FontFamily.h"
 
+#include "platform/text/Trimming.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace tarnwick {
@@ -17,6 +20,15 @@ const FontFace& FontFamily::representative() const
         }
     }
     return *best;
+}
+
+bool FontFamily::matches(const QString& text) const
+{
+    const QString wanted = trimmedOfSpacesAndTabs(text).toLower();
+    if (wanted.isEmpty() || name.toLower().contains(wanted))
+        return true;
+    return std::any_of(faces.cbegin(), faces.cend(),
+                       [&wanted](const FontFace& face) { return face.style.toLower().contains(wanted); });
 }
 
 size_t qHash(const FontFamily& family, size_t seed) { return qHashMulti(seed, family.name, family.faces); }

@@ -19,6 +19,9 @@ struct FontFamily {
     // regular weight (strictly within ±0.05), else the one nearest to
     // upright regular (|weight|, plus 1 when italic), the earlier at a tie.
     const FontFace& representative() const;
+    // The search test: the text, spaces and tabs trimmed, lower-cased, is
+    // in the name or a style name, lower-cased; an empty text matches all.
+    bool matches(const QString& text) const;
 };
 
 size_t qHash(const FontFamily& family, size_t seed = 0);

@@ -178,6 +178,41 @@ public:
     // The same for the files of the faces.
     void setActive(bool active, const QList<FontFace>& faces);
 
+    // Stars, collections, recent families and the preview text; each saves.
+    // A face is starred by PostScript name, the first copy of a name
+    // unstarred; a family by name, every copy unstarred.
+    void toggleFavoriteFace(const FontFace& face);
+    void toggleFavorite(const QString& family);
+    // Takes the face out of the comparison list: its own star, else its
+    // family's.
+    void unstar(const FontFace& face);
+    void clearFavorites();
+    // The comparison list of the current state and families.
+    QList<FontFace> starredFaces() const;
+    // An empty collection, the name trimmed of spaces and tabs; none for a
+    // name left empty or taken.
+    void createCollection(const QString& name);
+    void deleteCollection(const QString& name);
+    void addToCollection(const QString& family, const QString& collection);
+    // The family first among the recent ones, which keep at most 100.
+    void noteRecent(const QString& family);
+    void setPreviewText(const QString& text);
+
+    // The families a section lists, from the last published scan.
+    QList<FontFamily> families(const Section& section) const;
+    // The sub-folders of a watched folder with scanned faces anywhere below
+    // them, in the localized standard order.
+    QList<QUrl> subfolders(const QUrl& folder) const;
+    // The faces starred by PostScript name (the first face of each, in
+    // starring order), then the representative of each starred family that
+    // has no starred face of its own.
+    static QList<FontFace> comparisonFaces(const QStringList& starredFaces, const QStringList& starredFamilies,
+                                           const QList<FontFamily>& families);
+    // Under one of the system font folders (FontRegistration).
+    bool isSystemFont(const QUrl& file) const;
+    // Some face's file activated by the library, or a system font.
+    bool isAnyActive(const QList<FontFace>& faces) const;
+
 Q_SIGNALS:
     void stateChanged();
     void facesChanged();

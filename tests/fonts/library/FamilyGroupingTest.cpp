@@ -66,7 +66,7 @@ TEST(FamilyGrouping, FamiliesFollowTheLocalizedStandardOrderAndFacesTheFaceOrder
     EXPECT_EQ(grouped({face(u"font 10"_s, u"Regular"_s), face(u"Font 9"_s, u"Bold"_s, 0.4),
                        face(u"Font 9"_s, u"Italic"_s, 0, true), face(u"Font 9"_s, u"Regular"_s)}),
               (QStringList{u"Font 9: Regular, Italic, Bold"_s, u"font 10: Regular"_s}));
-    EXPECT_TRUE(FontLibrary::families({}).isEmpty());
+    EXPECT_TRUE(FontLibrary::families(QList<FontFace>()).isEmpty());
 }
 
 TEST(FamilyGrouping, GroupsAreKeyedByTheExactNameAndKeepFacesTheOrderDoesNotSeparate)
