@@ -2,6 +2,7 @@
 
 #include "fonts/library/FontFace.h"
 #include "fonts/library/FontFamily.h"
+#include "fonts/library/FontInfoRow.h"
 #include "fonts/library/FontLibrarySection.h"
 #include "fonts/library/FontLibraryState.h"
 #include "fonts/library/FontRegistration.h"
@@ -212,6 +213,19 @@ public:
     bool isSystemFont(const QUrl& file) const;
     // Some face's file activated by the library, or a system font.
     bool isAnyActive(const QList<FontFace>& faces) const;
+
+    // A face's information, read from its file afresh: its name rows
+    // ("Full name", "PostScript", "Designer", "Manufacturer", "Version",
+    // "Copyright", "License", "Trademark", those it has), "Glyphs",
+    // "Weight" ("700 italic · monospaced") and "File" (name and size);
+    // none when the file no longer has the face. Any thread.
+    static QList<FontInfoRow> infoRows(const FontFace& face);
+    // The first `limit` characters the face maps in Basic Latin, Latin-1
+    // and Extended-A and -B, Greek, Cyrillic, General Punctuation,
+    // Currency and Letterlike Symbols, in that order. Any thread.
+    static QStringList sampleCharacters(const FontFace& face, int limit);
+    // The faces' formats, each once, sorted, joined by "/" ("OTF/TTF").
+    static QString familyFormats(const QList<FontFace>& faces);
 
 Q_SIGNALS:
     void stateChanged();

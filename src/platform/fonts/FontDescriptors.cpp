@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -113,25 +115,24 @@ QByteArrayView nameTable(FT_Face face, QByteArrayView memory, QByteArray& copy)
     return copy;
 }
 
-// The best record of each name ID of kNameIds, in that order; only the
-// records chosen are decoded, and records outside the table are passed
-// over.
-std::array<QString, kNameIds.size()> names(QByteArrayView table)
+// The best record of each name ID of `ids`, in that order ("" for none);
+// only the records chosen are decoded, and records outside the table are
+// passed over.
+std::vector<QString> names(QByteArrayView table, std::span<const FT_UShort> ids)
 {
-    std::array<QString, kNameIds.size()> found;
+    std::vector<QString> found(ids.size());
     if (table.size() < 6)
         return found;
     const qsizetype count = big16(table, 2);
     const qsizetype strings = big16(table, 4);
-    std::array<int, kNameIds.size()> best;
-    best.fill(kNone);
-    std::array<qsizetype, kNameIds.size()> chosen{};
+    std::vector<int> best(ids.size(), kNone);
+    std::vector<qsizetype> chosen(ids.size(), 0);
     for (qsizetype record = 0; record < count && 6 + 12 * (record + 1) <= table.size(); ++record) {
         const qsizetype at = 6 + 12 * record;
-        const auto id = std::find(kNameIds.cbegin(), kNameIds.cend(), big16(table, at + 6));
-        if (id == kNameIds.cend())
+        const auto id = std::find(ids.begin(), ids.end(), big16(table, at + 6));
+        if (id == ids.end())
             continue;
-        const auto place = std::size_t(id - kNameIds.cbegin());
+        const auto place = std::size_t(id - ids.begin());
         const int quality = rank(big16(table, at), big16(table, at + 2), big16(table, at + 4));
         const qsizetype end = strings + big16(table, at + 10) + big16(table, at + 8);
         if (quality < best[place] && end <= table.size()) {
@@ -139,7 +140,7 @@ std::array<QString, kNameIds.size()> names(QByteArrayView table)
             chosen[place] = at;
         }
     }
-    for (std::size_t place = 0; place < kNameIds.size(); ++place)
+    for (std::size_t place = 0; place < ids.size(); ++place)
         if (best[place] != kNone) {
             const qsizetype at = chosen[place];
             found[place] = decoded(big16(table, at), table.sliced(strings + big16(table, at + 10), big16(table, at + 8)));
@@ -149,7 +150,12 @@ std::array<QString, kNameIds.size()> names(QByteArrayView table)
 
 FontDescriptor describe(FT_Face face, QByteArrayView memory, QByteArray& copy)
 {
-    const auto [family, style, fullName, typographicFamily, typographicStyle] = names(nameTable(face, memory, copy));
+    const std::vector<QString> found = names(nameTable(face, memory, copy), kNameIds);
+    const QString& family = found[0];
+    const QString& style = found[1];
+    const QString& fullName = found[2];
+    const QString& typographicFamily = found[3];
+    const QString& typographicStyle = found[4];
     FontDescriptor descriptor;
     descriptor.family = !typographicFamily.isEmpty() ? typographicFamily
                         : !family.isEmpty()          ? family
@@ -171,12 +177,18 @@ FontDescriptor describe(FT_Face face, QByteArrayView memory, QByteArray& copy)
     return descriptor;
 }
 
+// The font's bytes when FreeType reads them from memory.
+QByteArrayView memoryOf(const FT_Open_Args& args)
+{
+    return args.flags == FT_OPEN_MEMORY
+               ? QByteArrayView(reinterpret_cast<const char*>(args.memory_base), args.memory_size)
+               : QByteArrayView();
+}
+
 // Every face FreeType opens from `args`, by index.
 QList<std::optional<FontDescriptor>> facesOf(FT_Library library, const FT_Open_Args& args, QByteArray& table)
 {
-    const QByteArrayView memory = args.flags == FT_OPEN_MEMORY
-                                      ? QByteArrayView(reinterpret_cast<const char*>(args.memory_base), args.memory_size)
-                                      : QByteArrayView();
+    const QByteArrayView memory = memoryOf(args);
     QList<std::optional<FontDescriptor>> found;
     FT_Face raw = nullptr;
     FT_Long count = 0;
@@ -300,10 +312,17 @@ QList<std::optional<FontDescriptor>> FontDescriptors::ofEntry(int folder, const 
 
 QList<std::optional<FontDescriptor>> FontDescriptors::ofOpenFile(int fd)
 {
+    QList<std::optional<FontDescriptor>> found;
+    withOpenFile(fd, [&](const FT_Open_Args& args) { found = facesOf(library_, args, buffers_->nameTable); });
+    return found;
+}
+
+void FontDescriptors::withOpenFile(int fd, const std::function<void(const FT_Open_Args&)>& read)
+{
     struct stat status;
     if (library_ == nullptr || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0
         || status.st_size > kMostBytes)
-        return {};
+        return;
     const auto size = static_cast<std::size_t>(status.st_size);
     // Mapped, as FreeType maps a file itself, only while a read lease
     // holds off anybody who would open it to write or truncate it (their
@@ -311,18 +330,17 @@ QList<std::optional<FontDescriptor>> FontDescriptors::ofOpenFile(int fd)
     // reader would end the program.
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
         void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        QList<std::optional<FontDescriptor>> found;
         if (mapped != MAP_FAILED) {
             FT_Open_Args args{};
             args.flags = FT_OPEN_MEMORY;
             args.memory_base = static_cast<const FT_Byte*>(mapped);
             args.memory_size = FT_Long(size);
-            found = facesOf(library_, args, buffers_->nameTable);
+            read(args);
             ::munmap(mapped, size);
         }
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         if (mapped != MAP_FAILED)
-            return found;
+            return;
     }
     // Without a lease (a file open for writing, somebody else's, a network
     // volume) it is read through the descriptor, a window at a time.
@@ -331,13 +349,42 @@ QList<std::optional<FontDescriptor>> FontDescriptors::ofOpenFile(int fd)
     file.start = 0;
     file.length = 0;
     FT_StreamRec stream{};
-    stream.size = static_cast<unsigned long>(status.st_size);
+    stream.size = static_cast<unsigned long>(size);
     stream.descriptor.pointer = &file;
     stream.read = readAt;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &stream;
-    return facesOf(library_, args, buffers_->nameTable);
+    read(args);
+}
+
+std::optional<FontFaceDetails> FontDescriptors::detailsOf(const QByteArray& path, int index,
+                                                          std::span<const FT_UShort> nameIds,
+                                                          std::span<const std::pair<char32_t, char32_t>> ranges,
+                                                          int limit)
+{
+    struct stat before;
+    if (::stat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+        return std::nullopt;
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen())
+        return std::nullopt;
+    std::optional<FontFaceDetails> found;
+    withOpenFile(fd.get(), [&](const FT_Open_Args& args) {
+        FT_Face raw = nullptr;
+        if (index < 0 || FT_Open_Face(library_, &args, index, &raw) != 0)
+            return;
+        const HeldFace face(raw);
+        FontFaceDetails details;
+        details.names = names(nameTable(face.get(), memoryOf(args), buffers_->nameTable), nameIds);
+        details.glyphs = qint64(face->num_glyphs);
+        for (const auto& [first, last] : ranges)
+            for (char32_t code = first; code <= last && qsizetype(details.characters.size()) < limit; ++code)
+                if ((code < 0xD800 || code > 0xDFFF) && FT_Get_Char_Index(face.get(), code) != 0)
+                    details.characters.append(code);
+        found = std::move(details);
+    });
+    return found;
 }
 
 QList<std::optional<FontDescriptor>> FontDescriptors::ofData(const QByteArray& data)

@@ -4,10 +4,15 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 #include <optional>
 
 typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_Open_Args_ FT_Open_Args;
 
 namespace tarnwick {
 
@@ -23,6 +28,14 @@ struct FontDescriptor {
     qint64 glyphs = 0;
 
     friend bool operator==(const FontDescriptor&, const FontDescriptor&) = default;
+};
+
+// What the information of one face reads: name records by ID, the glyph
+// count and the characters the face maps.
+struct FontFaceDetails {
+    std::vector<QString> names; // one per ID asked for, "" for none
+    qint64 glyphs = 0;
+    QList<char32_t> characters;
 };
 
 // The faces of font files through FreeType: one entry per face in the
@@ -57,11 +70,21 @@ public:
     // A font held in memory.
     QList<std::optional<FontDescriptor>> ofData(const QByteArray& data);
 
+    // Face `index` of the file at a native path: the best record of each
+    // name ID, the glyph count, and the characters of the ranges (in order,
+    // surrogates passed over) the face maps, at most `limit`; none when
+    // the file has no such face.
+    std::optional<FontFaceDetails> detailsOf(const QByteArray& path, int index, std::span<const unsigned short> nameIds,
+                                             std::span<const std::pair<char32_t, char32_t>> ranges, int limit);
+
     // The weight of an OS/2 weight class, as above.
     static double weightOfClass(int weightClass);
 
 private:
     QList<std::optional<FontDescriptor>> ofOpenFile(int fd);
+    // Hands FreeType's way into the open regular file to `read`: mapped
+    // under a read lease, else a window at a time.
+    void withOpenFile(int fd, const std::function<void(const FT_Open_Args&)>& read);
 
     struct Buffers;
     FT_Library library_ = nullptr;
