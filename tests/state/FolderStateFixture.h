@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -23,6 +24,11 @@ protected:
     {
         advance(std::chrono::seconds(60));
         deliverListings();
+        // A copy or move the case started may still be finishing on the work
+        // pool, and would report to the state's progress after the state is
+        // gone; in the program the state lasts as long as its event loop.
+        if (state_)
+            spinUntil([&] { return !state_->progress().isRunning(); }, std::chrono::seconds(10));
     }
 
     AppState& state()

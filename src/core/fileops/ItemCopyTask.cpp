@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <memory>
 
 namespace tarnwick::FileOps {
@@ -27,19 +28,28 @@ void transfer(const QUrl& source, const QUrl& target, bool move, ProgressThrottl
     FileCopier::copy(source, target, true, progress, isCancelled);
 }
 
+// What the worker reported and what of it the main thread has shown.
+struct Reports {
+    std::atomic<qint64> posted{-1};
+    qint64 shown = -1;
+    bool inHand = true;
+};
+
 // A report posted by the worker may reach the main thread only after the
 // batch has moved on to its next item (a finished future resumes the batch
 // at once); `inHand` is cleared then, so a late report cannot put the old
 // item and counter back on screen.
-ProgressThrottle::Handler showingOnMainThread(const ItemReport& report,
-                                              std::shared_ptr<const bool> inHand)
+ProgressThrottle::Handler showingOnMainThread(const ItemReport& report, std::shared_ptr<Reports> reports)
 {
-    return [report, inHand = std::move(inHand)](qint64 done) {
+    return [report, reports = std::move(reports)](qint64 done) {
+        reports->posted.store(done);
         QMetaObject::invokeMethod(
             report.progress,
-            [report, inHand, done] {
-                if (*inHand)
-                    showProgress(report, done);
+            [report, reports, done] {
+                if (!reports->inHand)
+                    return;
+                showProgress(report, done);
+                reports->shown = done;
             },
             Qt::QueuedConnection);
     };
@@ -48,15 +58,20 @@ ProgressThrottle::Handler showingOnMainThread(const ItemReport& report,
 template <typename Result, typename Work>
 QCoro::Task<Result> inBackground(ItemReport report, Work work)
 {
-    auto inHand = std::make_shared<bool>(true);
-    auto throttle = std::make_shared<ProgressThrottle>(showingOnMainThread(report, inHand));
+    auto reports = std::make_shared<Reports>();
+    auto throttle = std::make_shared<ProgressThrottle>(showingOnMainThread(report, reports));
     std::shared_ptr<CancelFlag> cancel = report.progress->cancelFlag();
     // Named steps, not one expression: g++ 12 destroys temporaries inside a
     // co_await expression twice.
     QFuture<Result> running =
         QtConcurrent::run(&workPool(), [throttle, cancel, work] { return work(*throttle, *cancel); });
     Result result = co_await running;
-    *inHand = false;
+    // A copy that ended before it was awaited resumes here before its
+    // reports reach the main thread: the last of them is shown now, so the
+    // item's progress is on screen before the batch goes on.
+    if (const qint64 last = reports->posted.load(); last >= 0 && last != reports->shown)
+        showProgress(report, last);
+    reports->inHand = false;
     co_return result;
 }
 
