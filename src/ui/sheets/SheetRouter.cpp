@@ -19,6 +19,7 @@
 #include "ui/split/SplitVideoSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
+#include "ui/tools/DiskImageSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/upscale/UpscaleSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
@@ -62,6 +63,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::visualDiff, [](AppState& app) { return new VisualDiffSheetView(app, nullptr); }},
         {SheetKind::splitVideo, [](AppState& app) { return new SplitVideoSheet(app, nullptr); }},
         {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
+        {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

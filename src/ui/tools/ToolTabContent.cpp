@@ -19,6 +19,7 @@
 #include "ui/sizemap/SizeMapView.h"
 #include "ui/split/SplitVideoSheet.h"
 #include "ui/tools/AllToolsView.h"
+#include "ui/tools/DiskImageSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/upscale/UpscaleSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
@@ -80,6 +81,10 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::duplicates, [](const Context& context) -> QWidget* {
              return new DuplicatesView(context.app, duplicateRoots(context.tool, context.tab),
                                        context.tool.sourceSide(), isOpen(context.app, context.tab));
+         }},
+        // The disk image tool images the tab's sources into its source tab's folder.
+        {Kind::diskImage, [](const Context& context) -> QWidget* {
+             return new DiskImageSheet(context.app, &context.tool);
          }},
         // The fields editor edits its source tab's folder.
         {Kind::fields, [](const Context& context) -> QWidget* { return new FieldsSheet(context.app, &context.tool); }},

@@ -52,7 +52,9 @@ protected:
         script.close();
         ::chmod(QFile::encodeName(path).constData(), 0755);
         RunEngines engines;
-        engines.set(DiskImageEngine{[path](const DiskImageRequest& request) { return diskImageTask(request, path); }});
+        engines.set(DiskImageEngine{[path](const DiskImage::Request& request) {
+            return DiskImage::make(request, DiskImage::Format::compressed, path);
+        }});
         return engines;
     }
     QStringList toolLog() const
@@ -92,7 +94,7 @@ TEST_F(DiskImageStepsTest, ALoneFolderIsPackedInPlaceNamedWithoutItsLastExtensio
     EXPECT_TRUE(staging().isEmpty());
 }
 
-TEST_F(DiskImageStepsTest, ALoneFileGoesThroughAPrivateStagingFolderThatIsRemoved)
+TEST_F(DiskImageStepsTest, ALoneFileIsImagedInPlaceWithNoStaging)
 {
     temp.file(u"clip.mov"_s, "film");
     const RunEngines engines = fakeTool(u"exec /usr/bin/xorriso \"$@\""_s);
@@ -100,16 +102,28 @@ TEST_F(DiskImageStepsTest, ALoneFileGoesThroughAPrivateStagingFolderThatIsRemove
     EXPECT_EQ(report.lines, QStringList{u"Made the disk image “clip.iso”"_s});
     const QStringList log = toolLog();
     ASSERT_EQ(log.size(), 11);
-    EXPECT_EQ(log.mid(0, 9), (QStringList{u"-as"_s, u"mkisofs"_s, u"-quiet"_s, u"-V"_s, u"clip"_s, u"-J"_s, u"-R"_s,
-                                          u"-o"_s, temp / u"clip.iso"_s}));
-    const QRegularExpression stagingName(
-        u"^%1/tarnwick-dmg-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s.arg(
-            QRegularExpression::escape(temp / u"tmp"_s)));
-    EXPECT_TRUE(stagingName.match(log[9]).hasMatch()) << log[9].toStdString();
-    EXPECT_EQ(log[10], u"700"_s);
+    EXPECT_EQ(log.mid(0, 10), (QStringList{u"-as"_s, u"mkisofs"_s, u"-quiet"_s, u"-V"_s, u"clip"_s, u"-J"_s, u"-R"_s,
+                                           u"-o"_s, temp / u"clip.iso"_s, temp / u"clip.mov"_s}));
     EXPECT_EQ(members(u"clip.iso"_s), QStringList{u"clip.mov"_s});
     EXPECT_TRUE(staging().isEmpty());
     EXPECT_TRUE(test::tree(temp.path()).contains(u"clip.mov=film"_s));
+}
+
+TEST_F(DiskImageStepsTest, SeveralItemsGoThroughAPrivateStagingFolderThatIsRemoved)
+{
+    temp.file(u"P/a.psd"_s, "a");
+    temp.file(u"P/b.psd"_s, "b");
+    const RunEngines engines = fakeTool(u"exec /usr/bin/xorriso \"$@\""_s);
+    const Report report = run({imaging({u"P/a.psd"_s, u"P/b.psd"_s})}, engines);
+    EXPECT_EQ(report.lines, QStringList{u"Made the disk image “P.iso”"_s});
+    const QStringList log = toolLog();
+    ASSERT_EQ(log.size(), 11);
+    const QRegularExpression stagingName(
+        u"^%1/tarnwick-dmg-[A-Za-z0-9]{6}/P$"_s.arg(QRegularExpression::escape(temp / u"tmp"_s)));
+    EXPECT_TRUE(stagingName.match(log[9]).hasMatch()) << log[9].toStdString();
+    EXPECT_EQ(log[10], u"700"_s);
+    EXPECT_EQ(members(u"P/P.iso"_s), (QStringList{u"a.psd"_s, u"b.psd"_s}));
+    EXPECT_TRUE(staging().isEmpty());
 }
 
 TEST_F(DiskImageStepsTest, SeveralItemsAreNamedAfterTheFirstItemsFolder)
