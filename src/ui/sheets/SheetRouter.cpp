@@ -20,6 +20,7 @@
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
 #include "ui/tools/DiskImageSheet.h"
+#include "ui/tools/HexViewerSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/upscale/UpscaleSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
@@ -64,6 +65,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::splitVideo, [](AppState& app) { return new SplitVideoSheet(app, nullptr); }},
         {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
         {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
+        {SheetKind::hexViewer, [](AppState& app) { return new HexViewerSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

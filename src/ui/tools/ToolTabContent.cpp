@@ -20,6 +20,7 @@
 #include "ui/split/SplitVideoSheet.h"
 #include "ui/tools/AllToolsView.h"
 #include "ui/tools/DiskImageSheet.h"
+#include "ui/tools/HexViewerSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/upscale/UpscaleSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
@@ -85,6 +86,10 @@ std::map<Kind::Value, Builder>& rows()
         // The disk image tool images the tab's sources into its source tab's folder.
         {Kind::diskImage, [](const Context& context) -> QWidget* {
              return new DiskImageSheet(context.app, &context.tool);
+         }},
+        // The hex viewer shows the first file among the tab's sources.
+        {Kind::hexViewer, [](const Context& context) -> QWidget* {
+             return new HexViewerSheet(context.app, &context.tool);
          }},
         // The fields editor edits its source tab's folder.
         {Kind::fields, [](const Context& context) -> QWidget* { return new FieldsSheet(context.app, &context.tool); }},

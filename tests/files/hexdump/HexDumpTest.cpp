@@ -3,6 +3,7 @@
 #include "platform/PosixError.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
+#include "support/RefusedReads.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@ namespace {
 
 constexpr qint64 kChunk = 4 * 1024 * 1024;
 
-class RefusedReads : public FileSystemFaults {
-public:
-    explicit RefusedReads(QString path) : path_(std::move(path)) {}
-    int error(Call call, const QString& path) override { return call == Call::windowRead && path == path_ ? EACCES : 0; }
-
-private:
-    QString path_;
-};
+using test::RefusedReads;
 
 class HexDumpTest : public test::TempFolderTest {
 protected:
