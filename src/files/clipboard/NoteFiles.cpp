@@ -3,6 +3,8 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
+#include "platform/Error.h"
+#include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
 #include "platform/files/WholeFile.h"
@@ -64,31 +66,46 @@ QUrl uniqueDestination(const QUrl& url)
 
 std::optional<QUrl> writeNewFile(const QUrl& wanted, const QByteArray& content)
 {
+    try {
+        return makeNewFile(wanted, content);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+QUrl makeNewFile(const QUrl& wanted, const QByteArray& content)
+{
     // The name comes from what was pasted: one the disk would read
     // differently (cut at a NUL) must not reach it.
-    if (!isUsableName(lastPathComponent(wanted)))
-        return std::nullopt;
-    try {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            const QUrl target = uniqueDestination(wanted);
-            const int error = createWholeFile(nativePath(target), content);
-            if (error == 0)
-                return target;
-            if (error != EEXIST)
-                return std::nullopt;
-        }
-    } catch (const FileOps::NoFreeName&) {
+    if (const NameFault fault = nameFault(lastPathComponent(wanted)); fault != NameFault::none)
+        throw Error(nameFaultReason(fault));
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QUrl target = uniqueDestination(wanted);
+        const int error = createWholeFile(nativePath(target), content);
+        if (error == 0)
+            return target;
+        if (error != EEXIST)
+            throw PosixError(error, errorReason(error));
     }
-    return std::nullopt;
+    throw FileOps::NoFreeName(wanted);
 }
 
 std::optional<QUrl> writeNote(const QString& text, const QUrl& folder, const QDateTime& moment)
+{
+    try {
+        return makeNote(text, folder, moment);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QUrl> makeNote(const QString& text, const QUrl& folder, const QDateTime& moment)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     const QUrl wanted = fileURL(standardizedPath(folder) + u'/' + noteFileName(trimmed, moment));
-    return writeNewFile(wanted, trimmed.toUtf8());
+    return makeNewFile(wanted, trimmed.toUtf8());
 }
 
 } // namespace tarnwick::Clipboard

@@ -37,11 +37,18 @@ QUrl uniqueDestination(const QUrl& url);
 // no free name was found, or the name fails the one check of new names
 // (nameFault: a NUL, say, would make the disk read another name).
 std::optional<QUrl> writeNewFile(const QUrl& wanted, const QByteArray& content);
+// The same, throwing Error with why the file could not be made (the
+// system's reason, "Read-only file system", or the name's fault).
+QUrl makeNewFile(const QUrl& wanted, const QByteArray& content);
 
 // Writes `text`, trimmed of white space and line breaks at both ends, in
 // UTF-8 as a new note in `folder` named by noteFileName. None when nothing
 // is left of the text or the file could not be made.
 std::optional<QUrl> writeNote(const QString& text, const QUrl& folder,
                               const QDateTime& moment = QDateTime::currentDateTime());
+// The same, throwing Error with why the note could not be made; none only
+// when nothing is left of the text.
+std::optional<QUrl> makeNote(const QString& text, const QUrl& folder,
+                             const QDateTime& moment = QDateTime::currentDateTime());
 
 } // namespace tarnwick::Clipboard

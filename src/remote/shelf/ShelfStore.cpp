@@ -13,6 +13,7 @@
 #include "platform/store/AppFolders.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/OnWorkPool.h"
 #include "remote/shelf/TextSnippet.h"
 
 #include <QMetaObject>
@@ -159,10 +160,25 @@ QString ShelfStore::paste(int pocket)
     return localized(QStringLiteral("Clipboard is empty"));
 }
 
-void ShelfStore::saveNote(const QString& text, int pocket)
+QCoro::Task<std::optional<QString>> ShelfStore::saveNote(QString text, int pocket)
 {
-    if (Clipboard::writeNote(text, pocketFolder(pocket), clock_->date()))
+    const QString* note = &text;
+    const QUrl folder = pocketFolder(pocket);
+    const QUrl* into = &folder;
+    const QDateTime moment = clock_->date();
+    const QDateTime* at = &moment;
+    QCoro::Task<std::optional<QString>> writing = onWorkPool([note, into, at]() -> std::optional<QString> {
+        try {
+            Clipboard::makeNote(*note, *into, *at);
+            return std::nullopt;
+        } catch (const Error& failure) {
+            return failure.message();
+        }
+    });
+    const std::optional<QString> failure = co_await writing;
+    if (!failure)
         reload();
+    co_return failure;
 }
 
 int ShelfStore::unload(int pocket, const QUrl& destination, bool move, const std::optional<QList<FileItem>>& items)

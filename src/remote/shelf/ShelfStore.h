@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <QCoro/QCoroTask>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -78,9 +80,11 @@ public:
     // ".png"), else its text as a note into the pocket; what happened, in a
     // short sentence for the caller to show.
     QString paste(int pocket);
-    // Writes `text` as a note into the pocket (Clipboard::writeNote); blank
-    // text writes nothing.
-    void saveNote(const QString& text, int pocket);
+    // Writes `text` as a note into the pocket (Clipboard::makeNote) on the
+    // work pool, then lists the pockets again when a note was written; blank
+    // text writes nothing. Why the note could not be written ("Read-only
+    // file system"), else none. The store outlives the write.
+    QCoro::Task<std::optional<QString>> saveNote(QString text, int pocket);
     // Copies or moves `items`, or all the pocket's items when none are
     // given, into `destination` under their names or the copy rule's free
     // ones; what went is recorded as one copy or move entry, added to the

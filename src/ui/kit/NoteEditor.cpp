@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +42,7 @@ void NoteEditor::restyle()
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         colours.setColor(group, QPalette::Text, ink);
         colours.setColor(group, QPalette::Highlight, selection);
-        colours.setColor(group, QPalette::HighlightedText, ink);
+        colours.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     setPalette(colours);
     viewport()->update();
@@ -58,11 +59,34 @@ void NoteEditor::setInset(int horizontal, int vertical)
 
 void NoteEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton) {
+        tripleClick_.start();
+        doubleClickedAt_ = event->position().toPoint();
+    }
     if (!selectsAll_ || event->button() != Qt::LeftButton) {
         QPlainTextEdit::mouseDoubleClickEvent(event);
         return;
     }
     selectAll();
+    event->accept();
+}
+
+void NoteEditor::mousePressEvent(QMouseEvent* event)
+{
+    const bool triple = tripleClick_.isValid() && tripleClick_.elapsed() < QApplication::doubleClickInterval()
+                        && event->button() == Qt::LeftButton
+                        && (event->position().toPoint() - doubleClickedAt_).manhattanLength()
+                               < QApplication::startDragDistance();
+    tripleClick_.invalidate();
+    if (!triple) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    // The paragraph, not the wrapped line the base class would take.
+    QTextCursor paragraph = cursorForPosition(event->position().toPoint());
+    paragraph.movePosition(QTextCursor::StartOfBlock);
+    paragraph.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(paragraph);
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -11,16 +12,20 @@ namespace tarnwick {
 //
 // Contract:
 // - `text`/`setText` hold the note; `textEdited` tells each change the user
-//   makes (typing, pasting, deleting), never one made by `setText`.
+//   makes (typing, pasting, deleting), never one made by `setText`. A text
+//   equal to the one shown is not set again, so the cursor, the selection
+//   and the undo history stay.
 // - `setEditable(false)` leaves the text selectable and copyable but not
 //   changeable.
 // - `setNoteFont` sets the font of the text; `setCornerRadius` the card's
 //   corners (6 unless told); `setInset` the room between the card's edge
 //   and the text (6 on every side unless told).
-// - The text is drawn in the theme's text colour, the selection behind it
-//   in the accent at 45 %, both following theme and appearance changes.
+// - The text and the insertion point are drawn in the theme's text colour,
+//   the selection in white on the accent at 45 %, all following theme and
+//   appearance changes. Lines wrap at the editor's width.
 // - With `setSelectsAllOnDoubleClick(true)` a double-click selects the
-//   whole text instead of a word.
+//   whole text instead of a word. A triple-click selects the paragraph
+//   under it (to its line break), however many lines it wraps to.
 // - kHeight points high, as wide as its place.
 // Main thread.
 class NoteEditor : public QPlainTextEdit {
@@ -50,6 +55,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void restyle();
@@ -58,6 +64,10 @@ private:
     std::function<QColor()> fill_;
     bool selectsAll_ = false;
     bool settingText_ = false;
+    // Since the last double-click: a press within the double-click interval
+    // near it is a triple-click.
+    QElapsedTimer tripleClick_;
+    QPoint doubleClickedAt_;
 };
 
 } // namespace tarnwick

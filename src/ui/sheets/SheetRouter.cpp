@@ -16,6 +16,7 @@
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/selection/AdvancedSelectSheet.h"
 #include "ui/sheets/NewFolderSheet.h"
+#include "ui/sheets/NewNoteSheet.h"
 #include "ui/split/SplitVideoSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
@@ -40,6 +41,7 @@ const std::map<SheetKind::Value, Builder>& builders()
 {
     static const std::map<SheetKind::Value, Builder> table{
         {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
+        {SheetKind::note, [](AppState& app) { return new NewNoteSheet(app); }},
         {SheetKind::advancedSelect, [](AppState& app) { return new AdvancedSelectSheet(app); }},
         {SheetKind::batchRename, [](AppState& app) { return new BatchRenameSheet(app); }},
         {SheetKind::comment, [](AppState& app) { return new CommentSheet(app); }},
