@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -133,19 +134,21 @@ std::optional<qint64> find(QByteArrayView pattern, const QUrl& file, qint64 from
     ReadableFile readable(file);
     qint64 position = std::max<qint64>(from, 0);
     readable.seek(position);
-    QByteArray window;
+    // One buffer for the carried bytes and the next chunk after them.
+    QByteArray window(pattern.size() - 1 + kFindChunk, Qt::Uninitialized);
     qsizetype carried = 0;
     for (;;) {
-        window.resize(carried + kFindChunk);
         const qint64 got = readable.read(window.data() + carried, kFindChunk);
         if (got == 0)
             return std::nullopt;
-        window.truncate(carried + got);
-        if (const qsizetype at = QByteArrayView(window).indexOf(pattern); at >= 0)
-            return position - carried + at;
+        const qsizetype filled = carried + qsizetype(got);
+        // glibc's memmem skips through a chunk many times faster than a
+        // byte-by-byte search, so the search keeps up with the reads.
+        if (const void* at = ::memmem(window.constData(), size_t(filled), pattern.data(), size_t(pattern.size())))
+            return position - carried + (static_cast<const char*>(at) - window.constData());
         // Keep what could be the start of an occurrence that ends in the next chunk.
-        const qsizetype keep = std::min<qsizetype>(pattern.size() - 1, window.size());
-        window.remove(0, window.size() - keep);
+        const qsizetype keep = std::min<qsizetype>(pattern.size() - 1, filled);
+        std::memmove(window.data(), window.constData() + filled - keep, size_t(keep));
         carried = keep;
         position += got;
     }
