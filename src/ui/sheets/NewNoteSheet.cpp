@@ -73,7 +73,8 @@ NewNoteSheet::NewNoteSheet(AppState& app, QWidget* parent)
     buttons->addWidget(save_);
     column->addLayout(buttons);
 
-    connect(editor_, &NoteEditor::textEdited, this, &NewNoteSheet::follow);
+    // Any change counts, typed or set, so Save never lags behind the text.
+    connect(editor_, &QPlainTextEdit::textChanged, this, &NewNoteSheet::follow);
     connect(cancel_, &QAbstractButton::clicked, this, &NewNoteSheet::dismiss);
     connect(save_, &QAbstractButton::clicked, this, &NewNoteSheet::save);
     auto* cancelKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape), this);

@@ -313,7 +313,7 @@ void DiskImageSheet::buildPage()
     noteLine->setContentsMargins(0, 0, 0, 0);
     noteLine->setSpacing(10);
     noteLine->addWidget(new GlyphImage(u"lock"_s, 12, Theme::textDim().resolve()), 0, Qt::AlignTop);
-    noteLine->addWidget(dimText(12, encryptionNote(), true), 1);
+    noteLine->addWidget(dimText(12, encryptionNote(), true), 1, Qt::AlignTop);
     scaffold_->addCard(note);
     errorRow_ = errorRow(12);
     scaffold_->addCard(errorRow_);
