@@ -1,0 +1,89 @@
+// The disk image sheet (as a sheet, and as the deck page of a tool tab),
+// the hex viewer and the new note sheet side by side, grabbed into the PNG
+// named on the command line once they have settled, to be looked at under
+// Xvfb. Run with "dark" after the file name for the dark appearance.
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "core/theme/AppearanceMode.h"
+#include "core/theme/ThemeRoles.h"
+#include "platform/store/Defaults.h"
+#include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
+#include "ui/kit/NoteEditor.h"
+#include "ui/sheets/NewNoteSheet.h"
+#include "ui/theme/ApplyAppearance.h"
+#include "ui/tools/DiskImageSheet.h"
+#include "ui/tools/HexViewerSheet.h"
+#include "ui/tools/ToolTabView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace tarnwick;
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
+    Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
+
+    QTemporaryDir temporary;
+    const QString folder = temporary.filePath(QStringLiteral("Holiday Photos"));
+    QDir().mkpath(folder + QStringLiteral("/Project X"));
+    QByteArray header("MZ\x90\x00\x03\x00\x00\x00\x04\x00\x00\x00\xff\xff\x00\x00This program cannot be run in DOS mode.\r\n",
+                      62);
+    header.append(QByteArray(900, '\x17'));
+    for (const auto& [name, bytes] : {std::pair{"Holiday.mov", QByteArray(4096, 'h')}, {"backup.tar.gz", header},
+                                      {"Project X/plan.txt", QByteArray("plan")}}) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    Defaults defaults(temporary.filePath(QStringLiteral("defaults.json")));
+    AppState state(Clock::system(), defaults);
+    TabModel& tab = *state.pane(PaneSide::left).activeTab();
+    tab.navigate(QUrl::fromLocalFile(folder));
+    tab.selectWhenLoaded(QStringLiteral("backup.tar.gz"));
+    const auto at = [folder](const char* name) { return QUrl::fromLocalFile(folder + u'/' + QString::fromLatin1(name)); };
+
+    // The sheets lie on the window's base colour, as the overlay shows them.
+    QWidget window;
+    window.setGeometry(0, 0, 2260, 960);
+    window.setAutoFillBackground(true);
+    window.setPalette([&window] {
+        QPalette colours = window.palette();
+        colours.setColor(QPalette::Window, Theme::base().resolve());
+        return colours;
+    }());
+    auto* row = new QHBoxLayout(&window);
+    row->setSpacing(24);
+    window.show();
+
+    QTimer::singleShot(800, [&] {
+        auto* left = new QVBoxLayout;
+        left->setSpacing(24);
+        auto* disk = new DiskImageSheet(state, nullptr);
+        left->addWidget(disk, 0, Qt::AlignTop);
+        auto* note = new NewNoteSheet(state);
+        note->editor().setText(QStringLiteral("Groceries: milk/eggs\nbread, apples\ncoffee beans"));
+        left->addWidget(note, 0, Qt::AlignTop);
+        left->addStretch(1);
+        row->addLayout(left);
+        row->addWidget(new HexViewerSheet(state, nullptr), 0, Qt::AlignTop);
+        state.toolTabs().openToolTab(ToolTab::Kind::diskImage, QList<QUrl>{at("Holiday.mov")}, PaneSide::left);
+        row->addWidget(new ToolTabView(state, *state.pane(PaneSide::left).activeTab()), 1);
+        QTimer::singleShot(1500, [&] {
+            window.grab().save(output);
+            QApplication::quit();
+        });
+    });
+    return QApplication::exec();
+}
