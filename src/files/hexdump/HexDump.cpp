@@ -5,9 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <semaphore>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +66,121 @@ std::optional<qint64> signedNumber(QStringView digits, int base)
         return std::nullopt;
     return static_cast<qint64>(magnitude);
 }
+
+// The first occurrence of `needle` in `size` bytes at `data`. With SSE2 it
+// compares the needle's first and last byte with 64 starting places at a
+// time and looks closer only where both match, so a search keeps up with
+// reading the file from memory.
+const char* search(const char* data, qsizetype size, QByteArrayView needle)
+{
+    const qsizetype length = needle.size();
+    if (length > size)
+        return nullptr;
+    if (length == 1)
+        return static_cast<const char*>(std::memchr(data, needle[0], size_t(size)));
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[length - 1]);
+    const auto candidates = [&](qsizetype block) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + length - 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(tail, last));
+    };
+    constexpr qsizetype kStride = 64;
+    for (; at + kStride + length - 1 <= size; at += kStride) {
+        const __m128i blocks[4] = {candidates(at), candidates(at + 16), candidates(at + 32), candidates(at + 48)};
+        const __m128i any = _mm_or_si128(_mm_or_si128(blocks[0], blocks[1]), _mm_or_si128(blocks[2], blocks[3]));
+        if (_mm_movemask_epi8(any) == 0)
+            continue;
+        for (int index = 0; index < 4; ++index) {
+            for (unsigned mask = unsigned(_mm_movemask_epi8(blocks[index])); mask != 0; mask &= mask - 1) {
+                const char* place = data + at + index * 16 + std::countr_zero(mask);
+                if (std::memcmp(place + 1, needle.data() + 1, size_t(length - 2)) == 0)
+                    return place;
+            }
+        }
+    }
+#endif
+    return static_cast<const char*>(::memmem(data + at, size_t(size - at), needle.data(), size_t(length)));
+}
+
+// Reads a file chunk by chunk on a thread of its own, one chunk ahead of
+// the search, into two buffers that it and the search take turns at. Each
+// buffer keeps `room` bytes before its chunk for the bytes carried from the
+// chunk before. A read's failure is thrown by `next`; leaving early stops
+// the reader after the read it is in.
+class ChunkReader {
+public:
+    struct Chunk {
+        const char* data = nullptr;
+        qsizetype size = 0;
+    };
+
+    ChunkReader(ReadableFile& file, qsizetype room)
+        : file_(file)
+        , room_(room)
+        , buffers_{QByteArray(room + kFindChunk, Qt::Uninitialized), QByteArray(room + kFindChunk, Qt::Uninitialized)}
+        , reader_([this] { readAll(); })
+    {
+    }
+    ~ChunkReader()
+    {
+        stop_ = true;
+        free_.release();
+        reader_.join();
+    }
+    ChunkReader(const ChunkReader&) = delete;
+    ChunkReader& operator=(const ChunkReader&) = delete;
+
+    // The next chunk; empty at the end. The one before goes back to the reader.
+    Chunk next()
+    {
+        if (taken_ > 0)
+            free_.release();
+        filled_.acquire();
+        const int slot = taken_++ % 2;
+        if (failures_[slot])
+            std::rethrow_exception(failures_[slot]);
+        return {buffers_[slot].constData() + room_, sizes_[slot]};
+    }
+    // Puts `count` bytes in front of the chunk that comes next.
+    void carry(const char* bytes, qsizetype count)
+    {
+        std::memmove(buffers_[taken_ % 2].data() + room_ - count, bytes, size_t(count));
+    }
+
+private:
+    void readAll()
+    {
+        for (int slot = 0;; slot = 1 - slot) {
+            free_.acquire();
+            if (stop_)
+                return;
+            try {
+                sizes_[slot] = file_.read(buffers_[slot].data() + room_, kFindChunk);
+            } catch (...) {
+                failures_[slot] = std::current_exception();
+                sizes_[slot] = 0;
+            }
+            const bool last = sizes_[slot] == 0;
+            filled_.release();
+            if (last)
+                return;
+        }
+    }
+
+    ReadableFile& file_;
+    const qsizetype room_;
+    std::array<QByteArray, 2> buffers_;
+    std::array<qsizetype, 2> sizes_{};
+    std::array<std::exception_ptr, 2> failures_;
+    std::atomic<bool> stop_ = false;
+    std::counting_semaphore<2> free_{2};
+    std::counting_semaphore<2> filled_{0};
+    int taken_ = 0;
+    std::thread reader_;
+};
 
 } // namespace
 
@@ -132,25 +256,22 @@ std::optional<qint64> find(QByteArrayView pattern, const QUrl& file, qint64 from
     if (pattern.isEmpty())
         return std::nullopt;
     ReadableFile readable(file);
-    qint64 position = std::max<qint64>(from, 0);
+    qint64 position = std::max<qint64>(from, 0); // where the chunk searched next starts
     readable.seek(position);
-    // One buffer for the carried bytes and the next chunk after them.
-    QByteArray window(pattern.size() - 1 + kFindChunk, Qt::Uninitialized);
+    ChunkReader chunks(readable, pattern.size() - 1);
     qsizetype carried = 0;
     for (;;) {
-        const qint64 got = readable.read(window.data() + carried, kFindChunk);
-        if (got == 0)
+        const ChunkReader::Chunk chunk = chunks.next();
+        if (chunk.size == 0)
             return std::nullopt;
-        const qsizetype filled = carried + qsizetype(got);
-        // glibc's memmem skips through a chunk many times faster than a
-        // byte-by-byte search, so the search keeps up with the reads.
-        if (const void* at = ::memmem(window.constData(), size_t(filled), pattern.data(), size_t(pattern.size())))
-            return position - carried + (static_cast<const char*>(at) - window.constData());
+        const char* const window = chunk.data - carried;
+        const qsizetype filled = carried + chunk.size;
+        if (const char* const at = search(window, filled, pattern))
+            return position - carried + (at - window);
         // Keep what could be the start of an occurrence that ends in the next chunk.
-        const qsizetype keep = std::min<qsizetype>(pattern.size() - 1, filled);
-        std::memmove(window.data(), window.constData() + filled - keep, size_t(keep));
-        carried = keep;
-        position += got;
+        carried = std::min<qsizetype>(pattern.size() - 1, filled);
+        chunks.carry(window + filled - carried, carried);
+        position += chunk.size;
     }
 }
 

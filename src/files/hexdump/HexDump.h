@@ -52,7 +52,9 @@ std::optional<QByteArray> pattern(const QString& text);
 
 // The offset of the first occurrence of `pattern` at or after `from` (0
 // when negative), read 4 MiB at a time with the last bytes of one chunk
-// kept before the next, so an occurrence across chunks is found. None when
+// kept before the next, so an occurrence across chunks is found; the next
+// chunk is read on a thread of its own while one is searched, so at most
+// two chunks are held. None when
 // there is none or the pattern is empty (the file is then not opened).
 // Throws PosixError when the file cannot be opened or read.
 std::optional<qint64> find(QByteArrayView pattern, const QUrl& file, qint64 from);
