@@ -200,8 +200,8 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::visualSearch || kind == SheetKind::convert
                            || kind == SheetKind::compress || kind == SheetKind::directTransfer
                            || kind == SheetKind::visualDiff || kind == SheetKind::splitVideo
-                           || kind == SheetKind::diskImage || kind == SheetKind::hexViewer
-                           || kind == SheetKind::note;
+                           || kind == SheetKind::upscale || kind == SheetKind::diskImage
+                           || kind == SheetKind::hexViewer || kind == SheetKind::note;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         // Comparing files needs the pair of files to compare.
         const bool needsPair = kind == SheetKind::compareFiles;
