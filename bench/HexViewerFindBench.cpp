@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,10 +80,17 @@ void findNextToTheEnd(benchmark::State& state)
     if (!QTest::qWaitFor([&] { return !model.loading(); }, 60000) || model.size() != kSize)
         state.SkipWithError("the file did not open");
     model.setQuery(u"de ad be ef"_s);
+    // The loop ends the moment the answer is in, not at a polling tick.
+    QEventLoop answered;
+    QObject::connect(&model, &HexViewerModel::changed, &answered, [&] {
+        if (!model.searching())
+            answered.quit();
+    });
     for (auto _ : state) {
         model.findNext();
-        const bool ended = QTest::qWaitFor([&] { return !model.searching(); }, 120000);
-        if (!ended || model.message() != u"Not found after 1"_s)
+        if (model.searching())
+            answered.exec();
+        if (model.message() != u"Not found after 1"_s)
             state.SkipWithError("the search did not reach the end");
     }
     state.SetBytesProcessed(state.iterations() * kSize);
