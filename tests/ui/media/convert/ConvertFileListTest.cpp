@@ -1,6 +1,7 @@
 #include "ui/media/convert/ConvertFileList.h"
 
 #include "support/EventLoop.h"
+#include "support/HeldWorkPool.h"
 #include "ui/media/convert/ConvertFileFacts.h"
 #include "ui/media/convert/ConvertFileListModel.h"
 #include "ui/media/convert/ConvertFileRowDelegate.h"
@@ -126,9 +127,14 @@ TEST_F(ConvertFileListTest, SizesAreReadOffTheMainThreadOncePerList)
 {
     temp.file(u"in/big.png"_s, QByteArray(1500, 'x'));
     const QList<QUrl> files{fileURL(temp / u"in/big.png"_s), fileURL(temp.file(u"in/small.png"_s, "12345"))};
-    facts.setFiles(files);
-    EXPECT_FALSE(facts.known());
-    EXPECT_EQ(facts.total(files), 0) << "nothing read on the spot";
+    {
+        // Held, so a read the pool is quick to finish cannot be taken for
+        // one made here.
+        test::HeldWorkPool held;
+        facts.setFiles(files);
+        EXPECT_FALSE(facts.known());
+        EXPECT_EQ(facts.total(files), 0) << "nothing read on the spot";
+    }
     ASSERT_TRUE(test::spinUntil([&] { return facts.known(); }));
     EXPECT_EQ(facts.total(files), 1505);
 
