@@ -32,7 +32,7 @@ FontLibrary::FontLibrary(Places places, FontRegistration registration, std::shar
     activated_ = QSet<QString>(state_.activated.cbegin(), state_.activated.cend());
 }
 
-FontLibrary::~FontLibrary() = default;
+FontLibrary::~FontLibrary() { forgetDrawnFaces(); }
 
 FontLibrary& FontLibrary::shared()
 {

@@ -7,6 +7,8 @@
 #include "fonts/library/FontLibraryState.h"
 #include "fonts/library/FontRegistration.h"
 
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -224,6 +226,12 @@ public:
     // and Extended-A and -B, Greek, Cyrillic, General Punctuation,
     // Currency and Letterlike Symbols, in that order. Any thread.
     static QStringList sampleCharacters(const FontFace& face, int limit);
+    // The face drawn at a point size: its own bytes (a collection's member
+    // split out, a web font unpacked) added to this process's fonts once
+    // per face id, never to the user's, then Qt's family of them in the
+    // face's style; none when the file no longer has the face or Qt cannot
+    // take it. The fonts added are dropped at each published scan.
+    std::optional<QFont> font(const FontFace& face, double size);
     // The faces' formats, each once, sorted, joined by "/" ("OTF/TTF").
     static QString familyFormats(const QList<FontFace>& faces);
 
@@ -244,6 +252,7 @@ private:
     static ScanResult scan(const QList<QUrl>& roots, const QList<QUrl>& files);
     static QCoro::Task<> rescanLater(QPointer<FontLibrary> library, std::shared_ptr<Clock> clock);
     void publish(quint64 generation, ScanResult result);
+    void forgetDrawnFaces();
 
     // Sets the state, notifying when it differs, and saves.
     void commit(FontLibraryState state);
@@ -264,6 +273,13 @@ private:
     QString lastError_;
     std::map<QString, std::unique_ptr<FolderTreeWatcher>> watchers_;
     bool rescanPending_ = false;
+    // The faces `font` added to the process, by face id; none for a face
+    // that could not be added.
+    struct DrawnFace {
+        int id;
+        QString family;
+    };
+    QHash<QString, std::optional<DrawnFace>> drawnFaces_;
     quint64 scansStarted_ = 0;
     quint64 publishedScan_ = 0;
     int scansRunning_ = 0;

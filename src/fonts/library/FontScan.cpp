@@ -163,6 +163,7 @@ void FontLibrary::publish(quint64 generation, ScanResult result)
     // A scan that started before the one published last has older news.
     if (generation > publishedScan_) {
         publishedScan_ = generation;
+        forgetDrawnFaces();
         if (result.faces != faces_) {
             faces_ = std::move(result.faces);
             Q_EMIT facesChanged();

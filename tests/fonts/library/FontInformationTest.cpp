@@ -4,6 +4,8 @@
 #include "LibraryFixture.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,35 @@ TEST_F(FontInformation, SampleCharactersComeByBlockUpToTheLimitSpaceIncluded)
     EXPECT_EQ(many[94], u"~"_s);
     EXPECT_EQ(many[95], QString(QChar(0x00A0)));
     EXPECT_EQ(many[119], QString(QChar(0x00B8)));
+}
+
+TEST_F(FontInformation, AFaceIsDrawnInItsOwnFontAddedOnceAndAFileGoneGivesNone)
+{
+    const QByteArray latin = basicLatinFont(temp / u"built.ttf"_s);
+    ASSERT_FALSE(latin.isEmpty());
+    auto fonts = library();
+    const FontFace own = FontLibrary::faces(fileURL(temp.file(u"Latin.ttf"_s, latin))).value(0);
+    const std::optional<QFont> drawn = fonts->font(own, 22);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(QFontInfo(*drawn).family(), u"Latin"_s) << "not installed: only the face's own bytes give it";
+    EXPECT_EQ(drawn->pointSizeF(), 22);
+    const int families = QFontDatabase::families().size();
+    EXPECT_EQ(fonts->font(own, 40)->family(), drawn->family());
+    EXPECT_EQ(QFontDatabase::families().size(), families) << "added once";
+
+    const QList<FontFace> pair = FontLibrary::faces(fileURL(temp.file(u"Pair.ttc"_s, test::collection(sans, serif))));
+    ASSERT_EQ(pair.size(), 2);
+    const std::optional<QFont> member = fonts->font(pair[1], 12);
+    ASSERT_TRUE(member);
+    EXPECT_EQ(QFontInfo(*member).family(), u"DejaVu Serif"_s);
+
+    const QString gone = temp.file(u"Gone.ttf"_s, latin);
+    const FontFace goneFace = FontLibrary::faces(fileURL(gone)).value(0);
+    QFile::remove(gone);
+    EXPECT_FALSE(fonts->font(goneFace, 12));
+    FontFace missingMember = pair[1];
+    missingMember.index = 5;
+    EXPECT_FALSE(fonts->font(missingMember, 12));
 }
 
 TEST(FontFormats, DistinctFormatsSortedAndJoined)
