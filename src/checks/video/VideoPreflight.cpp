@@ -1,5 +1,6 @@
 #include "checks/video/VideoPreflight.h"
 
+#include "checks/video/AudioTracks.h"
 #include "checks/video/CodecDetailsStep.h"
 #include "checks/video/FileFacts.h"
 #include "checks/video/SampleScan.h"
@@ -14,11 +15,11 @@
 namespace tarnwick::VideoPreflight {
 
 std::optional<double> avDurationMismatch(const std::optional<double>& videoDuration,
-                                         const QList<Preflight::AudioTrackInfo>& audio)
+                                         const std::optional<double>& firstAudioDuration)
 {
-    if (!videoDuration || audio.isEmpty())
+    if (!videoDuration || !firstAudioDuration)
         return std::nullopt;
-    return std::abs(*videoDuration - audio.first().duration);
+    return std::abs(*videoDuration - *firstAudioDuration);
 }
 
 Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, const IsCancelled& isCancelled,
@@ -46,7 +47,10 @@ Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, c
     }
     if (const AVStream* stream = media->first(MediaFile::Role::timecode))
         measurements.timecode = readTimecode(*media, *stream);
-    measurements.avDurationMismatch = avDurationMismatch(videoDuration, measurements.audio);
+    measurements.audio = measureAudioTracks(*media, media->first(MediaFile::Role::video) != nullptr, progress,
+                                            isCancelled, progressScale);
+    if (const AVStream* sound = media->first(MediaFile::Role::audio))
+        measurements.avDurationMismatch = avDurationMismatch(videoDuration, MediaFile::trackDuration(*sound));
     progress(progressScale);
     return measurements;
 }

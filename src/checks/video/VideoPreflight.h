@@ -11,7 +11,8 @@
 // The in-depth measurement of one video or sound file into the
 // measurements a delivery profile judges: its file facts and container,
 // its tracks, its first video track with its codec details, colour and
-// key-frame structure, its start timecode. The file is
+// key-frame structure, its start timecode, its sound tracks with their
+// loudness. The file is
 // opened once (MediaFile) and read phase after phase; nothing throws: a
 // fact the file does not state keeps its start, and a file that cannot be
 // opened as media is `readable` false with only what its name and size
@@ -37,8 +38,10 @@ Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, c
                                    double progressScale = 1.0);
 
 // How far the sound's length is from the picture's: the first audio
-// track's duration against the video track's; none unless both are known.
+// track's duration against the video track's; none unless both are known,
+// so a file without sound, or whose sound does not state its length, has
+// none.
 std::optional<double> avDurationMismatch(const std::optional<double>& videoDuration,
-                                         const QList<Preflight::AudioTrackInfo>& audio);
+                                         const std::optional<double>& firstAudioDuration);
 
 } // namespace tarnwick::VideoPreflight

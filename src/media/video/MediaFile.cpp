@@ -167,13 +167,18 @@ bool MediaFile::readPackets(const AVStream& stream, const std::function<bool(con
                   AVSEEK_FLAG_BACKWARD);
     std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
     bool whole = packet != nullptr;
+    // A file cut off inside the stream ends with a packet the demuxer
+    // could read only in part.
+    bool cutShort = false;
     while (packet) {
         input_.allowReading();
         const int read = av_read_frame(context, packet.get());
         if (read < 0) {
-            whole = read == AVERROR_EOF;
+            whole = read == AVERROR_EOF && !cutShort;
             break;
         }
+        if (packet->stream_index == stream.index)
+            cutShort = packet->flags & AV_PKT_FLAG_CORRUPT;
         // A packet of another stream read ahead before the seek (one that
         // could not seek) is passed over.
         const bool goOn = packet->stream_index != stream.index || visit(*packet);

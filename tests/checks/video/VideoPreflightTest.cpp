@@ -207,14 +207,10 @@ TEST_F(VideoPreflightTest, AMovieWithoutSoundHasNoSoundRecordsAndNoMismatch)
 
 TEST_F(VideoPreflightTest, TheMismatchNeedsTheVideoDurationAndASoundTrack)
 {
-    Preflight::AudioTrackInfo first;
-    first.duration = 1.5;
-    Preflight::AudioTrackInfo second;
-    second.duration = 9;
-    EXPECT_EQ(avDurationMismatch(2.0, {first, second}), 0.5) << "the first track's";
-    EXPECT_EQ(avDurationMismatch(1.0, {first}), 0.5);
-    EXPECT_EQ(avDurationMismatch(std::nullopt, {first}), std::nullopt) << "no time range";
-    EXPECT_EQ(avDurationMismatch(2.0, {}), std::nullopt);
+    EXPECT_EQ(avDurationMismatch(2.0, 1.5), 0.5);
+    EXPECT_EQ(avDurationMismatch(1.0, 1.5), 0.5);
+    EXPECT_EQ(avDurationMismatch(std::nullopt, 1.5), std::nullopt) << "no time range";
+    EXPECT_EQ(avDurationMismatch(2.0, std::nullopt), std::nullopt) << "no sound, or its length unknown";
 }
 
 TEST_F(VideoPreflightTest, TagsGiveTheFirstSoftwareAndTheCreationDate)
