@@ -3,7 +3,6 @@
 #include "platform/files/NativePath.h"
 #include "platform/fonts/FontDescriptors.h"
 
-#include <QFileInfo>
 
 #include <array>
 #include <cmath>
@@ -11,6 +10,18 @@
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
+namespace {
+
+// What follows the last dot of the last name, a leading dot not counting;
+// read once per face a scan finds, so without a QFileInfo.
+QString extensionOf(const QString& path)
+{
+    const qsizetype name = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot > name ? path.sliced(dot + 1) : QString();
+}
+
+} // namespace
 
 std::optional<FontFace> FontFace::from(const FontDescriptor& descriptor, const QUrl& file, int index)
 {
@@ -24,7 +35,7 @@ std::optional<FontFace> FontFace::from(const FontDescriptor& descriptor, const Q
                     descriptor.weight,
                     descriptor.italic,
                     descriptor.monospaced,
-                    QFileInfo(localPath(file)).suffix().toUpper()};
+                    extensionOf(localPath(file)).toUpper()};
 }
 
 QString FontFace::id() const { return localPath(file) + u'#' + QString::number(index); }
