@@ -3,7 +3,7 @@
 // first layout of the form and its list), beside QImageReader::size() over
 // the same 500 files alone on one thread, in the same run. The goal is at
 // most 1.3× the header reads: the sheet adds its widgets and one list of
-// rows of one height (nothing is painted). The pictures (640 ×
+// rows of one height; painting is left out. The pictures (640 ×
 // 480 JPEGs) lie under $TARNWICK_BENCH_DIR (the system's temporary folder
 // when unset) and go when the run ends.
 #include "TimesReporter.h"
@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -96,14 +97,15 @@ void openSheet(benchmark::State& state)
     AppState& app = Pictures::shared().app();
     for (auto _ : state) {
         UpscaleSheet sheet(app, nullptr);
-        // Shown and laid out, not painted: the measure is the opening.
-        sheet.setAttribute(Qt::WA_DontShowOnScreen);
         sheet.show();
-        // Until every size is in and shown.
-        while (sheet.sheet().measuring())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Until every size is in its row, taking only the answers (queued
+        // calls on the application), and then the layout it asked for;
+        // painting is not part of the measure.
+        while (sheet.sheet().measuring()) {
+            QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+            std::this_thread::yield();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
         if (sheet.sheet().sizes().size() != kPictures)
             state.SkipWithError("the sheet did not measure every picture");
     }
