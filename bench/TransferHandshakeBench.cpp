@@ -50,17 +50,23 @@ void fullHandshake(benchmark::State& state)
     const IsKnown remembered = [](const QString&, const QByteArray&) { return true; };
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
-        TcpTransport& client = *pair->client;
-        TcpTransport& server = *pair->server;
-        TransferChannel sending(client), receiving(server);
-        bool sent = false, received = false, failed = false;
+        {
+            const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
+            TcpTransport& client = *pair->client;
+            TcpTransport& server = *pair->server;
+            TransferChannel sending(client), receiving(server);
+            bool sent = false, received = false, failed = false;
+            state.ResumeTiming();
+            auto sender = greeted(greetAsSender(sending, ann, remembered, neverAsked, {}), sent, failed);
+            auto receiver = greeted(greetAsReceiver(receiving, ben, remembered, neverAsked, {}), received, failed);
+            runUntil([&] { return sent && received; });
+            // Closing the pair and joining its two threads is the
+            // fixture's teardown, as making it is, not the handshake's.
+            state.PauseTiming();
+            if (failed)
+                state.SkipWithError("the handshake failed");
+        }
         state.ResumeTiming();
-        auto sender = greeted(greetAsSender(sending, ann, remembered, neverAsked, {}), sent, failed);
-        auto receiver = greeted(greetAsReceiver(receiving, ben, remembered, neverAsked, {}), received, failed);
-        runUntil([&] { return sent && received; });
-        if (failed)
-            state.SkipWithError("the handshake failed");
     }
 }
 
