@@ -64,6 +64,43 @@ void addSpread(uchar* bytes, const float* high, const float* low, float above, f
         bytes[i] = clampedByte(float(bytes[i]) + above * high[i] + below * low[i]);
 }
 
+void blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count, float* into)
+{
+    for (int x = 0; x < count; ++x, source += 4, into += 4) {
+        if (source[3] == 0) {
+            std::fill(into, into + 4, 0.0f);
+            continue;
+        }
+#if CV_SIMD128
+        // Sixteen bytes a row are one source pixel's block: summed down the
+        // rows, then its four result pixels folded onto one.
+        cv::v_uint16x8 left = cv::v_setzero_u16(), right = cv::v_setzero_u16();
+        for (const uchar* row : rows) {
+            cv::v_uint16x8 low, high;
+            cv::v_expand(cv::v_load(row + std::size_t(x) * 16), low, high);
+            left += low;
+            right += high;
+        }
+        cv::v_uint32x4 first, second;
+        cv::v_expand(left + right, first, second);
+        const cv::v_float32x4 sums = cv::v_cvt_f32(cv::v_reinterpret_as_s32(first + second));
+        const cv::v_float32x4 own{float(source[0]), float(source[1]), float(source[2]), 0.0f};
+        // A sixteenth is exact, so this is the division by 16.
+        cv::v_store(into, own - sums * cv::v_setall_f32(1.0f / 16.0f));
+#else
+        int sums[3] = {0, 0, 0};
+        for (const uchar* row : rows) {
+            const uchar* block = row + std::size_t(x) * 16;
+            for (int c = 0; c < 3; ++c)
+                sums[c] += block[c] + block[4 + c] + block[8 + c] + block[12 + c];
+        }
+        for (int c = 0; c < 3; ++c)
+            into[c] = float(source[c]) - float(sums[c]) / 16.0f;
+#endif
+        into[3] = 0.0f;
+    }
+}
+
 void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count)
 {
     int i = 0;

@@ -71,8 +71,7 @@ QImage upscale(const QImage& picture, int factor, Mode mode, Denoise denoise, co
     // No fill first: the tiles cover every pixel, alpha 255 included.
 
     enlargeInTiles(source, result, *network, name, progress, isCancelled);
-    backProject(source, result);
-    backProject(source, result);
+    backProject(source, result, 2);
     if (picture.hasAlphaChannel())
         applyAlpha(source, result);
     else

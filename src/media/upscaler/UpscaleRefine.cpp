@@ -31,61 +31,58 @@ std::vector<Between> betweens(int resultSize, int sourceSize)
     return table;
 }
 
-// Each source pixel's red, green and blue less the mean of its block.
+// The four result rows of source row `y`, found from the bits taken once:
+// scanLine would detach on every thread.
+void blockRows(const uchar* bits, qsizetype stride, int y, const uchar* (&rows)[4])
+{
+    for (int dy = 0; dy < kScale; ++dy)
+        rows[dy] = bits + qsizetype(y * kScale + dy) * stride;
+}
+
+// Each source pixel's residual (blockResiduals) for every source row.
 std::vector<float> residuals(const QImage& source, const QImage& result)
 {
     const int width = source.width();
-    std::vector<float> differences(std::size_t(width) * source.height() * 3, 0.0f);
+    std::vector<float> differences(std::size_t(width) * source.height() * 4);
+    const uchar* const bits = result.constBits();
+    const qsizetype stride = result.bytesPerLine();
     inRowBands(0, source.height(), 16, [&](int top, int bottom) {
-        std::vector<int> sums(std::size_t(width) * 3);
         for (int y = top; y < bottom; ++y) {
-            const uchar* row = source.constScanLine(y);
-            float* into = differences.data() + std::size_t(y) * width * 3;
-            std::fill(sums.begin(), sums.end(), 0);
-            for (int dy = 0; dy < kScale; ++dy) {
-                const uchar* block = result.constScanLine(y * kScale + dy);
-                for (int x = 0; x < width; ++x, block += kScale * 4)
-                    for (int c = 0; c < 3; ++c)
-                        sums[std::size_t(x) * 3 + c] += block[c] + block[4 + c] + block[8 + c] + block[12 + c];
-            }
-            for (int x = 0; x < width; ++x) {
-                if (row[std::size_t(x) * 4 + 3] == 0)
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                    into[std::size_t(x) * 3 + c] =
-                        float(row[std::size_t(x) * 4 + c]) - float(sums[std::size_t(x) * 3 + c]) / 16.0f;
-            }
+            const uchar* rows[kScale];
+            blockRows(bits, stride, y, rows);
+            blockResiduals(source.constScanLine(y), rows, width, differences.data() + std::size_t(y) * width * 4);
         }
     });
     return differences;
 }
 
-} // namespace
-
-void backProject(const QImage& source, QImage& result)
+// One round: `differences` spread bilinearly over the result and added to
+// it. With `next`, the residuals of the rows just written are gathered
+// into it while they are still at hand, for the round after.
+void spreadRound(const QImage& source, QImage& result, const std::vector<float>& differences,
+                 std::vector<float>* next)
 {
     const int width = source.width();
     const int resultWidth = result.width();
-    const std::vector<float> differences = residuals(source, result);
     const std::vector<Between> columns = betweens(resultWidth, width);
     const std::vector<Between> rows = betweens(result.height(), source.height());
     // A source row's differences spread across the result's columns, four
     // floats a pixel so that they line up with its bytes (alpha's stays 0).
     const auto spread = [&](int sourceRow, float* into) {
-        const float* row = differences.data() + std::size_t(sourceRow) * width * 3;
+        const float* row = differences.data() + std::size_t(sourceRow) * width * 4;
         for (int x = 0; x < resultWidth; ++x, into += 4) {
             const Between& column = columns[x];
-            const float* left = row + std::size_t(column.first) * 3;
-            const float* right = row + std::size_t(column.second) * 3;
-            for (int c = 0; c < 3; ++c)
-                into[c] = (1.0f - column.fraction) * left[c] + column.fraction * right[c];
-            into[3] = 0.0f;
+            const float* left = row + std::size_t(column.first) * 4;
+            const float* right = row + std::size_t(column.second) * 4;
+            const float keep = 1.0f - column.fraction;
+            for (int c = 0; c < 4; ++c)
+                into[c] = keep * left[c] + column.fraction * right[c];
         }
     };
-    // Rows found from the bits taken once: scanLine would detach on every
-    // thread.
     uchar* const bits = result.bits();
     const qsizetype stride = result.bytesPerLine();
+    // Bands of whole blocks (64 is a multiple of the scale), so a band
+    // gathers the residuals of the blocks it wrote.
     inRowBands(0, result.height(), 64, [&](int top, int bottom) {
         const std::size_t length = std::size_t(resultWidth) * 4;
         // Two spread rows kept: each serves the four result rows between
@@ -108,13 +105,29 @@ void backProject(const QImage& source, QImage& result)
             const Between& row = rows[y];
             const float* high = obtain(row.first, row.second);
             const float* low = obtain(row.second, row.first);
-            const float above = 1.0f - row.fraction;
-            const float below = row.fraction;
-            uchar* pixel = bits + y * stride;
             // Alpha gains 0 and stays.
-            addSpread(pixel, high, low, above, below, length);
+            addSpread(bits + y * stride, high, low, 1.0f - row.fraction, row.fraction, length);
+            if (next && y % kScale == kScale - 1) {
+                const int sourceRow = y / kScale;
+                const uchar* block[kScale];
+                blockRows(bits, stride, sourceRow, block);
+                blockResiduals(source.constScanLine(sourceRow), block, width,
+                               next->data() + std::size_t(sourceRow) * width * 4);
+            }
         }
     });
+}
+
+} // namespace
+
+void backProject(const QImage& source, QImage& result, int rounds)
+{
+    std::vector<float> differences = residuals(source, result);
+    std::vector<float> next(rounds > 1 ? differences.size() : 0);
+    for (int round = 1; round <= rounds; ++round) {
+        spreadRound(source, result, differences, round < rounds ? &next : nullptr);
+        std::swap(differences, next);
+    }
 }
 
 void applyAlpha(const QImage& source, QImage& result)

@@ -6,11 +6,12 @@
 // source, its alpha, and its halving.
 namespace tarnwick::Upscaler {
 
-// One round of back-projection: each source pixel's difference from the
-// mean of its 4 × 4 block in `result` (RGBA8888, four times `source`),
-// spread bilinearly over the result and added to its red, green and blue.
-// Pixels with alpha 0 give no difference.
-void backProject(const QImage& source, QImage& result);
+// `rounds` rounds of back-projection, each from the last one's result:
+// each source pixel's difference from the mean of its 4 × 4 block in
+// `result` (RGBA8888, four times `source`), spread bilinearly over the
+// result and added to its red, green and blue. Pixels with alpha 0 give no
+// difference.
+void backProject(const QImage& source, QImage& result, int rounds);
 
 // The source's alpha (RGBA8888, straight) scaled smoothly onto `result`,
 // whose colours are then premultiplied by it; `result` becomes
