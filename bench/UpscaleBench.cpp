@@ -1,7 +1,11 @@
 // Upscaler::upscale of a 1000 × 800 picture (20 tiles) through the tiny
 // ONNX network beside one cv::dnn::Net::forward per tile of the same network
 // in the same run: the ratio is what tiling, blending, back-projection and
-// the halving-free ×4 result cost over the network itself.
+// the halving-free ×4 result cost over the network itself. The tiny network
+// only repeats pixels, so any tiling at all costs more than it; the second
+// reference adds what any tiling must do with the pixels, done plainly with
+// OpenCV: each window cut out as float planes, each tile's own part of the
+// output placed as bytes in a fresh 4000 × 3200 result.
 #include "media/upscaler/Upscale.h"
 
 #include <QFile>
@@ -9,8 +13,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
+#include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
 
@@ -42,6 +49,14 @@ void installNetwork()
     (void)installed;
 }
 
+cv::dnn::Net tinyNetwork()
+{
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(TARNWICK_TINY_NETWORK);
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    return net;
+}
+
 void upscaleWhole(benchmark::State& state)
 {
     installNetwork();
@@ -55,9 +70,7 @@ void upscaleWhole(benchmark::State& state)
 
 void networkAlone(benchmark::State& state)
 {
-    cv::dnn::Net net = cv::dnn::readNetFromONNX(TARNWICK_TINY_NETWORK);
-    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    cv::dnn::Net net = tinyNetwork();
     const int shape[] = {1, 3, 256, 256};
     cv::Mat input(4, shape, CV_32F, cv::Scalar(0.5));
     for (auto _ : state) {
@@ -69,8 +82,49 @@ void networkAlone(benchmark::State& state)
     }
 }
 
-BENCHMARK(networkAlone)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(upscaleWhole)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+void networkWithTiling(benchmark::State& state)
+{
+    cv::dnn::Net net = tinyNetwork();
+    const QImage picture = noise().convertToFormat(QImage::Format_RGBA8888);
+    const cv::Mat source(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                         picture.bytesPerLine());
+    const int across = 5;
+    const int down = 4;
+    // Edges repeated far enough for every window, once.
+    cv::Mat bordered;
+    cv::copyMakeBorder(source, bordered, 16, down * 224 + 16 - source.rows, 16, across * 224 + 16 - source.cols,
+                       cv::BORDER_REPLICATE);
+    const int shape[] = {1, 3, 256, 256};
+    cv::Mat input(4, shape, CV_32F);
+    for (auto _ : state) {
+        cv::Mat result(source.rows * 4, source.cols * 4, CV_8UC4);
+        for (int ty = 0; ty < down; ++ty) {
+            for (int tx = 0; tx < across; ++tx) {
+                cv::Mat channels[4];
+                cv::split(bordered(cv::Rect(tx * 224, ty * 224, 256, 256)), channels);
+                for (int c = 0; c < 3; ++c)
+                    channels[c].convertTo(cv::Mat(256, 256, CV_32F, input.ptr(0, c)), CV_32F, 1.0 / 255.0);
+                net.setInput(input, "input");
+                const cv::Mat output = net.forward("output");
+                const cv::Rect own(tx * 896, ty * 896, std::min(896, result.cols - tx * 896),
+                                   std::min(896, result.rows - ty * 896));
+                cv::Mat bytes[4];
+                for (int c = 0; c < 3; ++c)
+                    cv::Mat(1024, 1024, CV_32F, const_cast<uchar*>(output.ptr(0, c)))(
+                        cv::Rect(64, 64, own.width, own.height))
+                        .convertTo(bytes[c], CV_8U, 255.0);
+                bytes[3] = cv::Mat(own.size(), CV_8U, cv::Scalar(255));
+                cv::Mat placed = result(own);
+                cv::merge(bytes, 4, placed);
+            }
+        }
+        benchmark::DoNotOptimize(result.data);
+    }
+}
+
+BENCHMARK(networkAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(networkWithTiling)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(upscaleWhole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
