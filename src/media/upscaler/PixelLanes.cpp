@@ -19,15 +19,19 @@ cv::v_uint8x16 packedBytes(cv::v_float32x4 a, cv::v_float32x4 b, cv::v_float32x4
     return cv::v_pack_u(cv::v_pack(toInt(a), toInt(b)), cv::v_pack(toInt(c), toInt(d)));
 }
 
-void widened(cv::v_uint8x16 bytes, cv::v_float32x4 (&into)[4])
+// Sixteen bytes as four times four floats, written out rather than looped:
+// -O2 leaves small loops over vectors rolled, through memory.
+void widened(cv::v_uint8x16 bytes, cv::v_float32x4& a, cv::v_float32x4& b, cv::v_float32x4& c, cv::v_float32x4& d)
 {
     cv::v_uint16x8 low, high;
     cv::v_expand(bytes, low, high);
-    cv::v_uint32x4 parts[4];
-    cv::v_expand(low, parts[0], parts[1]);
-    cv::v_expand(high, parts[2], parts[3]);
-    for (int i = 0; i < 4; ++i)
-        into[i] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(parts[i]));
+    cv::v_uint32x4 first, second, third, fourth;
+    cv::v_expand(low, first, second);
+    cv::v_expand(high, third, fourth);
+    a = cv::v_cvt_f32(cv::v_reinterpret_as_s32(first));
+    b = cv::v_cvt_f32(cv::v_reinterpret_as_s32(second));
+    c = cv::v_cvt_f32(cv::v_reinterpret_as_s32(third));
+    d = cv::v_cvt_f32(cv::v_reinterpret_as_s32(fourth));
 }
 #endif
 
@@ -53,11 +57,13 @@ void addSpread(uchar* bytes, const float* high, const float* low, float above, f
     const cv::v_float32x4 a = cv::v_setall_f32(above);
     const cv::v_float32x4 b = cv::v_setall_f32(below);
     for (; i + 16 <= count; i += 16) {
-        cv::v_float32x4 values[4];
-        widened(cv::v_load(bytes + i), values);
-        for (int k = 0; k < 4; ++k)
-            values[k] = values[k] + a * cv::v_load(high + i + 4 * k) + b * cv::v_load(low + i + 4 * k);
-        cv::v_store(bytes + i, packedBytes(values[0], values[1], values[2], values[3]));
+        cv::v_float32x4 first, second, third, fourth;
+        widened(cv::v_load(bytes + i), first, second, third, fourth);
+        const auto plus = [&](cv::v_float32x4 value, std::size_t at) {
+            return value + a * cv::v_load(high + at) + b * cv::v_load(low + at);
+        };
+        cv::v_store(bytes + i, packedBytes(plus(first, i), plus(second, i + 4), plus(third, i + 8),
+                                           plus(fourth, i + 12)));
     }
 #endif
     for (; i < count; ++i)
