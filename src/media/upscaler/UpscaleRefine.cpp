@@ -3,6 +3,8 @@
 #include "media/upscaler/PixelLanes.h"
 #include "media/upscaler/RowBands.h"
 
+#include <opencv2/core/hal/intrin.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -75,8 +77,14 @@ void spreadRound(const QImage& source, QImage& result, const std::vector<float>&
             const float* left = row + std::size_t(column.first) * 4;
             const float* right = row + std::size_t(column.second) * 4;
             const float keep = 1.0f - column.fraction;
+#if CV_SIMD128
+            // -O2 leaves the four lanes scalar on its own.
+            cv::v_store(into, cv::v_setall_f32(keep) * cv::v_load(left)
+                                  + cv::v_setall_f32(column.fraction) * cv::v_load(right));
+#else
             for (int c = 0; c < 4; ++c)
                 into[c] = keep * left[c] + column.fraction * right[c];
+#endif
         }
     };
     uchar* const bits = result.bits();
