@@ -51,7 +51,6 @@ int main(int argc, char* argv[])
     AppState state(Clock::system(), defaults);
     TabModel& tab = *state.pane(PaneSide::left).activeTab();
     tab.navigate(QUrl::fromLocalFile(folder));
-    tab.selectWhenLoaded(QStringLiteral("backup.tar.gz"));
     const auto at = [folder](const char* name) { return QUrl::fromLocalFile(folder + u'/' + QString::fromLatin1(name)); };
 
     // The sheets lie on the window's base colour, as the overlay shows them.
@@ -67,7 +66,9 @@ int main(int argc, char* argv[])
     row->setSpacing(24);
     window.show();
 
-    QTimer::singleShot(800, [&] {
+    // The sheets are made once the folder is listed, with one file selected.
+    const auto build = [&] {
+        tab.setSelection({at("backup.tar.gz")});
         auto* left = new QVBoxLayout;
         left->setSpacing(24);
         auto* disk = new DiskImageSheet(state, nullptr);
@@ -78,12 +79,23 @@ int main(int argc, char* argv[])
         left->addStretch(1);
         row->addLayout(left);
         row->addWidget(new HexViewerSheet(state, nullptr), 0, Qt::AlignTop);
-        state.toolTabs().openToolTab(ToolTab::Kind::diskImage, QList<QUrl>{at("Holiday.mov")}, PaneSide::left);
-        row->addWidget(new ToolTabView(state, *state.pane(PaneSide::left).activeTab()), 1);
-        QTimer::singleShot(1500, [&] {
-            window.grab().save(output);
-            QApplication::quit();
+        // The tool tab comes once the sheets have taken the selection.
+        QTimer::singleShot(500, [&] {
+            state.toolTabs().openToolTab(ToolTab::Kind::diskImage, QList<QUrl>{at("Holiday.mov")}, PaneSide::left);
+            row->addWidget(new ToolTabView(state, *state.pane(PaneSide::left).activeTab()), 1);
+            QTimer::singleShot(1500, [&] {
+                window.grab().save(output);
+                QApplication::quit();
+            });
         });
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (tab.isLoading() || tab.fileItems().isEmpty())
+            return;
+        poll.stop();
+        build();
     });
+    poll.start(100);
     return QApplication::exec();
 }

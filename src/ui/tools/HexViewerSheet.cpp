@@ -8,7 +8,6 @@
 #include "files/hexdump/HexViewerModel.h"
 #include "platform/text/Localization.h"
 #include "ui/deck/DeckColors.h"
-#include "ui/deck/DeckFlags.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/FirstAppear.h"
@@ -77,7 +76,11 @@ HexDumpView::HexDumpView(QWidget* parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);
+    // Lines never wrap: where the fixed font is wider than the columns
+    // were measured for (16 bytes is the least), the dump scrolls sideways
+    // rather than cut the character column.
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFont(HexViewerSheet::dumpFont());
     document()->setDefaultFont(HexViewerSheet::dumpFont());
     document()->setDocumentMargin(8);
@@ -206,10 +209,6 @@ HexViewerSheet::HexViewerSheet(AppState& app, ToolTab* tool, QWidget* parent)
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         shown_ = {};
         showLines();
-    });
-    DeckFlags::watch(*this, [this] {
-        const bool compact = DeckFlags::compact(*this);
-        dump_->setHorizontalScrollBarPolicy(compact ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     });
     onFirstAppear(*this, [this] { model_->open(toolSources(app_, tool_)); });
     follow();

@@ -47,8 +47,8 @@ protected:
 //   page that way.
 // - The dump's lines hold 48, 32 or 16 bytes by its width (digitWidth per
 //   character and the model's margin); the hex column keeps its full width
-//   so a short last line's characters stay aligned. Compact, the dump also
-//   scrolls sideways.
+//   so a short last line's characters stay aligned. Lines wider than the
+//   dump (16 bytes in a narrow one) scroll sideways instead of being cut.
 // - The footer shows the model's message and "Close" (also Escape), which
 //   runs the dismiss action. Main thread.
 class HexViewerSheet : public QWidget {
