@@ -3,6 +3,7 @@
 #include "checks/video/AudioTracks.h"
 #include "checks/video/CodecDetailsStep.h"
 #include "checks/video/FileFacts.h"
+#include "checks/video/FramePass.h"
 #include "checks/video/SampleScan.h"
 #include "checks/video/TimecodeStart.h"
 #include "checks/video/VideoTrack.h"
@@ -42,6 +43,17 @@ Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, c
             track.info.maxKeyframeInterval = scan->maxKeyframeInterval;
             track.info.hasBFrames = scan->hasBFrames;
             track.info.bitrateMode = scan->bitrateMode;
+        }
+        PictureAnalysis analysis;
+        const FrameReading reading =
+            analyseFrames(*media, *stream, analysis, measurements.file.duration, isCancelled, progress,
+                          media->first(MediaFile::Role::audio) != nullptr, progressScale);
+        analysis.finish(measurements.file.duration);
+        if (!reading.failed) {
+            analysis.fill(track.info.picture);
+            measurements.file.decodeErrors = reading.errors;
+        } else if (reading.errors == 0) {
+            track.info.picture.cancelled = true;
         }
         measurements.video = std::move(track.info);
     }

@@ -11,8 +11,8 @@
 // The in-depth measurement of one video or sound file into the
 // measurements a delivery profile judges: its file facts and container,
 // its tracks, its first video track with its codec details, colour and
-// key-frame structure, its start timecode, its sound tracks with their
-// loudness. The file is
+// key-frame structure and every decoded picture's analysis, its start
+// timecode, its sound tracks with their loudness. The file is
 // opened once (MediaFile) and read phase after phase; nothing throws: a
 // fact the file does not state keeps its start, and a file that cannot be
 // opened as media is `readable` false with only what its name and size

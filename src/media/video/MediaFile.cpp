@@ -151,6 +151,26 @@ std::optional<uint32_t> MediaFile::firstTimecodeFrame(const AVStream& stream)
     return frame;
 }
 
+namespace {
+
+// Whether the container's index places a sample of the stream beyond the
+// file's end: the file was cut off after the index was written.
+bool indexedPastTheEnd(AVFormatContext& context, AVStream& stream)
+{
+    const int64_t size = context.pb ? avio_size(context.pb) : -1;
+    if (size <= 0)
+        return false;
+    const int entries = avformat_index_get_entries_count(&stream);
+    for (int index = 0; index < entries; ++index) {
+        const AVIndexEntry* entry = avformat_index_get_entry(&stream, index);
+        if (entry && entry->pos >= 0 && entry->pos + entry->size > size)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool MediaFile::readPackets(const AVStream& stream, const std::function<bool(const AVPacket& packet)>& visit)
 {
     AVFormatContext* context = input_.format();
@@ -174,7 +194,8 @@ bool MediaFile::readPackets(const AVStream& stream, const std::function<bool(con
         input_.allowReading();
         const int read = av_read_frame(context, packet.get());
         if (read < 0) {
-            whole = read == AVERROR_EOF && !cutShort;
+            whole = read == AVERROR_EOF && !cutShort
+                    && !indexedPastTheEnd(*context, *context->streams[stream.index]);
             break;
         }
         if (packet->stream_index == stream.index)

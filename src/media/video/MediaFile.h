@@ -75,8 +75,9 @@ public:
     // as long as it answers true; the demuxer passes over the other
     // streams without reading them, and the reading time is renewed
     // before each read, so only a read that stalls is given up. False when
-    // a read failed before the end of the stream, or the stream's last
-    // packet could be read only in part (the file was cut off).
+    // a read failed before the end of the stream, or the file was cut off
+    // inside it (its last packet read only in part, or the container's
+    // index placing samples beyond the file's end).
     bool readPackets(const AVStream& stream, const std::function<bool(const AVPacket& packet)>& visit);
 
 private:

@@ -1,9 +1,8 @@
 #include "checks/video/AudioTracks.h"
 
 #include "checks/video/VideoPreflight.h"
+#include "checks/video/ClipFolder.h"
 #include "platform/files/NativePath.h"
-#include "support/MediaFixtures.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +31,8 @@ QStringList mapped(int inputs)
     return arguments;
 }
 
-class AudioTrackMeasureTest : public test::TempFolderTest {
+class AudioTrackMeasureTest : public test::ClipFolderTest {
 protected:
-    QUrl made(const QString& name, const QStringList& arguments)
-    {
-        const QString path = temp / name;
-        EXPECT_TRUE(test::makeWithFfmpeg(path, arguments));
-        return fileURL(path);
-    }
-
     static Preflight::Measurements measured(const QUrl& file)
     {
         return measureNow(file, [](double) {}, [] { return false; });
@@ -68,7 +60,7 @@ TEST_F(AudioTrackMeasureTest, ATrackStatesItsCodecChannelsLayoutRateAndPCMDepth)
          std::nullopt, false},
     };
     for (const auto& c : cases) {
-        const Preflight::Measurements m = measured(made(c.name, tone() + c.coding));
+        const Preflight::Measurements m = measured(madeFile(c.name, tone() + c.coding));
         ASSERT_EQ(m.audio.size(), 1) << c.name.toStdString();
         const Preflight::AudioTrackInfo& track = m.audio.first();
         EXPECT_EQ(track.index, 0);
@@ -88,7 +80,7 @@ TEST_F(AudioTrackMeasureTest, ATrackStatesItsCodecChannelsLayoutRateAndPCMDepth)
 TEST_F(AudioTrackMeasureTest, LanguagesAndTitlesComeFromTheTracksTags)
 {
     const Preflight::Measurements tagged = measured(
-        made(u"languages.mp4"_s, tone() + tone() + mapped(2)
+        madeFile(u"languages.mp4"_s, tone() + tone() + mapped(2)
                                      + QStringList{u"-c:a"_s, u"aac"_s, u"-metadata:s:a:0"_s, u"language=eng"_s,
                                                    u"-metadata:s:a:1"_s, u"language=und"_s}));
     ASSERT_EQ(tagged.audio.size(), 2);
@@ -97,8 +89,9 @@ TEST_F(AudioTrackMeasureTest, LanguagesAndTitlesComeFromTheTracksTags)
     EXPECT_EQ(tagged.audio[1].index, 1);
     EXPECT_EQ(tagged.audio[0].name, std::nullopt) << "MP4 keeps no track title";
 
-    const Preflight::Measurements titled = measured(
-        made(u"titled.mka"_s, tone() + QStringList{u"-c:a"_s, u"flac"_s, u"-metadata:s:a:0"_s, u"title=Dialogue"_s}));
+    const Preflight::Measurements titled =
+        measured(madeFile(u"titled.mka"_s, tone() + QStringList{u"-c:a"_s, u"flac"_s, u"-metadata:s:a:0"_s,
+                                                                 u"title=Dialogue"_s}));
     ASSERT_EQ(titled.audio.size(), 1);
     EXPECT_EQ(titled.audio[0].name, u"Dialogue"_s);
     EXPECT_EQ(titled.audio[0].language, std::nullopt);
@@ -106,7 +99,7 @@ TEST_F(AudioTrackMeasureTest, LanguagesAndTitlesComeFromTheTracksTags)
 
 TEST_F(AudioTrackMeasureTest, ACancelDuringTheSecondOfThreeTracksListsTheRestWithoutLoudness)
 {
-    const QUrl file = made(u"three.m4a"_s, tone() + tone() + tone() + mapped(3) + QStringList{u"-c:a"_s, u"aac"_s});
+    const QUrl file = madeFile(u"three.m4a"_s, tone() + tone() + tone() + mapped(3) + QStringList{u"-c:a"_s, u"aac"_s});
     bool secondStarted = false;
     const Preflight::Measurements m = measureNow(
         file, [&](double value) { secondStarted = secondStarted || value > 1.0 / 3 + 0.05; },
@@ -128,7 +121,7 @@ TEST_F(AudioTrackMeasureTest, ACancelDuringTheSecondOfThreeTracksListsTheRestWit
 TEST_F(AudioTrackMeasureTest, OnlyTheFirstTrackIsComparedWithThePicture)
 {
     const Preflight::Measurements m = measured(
-        made(u"short.mov"_s, picture(60) + tone(59.5) + tone(10, 880) + mapped(3)
+        madeFile(u"short.mov"_s, picture(60) + tone(59.5) + tone(10, 880) + mapped(3)
                                  + QStringList{u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-c:a"_s,
                                                u"pcm_s16le"_s}));
     ASSERT_EQ(m.audio.size(), 2);
@@ -136,7 +129,7 @@ TEST_F(AudioTrackMeasureTest, OnlyTheFirstTrackIsComparedWithThePicture)
     EXPECT_NEAR(*m.avDurationMismatch, 0.5, 0.01);
 
     // Without a picture there is nothing to compare.
-    EXPECT_FALSE(measured(made(u"sound.m4a"_s, tone() + QStringList{u"-c:a"_s, u"aac"_s})).avDurationMismatch);
+    EXPECT_FALSE(measured(madeFile(u"sound.m4a"_s, tone() + QStringList{u"-c:a"_s, u"aac"_s})).avDurationMismatch);
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "checks/video/AudioTracks.h"
 #include "checks/video/VideoPreflight.h"
 #include "media/video/MediaFile.h"
+#include "checks/video/ClipFolder.h"
 #include "platform/files/NativePath.h"
-#include "support/MediaFixtures.h"
-#include "support/TempFolder.h"
 
 #include <QFile>
 #include <QList>
@@ -36,15 +35,8 @@ struct Pass {
     QList<double> reported;
 };
 
-class LoudnessPassTest : public test::TempFolderTest {
+class LoudnessPassTest : public test::ClipFolderTest {
 protected:
-    QString made(const QString& name, const QStringList& arguments)
-    {
-        const QString path = temp / name;
-        EXPECT_TRUE(test::makeWithFfmpeg(path, arguments));
-        return path;
-    }
-
     // The pass over the file's first sound track with the channels and
     // rate its stream states (else those given); cancelled from the
     // `cancelAt`th question on when given.
@@ -66,14 +58,16 @@ protected:
         return pass;
     }
 
-    // The values a whole measurement reports, without its closing one.
-    static QList<double> reportedByTheRun(const QString& path, double progressScale)
+    // The values a whole measurement reports above `after` (where the
+    // picture pass ends), without its closing one.
+    static QList<double> reportedByTheRun(const QString& path, double progressScale, double after)
     {
         QList<double> reported;
-        measureNow(fileURL(path), [&](double value) { reported.append(value); }, [] { return false; },
-                   progressScale);
+        measureNow(
+            fileURL(path), [&](double value) { reported.append(value); }, [] { return false; }, progressScale);
         if (!reported.isEmpty())
             reported.removeLast();
+        reported.removeIf([&](double value) { return value <= after; });
         return reported;
     }
 };
@@ -159,11 +153,10 @@ TEST_F(LoudnessPassTest, TheRunsSoundTracksShareWhatThePicturePassLeaves)
         {soundOnly, 0.85, 0.0, 0.425, 0.85},
     };
     for (const auto& c : cases) {
-        const QList<double> reported = reportedByTheRun(c.path, c.scale);
+        const QList<double> reported = reportedByTheRun(c.path, c.scale, c.low);
         const std::string what = c.path.toStdString() + " × " + std::to_string(c.scale);
         ASSERT_GE(reported.size(), 8) << what;
         EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << what;
-        EXPECT_GT(reported.first(), c.low) << what;
         EXPECT_LT(reported.first(), c.low + (c.split - c.low) * 0.1) << what;
         EXPECT_LE(reported.last(), c.high + 1e-9) << what;
         const double lastShare = c.split < c.high ? c.high - c.split : c.split - c.low;
