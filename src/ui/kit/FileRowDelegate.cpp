@@ -1,5 +1,6 @@
 #include "ui/kit/FileRowDelegate.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
 #include "ui/kit/ThemeText.h"
@@ -35,7 +36,7 @@ QWidget* FileRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 {
     // A themed text, so its ink is asked again at every theme or
     // appearance change rather than kept from the palette it was made with.
-    auto* text = new ThemeText({.size = kFailureSize, .tracking = true, .ink = [] { return Theme::danger(); },
+    auto* text = new ThemeText({.size = kFailureSize, .tracking = true, .ink = [] { return Theme::readable(Theme::danger()); },
                                 .wraps = true},
                                {}, parent);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,6 +1,7 @@
 #include "ui/upscale/UpscaleFileRows.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "media/upscale/UpscaleRules.h"
@@ -129,12 +130,12 @@ QColor UpscaleFileRowDelegate::statusInk(const UpscaleFileRow& row)
 {
     switch (row.status) {
     case Status::failure:
-        return Theme::danger();
+        return Theme::readable(Theme::danger());
     case Status::result:
     case Status::progress:
-        return Theme::accent();
+        return Theme::readable(Theme::accent());
     case Status::size:
-        return row.tooLarge ? Theme::danger() : Theme::textDim().resolve();
+        return row.tooLarge ? Theme::readable(Theme::danger()) : Theme::textDim().resolve();
     case Status::none:
         break;
     }

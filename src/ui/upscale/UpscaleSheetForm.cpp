@@ -1,5 +1,6 @@
 #include "ui/upscale/UpscaleSheetForm.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -192,7 +193,7 @@ void UpscaleSheetForm::follow()
         const std::optional<QUrl> folder = sheet_.otherFolder();
         destinationLine_->setText(folder ? localPath(*folder) : *sheet_.destinationProblem());
         ThemeText::Style style = destinationLine_->style();
-        style.ink = folder ? dim() : [] { return Theme::danger(); };
+        style.ink = folder ? dim() : [] { return Theme::readable(Theme::danger()); };
         destinationLine_->setStyle(style);
     }
     status_->follow();

@@ -1,6 +1,7 @@
 #include "ui/upscale/UpscaleStatusLine.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/upscaler/UpscalerFailure.h"
 #include "platform/text/Localization.h"
@@ -40,14 +41,14 @@ QWidget* labelled(const QString& symbol, std::function<QColor()> ink, ThemeText*
 UpscaleStatusLine::UpscaleStatusLine(const UpscaleSheetState& sheet, QWidget* parent)
     : QWidget(parent)
     , sheet_(sheet)
-    , warningRow_(labelled(u"exclamationmark.triangle.fill"_s, [] { return Theme::warning(); }, warning_))
+    , warningRow_(labelled(u"exclamationmark.triangle.fill"_s, [] { return Theme::warningInk().resolve(); }, warning_))
     , running_(new QWidget)
     , overall_(new ToolProgressBar([] { return Theme::accent(); }))
     , current_(new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
                               .elide = Qt::ElideMiddle}))
     , summary_(new QWidget)
-    , upscaledRow_(labelled(u"checkmark.circle.fill"_s, [] { return Theme::accent(); }, upscaled_))
-    , failedRow_(labelled(u"xmark.circle.fill"_s, [] { return Theme::danger(); }, failed_))
+    , upscaledRow_(labelled(u"checkmark.circle.fill"_s, [] { return Theme::readable(Theme::accent()); }, upscaled_))
+    , failedRow_(labelled(u"xmark.circle.fill"_s, [] { return Theme::readable(Theme::danger()); }, failed_))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,8 @@
 #include "ui/upscale/UpscaleFileRows.h"
 
+#include "core/theme/Appearance.h"
+#include "core/theme/ColorMath.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/AdaptiveChoice.h"
 #include "ui/kit/SheetButton.h"
@@ -43,7 +46,7 @@ TEST_F(UpscaleFileRowsTest, TheSizeLineGroupsItsNumbersAndEveryLineFollowsTheFac
     EXPECT_EQ(row(0).status, Status::size);
     EXPECT_EQ(row(0).text, grouped("4 000 × 3 000 → 16 000 × 12 000"));
     EXPECT_TRUE(row(0).tooLarge);
-    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::danger());
+    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::readable(Theme::danger()));
     EXPECT_EQ(row(1).text, grouped("1 920 × 1 080 → 7 680 × 4 320"));
     EXPECT_FALSE(row(1).tooLarge);
 
@@ -72,13 +75,13 @@ TEST_F(UpscaleFileRowsTest, APictureWithoutASizeShowsNothingUntilItFailsSelectab
     runToEnd();
     EXPECT_EQ(row(0).status, Status::failure);
     EXPECT_EQ(row(0).text, u"Couldn't read “broken.png” as a picture."_s);
-    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::danger());
+    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::readable(Theme::danger()));
     const QModelIndex first = list().model()->index(0, 0);
     ASSERT_TRUE(list().isPersistentEditorOpen(first));
     const auto* text = qobject_cast<ThemeText*>(list().indexWidget(first));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), row(0).text);
-    EXPECT_EQ(text->ink(), Theme::danger());
+    EXPECT_EQ(text->ink(), Theme::readable(Theme::danger()));
     EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
@@ -102,7 +105,7 @@ TEST_F(UpscaleFileRowsTest, AResultShowsItsNameAndAFailureWinsOverBeingTheCurren
     runToEnd();
     EXPECT_EQ(row(2).status, Status::result);
     EXPECT_EQ(row(2).text, u"good@4x.png"_s);
-    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(2)), Theme::accent());
+    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(2)), Theme::readable(Theme::accent()));
 }
 
 TEST_F(UpscaleFileRowsTest, TheCurrentPictureShowsItsProgress)
@@ -129,6 +132,23 @@ TEST_F(UpscaleFileRowsTest, TheRunsSecondsAreRoundedHalvesAwayFromZero)
                  {0.2, "2 upscaled in 0 s"}};
     for (const auto& each : cases)
         EXPECT_EQ(UpscaleStatusLine::upscaledText(2, each.seconds), QString::fromUtf8(each.text)) << each.seconds;
+}
+
+// The lines' signal colours are text: each reads at 4.5:1 on the raised
+// ground of the sheet in both appearances.
+TEST_F(UpscaleFileRowsTest, TheStatusInksReadOnTheSheetInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        const ThemeColor ground = Theme::elevated().resolve(dark).rgb() & 0xFFFFFF;
+        for (const Status status : {Status::failure, Status::result}) {
+            UpscaleFileRow line;
+            line.status = status;
+            const ThemeColor ink = UpscaleFileRowDelegate::statusInk(line).rgb() & 0xFFFFFF;
+            EXPECT_GE(Theme::contrastRatio(ink, ground), 4.5) << (dark ? "dark " : "light ") << int(status);
+        }
+    }
+    Theme::setDark(false);
 }
 
 } // namespace

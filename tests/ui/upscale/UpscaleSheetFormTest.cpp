@@ -1,5 +1,6 @@
 #include "ui/upscale/UpscaleSheetForm.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/upscale/UpscaleSettings.h"
 #include "ui/kit/AdaptiveChoice.h"
@@ -138,7 +139,7 @@ TEST_F(UpscaleSheetFormTest, TheOtherPaneShowsItsPathCutAtItsStartOrWhyItCannotT
     settle();
     click(form().destinationChoice(), 1);
     EXPECT_EQ(form().destinationLine().text(), u"The other pane is not a writable folder"_s);
-    EXPECT_EQ(form().destinationLine().ink(), Theme::danger());
+    EXPECT_EQ(form().destinationLine().ink(), Theme::readable(Theme::danger()));
     EXPECT_FALSE(form().upscaleButton().isEnabled());
 }
 
@@ -153,7 +154,7 @@ TEST_F(UpscaleSheetFormTest, ARunOfOnlyFailuresShowsTheSummaryCloseAndUpscale)
     EXPECT_FALSE(form().statusLine().upscaledLabel().isVisibleTo(sheet));
     ASSERT_TRUE(form().statusLine().failedLabel().isVisibleTo(sheet));
     EXPECT_EQ(form().statusLine().failed().text(), u"1 failed"_s);
-    EXPECT_EQ(form().statusLine().failed().ink(), Theme::danger());
+    EXPECT_EQ(form().statusLine().failed().ink(), Theme::readable(Theme::danger()));
     EXPECT_EQ(form().dismissButton().text(), u"Close"_s);
     EXPECT_TRUE(form().upscaleButton().isVisibleTo(sheet));
     EXPECT_TRUE(form().upscaleButton().isEnabled());
@@ -208,13 +209,13 @@ TEST_F(UpscaleSheetFormTest, AMissingNetworkReplacesTheSummaryAndBlocksUpscale)
     ASSERT_EQ(job().outcomes().size(), 1);
     EXPECT_EQ(form().statusLine().shown(), Shown::summary);
     EXPECT_TRUE(form().statusLine().upscaled().text().startsWith(u"1 upscaled in "_s));
-    EXPECT_EQ(form().statusLine().upscaled().ink(), Theme::accent());
+    EXPECT_EQ(form().statusLine().upscaled().ink(), Theme::readable(Theme::accent()));
 
     click(form().modeChoice(), 1);
     EXPECT_EQ(form().statusLine().shown(), Shown::missingModel);
     EXPECT_TRUE(form().statusLine().warning().isVisibleTo(sheet));
     EXPECT_EQ(form().statusLine().warning().text(), u"The upscaling model isn't in this copy of Tarnwick."_s);
-    EXPECT_EQ(form().statusLine().warning().ink(), Theme::warning());
+    EXPECT_EQ(form().statusLine().warning().ink(), Theme::warningInk().resolve());
     EXPECT_FALSE(form().statusLine().upscaledLabel().isVisibleTo(sheet));
     EXPECT_FALSE(form().upscaleButton().isEnabled());
 }
