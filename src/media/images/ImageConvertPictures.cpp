@@ -2,6 +2,7 @@
 
 #include "media/images/HeifImages.h"
 #include "media/images/ImageFormat.h"
+#include "media/images/HugePagePicture.h"
 #include "media/images/OrientedCopy.h"
 #include "platform/files/FileResources.h"
 
@@ -193,9 +194,9 @@ QImage uprighted(const QImage& image, int orientation)
     const QImage::Format format = image.format();
     const bool paintable =
         format != QImage::Format_Indexed8 && format != QImage::Format_Mono && format != QImage::Format_MonoLSB;
-    QImage upright(size, paintable                  ? format
-                         : image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                   : QImage::Format_RGB32);
+    QImage upright = hugePagePicture(size, paintable                  ? format
+                                           : image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
     if (upright.isNull())
         return image;
     upright.setColorSpace(image.colorSpace());

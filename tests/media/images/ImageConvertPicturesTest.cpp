@@ -12,6 +12,7 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
+#include <QTransform>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,21 @@ TEST_F(ImageConvertPicturesTest, EveryOrientationShowsThePictureAsExifDefinesIt)
         }
         for (const int same : {0, 1, 9, -3})
             EXPECT_EQ(uprighted(stored, same).cacheKey(), stored.cacheKey()) << same;
+    }
+}
+
+TEST_F(ImageConvertPicturesTest, ALargePictureTurnsAsQtTurnsIt)
+{
+    // Large enough for the turned copy to sit on huge pages.
+    QImage stored(2001, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < stored.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(stored.scanLine(y));
+        for (int x = 0; x < stored.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256);
+    }
+    for (const auto& [orientation, degrees] : {std::pair{6, 90}, std::pair{3, 180}, std::pair{8, 270}}) {
+        const QImage shown = uprighted(stored, orientation);
+        EXPECT_TRUE(shown == stored.transformed(QTransform().rotate(degrees))) << orientation;
     }
 }
 
