@@ -136,11 +136,11 @@ TEST_F(MenuBarTest, SettingsOpensTheSettingsWindowOnThePageItShowedLast)
 TEST_F(MenuBarTest, ItemsWhoseWindowsAndServicesAreNotBuiltStayDisabledAndAboutIsAlwaysEnabled)
 {
     follow();
-    for (const Command command : {Command::checkForUpdates, Command::meetingsButton, Command::newNote})
+    for (const Command command : {Command::checkForUpdates, Command::meetingsButton})
         EXPECT_FALSE(action(command).isEnabled()) << action(command).text().toStdString();
     for (const Command command : {Command::about, Command::settings, Command::quit, Command::themes, Command::goToFolder, Command::clearTags,
                                   Command::browseRed, Command::computerRoot, Command::swapPanes, Command::customFields,
-                                  Command::connectToServer})
+                                  Command::connectToServer, Command::newNote})
         EXPECT_TRUE(action(command).isEnabled()) << action(command).text().toStdString();
 }
 
