@@ -1,6 +1,7 @@
 #include "ui/compress/CompressDestinationCard.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/compress/CompressSheetModel.h"
 #include "platform/files/NativePath.h"
@@ -109,7 +110,7 @@ void CompressDestinationCard::follow()
 
     ThemeText::Style style = label_->style();
     if (const std::optional<QString> problem = sheet_.destinationProblem()) {
-        style.ink = [] { return Theme::danger(); };
+        style.ink = [] { return Theme::readable(Theme::danger()); };
         style.wraps = true;
         label_->setStyle(style);
         label_->setText(*problem);

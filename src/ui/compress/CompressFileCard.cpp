@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/compress/CompressSheetModel.h"
 #include "platform/files/FileResources.h"
@@ -162,7 +163,7 @@ CompressFileCard::CompressFileCard(const CompressSheetModel& sheet, Binding show
     warning->setContentsMargins(0, 0, 0, 0);
     warning->setSpacing(6);
     warning->addWidget(new GlyphImage(u"exclamationmark.triangle.fill"_s, 12, Theme::warning()), 0, Qt::AlignVCenter);
-    warning->addWidget(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warning(); }},
+    warning->addWidget(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warningInk().resolve(); }},
                                      localized(u"Kept full resolution — target not reached"_s)),
                        1, Qt::AlignVCenter);
     stack->addWidget(warning_);

@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/compress/CompressSheetModel.h"
@@ -88,7 +89,7 @@ void CompressFileList::follow()
         if (!rows[index].second.isEmpty()) {
             auto* detail = new ThemeText({.size = 11,
                                           .tracking = true,
-                                          .ink = failed[index] ? std::function<QColor()>([] { return Theme::danger(); }) : dim,
+                                          .ink = failed[index] ? std::function<QColor()>([] { return Theme::readable(Theme::danger()); }) : dim,
                                           .wraps = failed[index]},
                                          rows[index].second);
             if (failed[index])

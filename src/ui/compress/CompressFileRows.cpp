@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "media/compress/CompressSheetModel.h"
@@ -138,7 +139,7 @@ int CompressFileRowDelegate::height(int width, const CompressFileRow& row)
 
 QColor CompressFileRowDelegate::savingInk(const CompressFileRow& row)
 {
-    return row.hitTarget ? Theme::accent() : Theme::warning();
+    return row.hitTarget ? Theme::readable(Theme::accent()) : Theme::warningInk().resolve();
 }
 
 void CompressFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -155,7 +156,7 @@ void CompressFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         // A failure with its selectable text open shows that instead.
         if (!showsEditor(option, index)) {
             painter->setFont(statusFont());
-            painter->setPen(Theme::danger());
+            painter->setPen(Theme::readable(Theme::danger()));
             painter->drawText(parts.status.adjusted(0, 2, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                               row.failure);
         }

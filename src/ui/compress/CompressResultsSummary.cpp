@@ -1,6 +1,7 @@
 #include "ui/compress/CompressResultsSummary.h"
 
 #include "core/files/FileFormatting.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/compressor/CompressionJob.h"
 #include "platform/text/Localization.h"
@@ -51,8 +52,8 @@ CompressResultsSummary::CompressResultsSummary(Look look, QWidget* parent) : QWi
         return;
     }
     totals_ = sheetText([] { return Theme::accent(); });
-    missed_ = sheetText([] { return Theme::warning(); });
-    failed_ = sheetText([] { return Theme::danger(); });
+    missed_ = sheetText([] { return Theme::warningInk().resolve(); });
+    failed_ = sheetText([] { return Theme::readable(Theme::danger()); });
     totalsRow_ = labelled(u"checkmark.circle.fill"_s, Theme::accent(), totals_);
     missedRow_ = labelled(u"exclamationmark.triangle.fill"_s, Theme::warning(), missed_);
     failedRow_ = labelled(u"xmark.circle.fill"_s, Theme::danger(), failed_);

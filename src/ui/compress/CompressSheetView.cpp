@@ -4,6 +4,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -347,7 +348,7 @@ void CompressSheetView::follow()
         const std::optional<QUrl> folder = other ? other->plainFolderURL() : std::nullopt;
         destinationLine_->setText(folder ? localPath(*folder) : localized(u"The other pane is not a writable folder"_s));
         ThemeText::Style style = destinationLine_->style();
-        style.ink = folder ? dim() : [] { return Theme::danger(); };
+        style.ink = folder ? dim() : [] { return Theme::readable(Theme::danger()); };
         destinationLine_->setStyle(style);
     }
 

@@ -2,6 +2,9 @@
 
 #include "actions/archives/ArchiveBrowser.h"
 #include "core/files/FileFormatting.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ColorMath.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
 #include "ui/compress/CompressDeckFixture.h"
@@ -205,7 +208,7 @@ TEST_F(CompressSheetViewTest, AnArchiveInTheOtherPaneBlocksReduceAndALocalFolder
     EXPECT_FALSE(view.destinationLine().isVisibleTo(&view));
     clickOption(view.destinationChoice(), 1);
     EXPECT_EQ(view.destinationLine().text(), u"The other pane is not a writable folder"_s);
-    EXPECT_EQ(view.destinationLine().ink(), Theme::danger());
+    EXPECT_EQ(view.destinationLine().ink(), Theme::readable(Theme::danger()));
     EXPECT_FALSE(view.reduceButton().isEnabled());
 
     state().pane(PaneSide::right).activeTab()->navigate(url(u"out"_s));
@@ -328,8 +331,18 @@ TEST_F(CompressSheetViewTest, AMissedTargetShowsInTheWarningColourWithItsNoteOnH
     reduceToEnd();
     const CompressFileRow missed = rows().at(0);
     const CompressFileRow reached = rows().at(1);
-    EXPECT_EQ(CompressFileRowDelegate::savingInk(missed), Theme::warning());
-    EXPECT_EQ(CompressFileRowDelegate::savingInk(reached), Theme::accent());
+    EXPECT_EQ(CompressFileRowDelegate::savingInk(missed), Theme::warningInk().resolve());
+    EXPECT_EQ(CompressFileRowDelegate::savingInk(reached), Theme::readable(Theme::accent()));
+    // Written as text: each reads at 4.5:1 on the sheet's raised ground in
+    // both appearances (the light appearance's raw orange does not).
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        const ThemeColor ground = Theme::elevated().resolve(dark).rgb() & 0xFFFFFF;
+        for (const CompressFileRow& row : {missed, reached})
+            EXPECT_GE(Theme::contrastRatio(CompressFileRowDelegate::savingInk(row).rgb() & 0xFFFFFF, ground), 4.5)
+                << (dark ? "dark" : "light");
+    }
+    Theme::setDark(false);
     const QRect rect(0, 0, 400, CompressFileRowDelegate::kLineHeight);
     const QRect saving = CompressFileRowDelegate::geometry(rect, missed).saving;
     ASSERT_FALSE(saving.isEmpty());
