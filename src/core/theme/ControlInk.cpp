@@ -40,6 +40,10 @@ const AdaptiveColor& warningInk()
 
 QColor readable(const QColor& ink) { return rgbColor(legible(ink, isDark(), kTextContrast), ink.alphaF()); }
 
+QColor dangerText() { return readable(danger()); }
+
+QColor accentText() { return readable(accent()); }
+
 QColor dangerFill() { return rgbColor(legibleOver(rgbOf(danger()), {white}, black, kTextContrast)); }
 
 } // namespace tarnwick::Theme

@@ -25,6 +25,10 @@ const AdaptiveColor& warningInk();
 // Any other coloured text (a signal colour's link) in the current
 // appearance, moved toward the text the same way.
 QColor readable(const QColor& ink);
+// The danger and the accent colour where a text is written in them (a
+// failure, a result), moved toward the text the same way.
+QColor dangerText();
+QColor accentText();
 // The fill of a destructive button: the danger colour darkened until white
 // reads on it at 4.5:1, so its title is as legible as any text.
 QColor dangerFill();

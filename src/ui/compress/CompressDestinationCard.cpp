@@ -110,7 +110,7 @@ void CompressDestinationCard::follow()
 
     ThemeText::Style style = label_->style();
     if (const std::optional<QString> problem = sheet_.destinationProblem()) {
-        style.ink = [] { return Theme::readable(Theme::danger()); };
+        style.ink = [] { return Theme::dangerText(); };
         style.wraps = true;
         label_->setStyle(style);
         label_->setText(*problem);

@@ -89,7 +89,7 @@ void CompressFileList::follow()
         if (!rows[index].second.isEmpty()) {
             auto* detail = new ThemeText({.size = 11,
                                           .tracking = true,
-                                          .ink = failed[index] ? std::function<QColor()>([] { return Theme::readable(Theme::danger()); }) : dim,
+                                          .ink = failed[index] ? std::function<QColor()>([] { return Theme::dangerText(); }) : dim,
                                           .wraps = failed[index]},
                                          rows[index].second);
             if (failed[index])

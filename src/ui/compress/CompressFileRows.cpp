@@ -139,7 +139,7 @@ int CompressFileRowDelegate::height(int width, const CompressFileRow& row)
 
 QColor CompressFileRowDelegate::savingInk(const CompressFileRow& row)
 {
-    return row.hitTarget ? Theme::readable(Theme::accent()) : Theme::warningInk().resolve();
+    return row.hitTarget ? Theme::accentText() : Theme::warningInk().resolve();
 }
 
 void CompressFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -156,7 +156,7 @@ void CompressFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         // A failure with its selectable text open shows that instead.
         if (!showsEditor(option, index)) {
             painter->setFont(statusFont());
-            painter->setPen(Theme::readable(Theme::danger()));
+            painter->setPen(Theme::dangerText());
             painter->drawText(parts.status.adjusted(0, 2, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                               row.failure);
         }

@@ -53,7 +53,7 @@ CompressResultsSummary::CompressResultsSummary(Look look, QWidget* parent) : QWi
     }
     totals_ = sheetText([] { return Theme::accent(); });
     missed_ = sheetText([] { return Theme::warningInk().resolve(); });
-    failed_ = sheetText([] { return Theme::readable(Theme::danger()); });
+    failed_ = sheetText([] { return Theme::dangerText(); });
     totalsRow_ = labelled(u"checkmark.circle.fill"_s, Theme::accent(), totals_);
     missedRow_ = labelled(u"exclamationmark.triangle.fill"_s, Theme::warning(), missed_);
     failedRow_ = labelled(u"xmark.circle.fill"_s, Theme::danger(), failed_);

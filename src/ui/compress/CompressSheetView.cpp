@@ -348,7 +348,7 @@ void CompressSheetView::follow()
         const std::optional<QUrl> folder = other ? other->plainFolderURL() : std::nullopt;
         destinationLine_->setText(folder ? localPath(*folder) : localized(u"The other pane is not a writable folder"_s));
         ThemeText::Style style = destinationLine_->style();
-        style.ink = folder ? dim() : [] { return Theme::readable(Theme::danger()); };
+        style.ink = folder ? dim() : [] { return Theme::dangerText(); };
         destinationLine_->setStyle(style);
     }
 

@@ -36,7 +36,7 @@ QWidget* FileRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 {
     // A themed text, so its ink is asked again at every theme or
     // appearance change rather than kept from the palette it was made with.
-    auto* text = new ThemeText({.size = kFailureSize, .tracking = true, .ink = [] { return Theme::readable(Theme::danger()); },
+    auto* text = new ThemeText({.size = kFailureSize, .tracking = true, .ink = [] { return Theme::dangerText(); },
                                 .wraps = true},
                                {}, parent);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -130,12 +130,12 @@ QColor UpscaleFileRowDelegate::statusInk(const UpscaleFileRow& row)
 {
     switch (row.status) {
     case Status::failure:
-        return Theme::readable(Theme::danger());
+        return Theme::dangerText();
     case Status::result:
     case Status::progress:
-        return Theme::readable(Theme::accent());
+        return Theme::accentText();
     case Status::size:
-        return row.tooLarge ? Theme::readable(Theme::danger()) : Theme::textDim().resolve();
+        return row.tooLarge ? Theme::dangerText() : Theme::textDim().resolve();
     case Status::none:
         break;
     }

@@ -193,7 +193,7 @@ void UpscaleSheetForm::follow()
         const std::optional<QUrl> folder = sheet_.otherFolder();
         destinationLine_->setText(folder ? localPath(*folder) : *sheet_.destinationProblem());
         ThemeText::Style style = destinationLine_->style();
-        style.ink = folder ? dim() : [] { return Theme::readable(Theme::danger()); };
+        style.ink = folder ? dim() : [] { return Theme::dangerText(); };
         destinationLine_->setStyle(style);
     }
     status_->follow();

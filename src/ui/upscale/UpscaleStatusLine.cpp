@@ -47,8 +47,8 @@ UpscaleStatusLine::UpscaleStatusLine(const UpscaleSheetState& sheet, QWidget* pa
     , current_(new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
                               .elide = Qt::ElideMiddle}))
     , summary_(new QWidget)
-    , upscaledRow_(labelled(u"checkmark.circle.fill"_s, [] { return Theme::readable(Theme::accent()); }, upscaled_))
-    , failedRow_(labelled(u"xmark.circle.fill"_s, [] { return Theme::readable(Theme::danger()); }, failed_))
+    , upscaledRow_(labelled(u"checkmark.circle.fill"_s, [] { return Theme::accentText(); }, upscaled_))
+    , failedRow_(labelled(u"xmark.circle.fill"_s, [] { return Theme::dangerText(); }, failed_))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

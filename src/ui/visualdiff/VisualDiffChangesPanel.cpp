@@ -99,7 +99,7 @@ void VisualDiffChangesPanel::follow()
     const bool changed = differs(*result);
     verdict_->setText(verdictText(*result));
     verdict_->setStyle({.size = 13, .weight = QFont::Medium, .tracking = true,
-                        .ink = [changed] { return changed ? Theme::text().resolve() : Theme::readable(Theme::accent()); },
+                        .ink = [changed] { return changed ? Theme::text().resolve() : Theme::accentText(); },
                         .wraps = true});
     for (const QString& line : VisualDiff::describe(*result)) {
         auto* row = new QWidget;

@@ -132,7 +132,7 @@ TEST_F(CompressDeckTest, AnOtherPaneInsideAnArchiveBlocksTheRunUntilAnotherChoic
     EXPECT_TRUE(page.footer().mainButton().actionEnabled());
     click(page.destination().pill(), 1);
     EXPECT_EQ(page.destination().folderLine().text(), u"The other pane is not a writable folder"_s);
-    EXPECT_EQ(page.destination().folderLine().ink(), Theme::readable(Theme::danger()));
+    EXPECT_EQ(page.destination().folderLine().ink(), Theme::dangerText());
     EXPECT_FALSE(page.footer().mainButton().actionEnabled());
     click(page.footer().mainButton());
     EXPECT_FALSE(page.sheet().job().running());

@@ -208,7 +208,7 @@ TEST_F(CompressSheetViewTest, AnArchiveInTheOtherPaneBlocksReduceAndALocalFolder
     EXPECT_FALSE(view.destinationLine().isVisibleTo(&view));
     clickOption(view.destinationChoice(), 1);
     EXPECT_EQ(view.destinationLine().text(), u"The other pane is not a writable folder"_s);
-    EXPECT_EQ(view.destinationLine().ink(), Theme::readable(Theme::danger()));
+    EXPECT_EQ(view.destinationLine().ink(), Theme::dangerText());
     EXPECT_FALSE(view.reduceButton().isEnabled());
 
     state().pane(PaneSide::right).activeTab()->navigate(url(u"out"_s));
@@ -332,7 +332,7 @@ TEST_F(CompressSheetViewTest, AMissedTargetShowsInTheWarningColourWithItsNoteOnH
     const CompressFileRow missed = rows().at(0);
     const CompressFileRow reached = rows().at(1);
     EXPECT_EQ(CompressFileRowDelegate::savingInk(missed), Theme::warningInk().resolve());
-    EXPECT_EQ(CompressFileRowDelegate::savingInk(reached), Theme::readable(Theme::accent()));
+    EXPECT_EQ(CompressFileRowDelegate::savingInk(reached), Theme::accentText());
     // Written as text: each reads at 4.5:1 on the sheet's raised ground in
     // both appearances (the light appearance's raw orange does not).
     for (const bool dark : {false, true}) {

@@ -46,7 +46,7 @@ TEST_F(UpscaleFileRowsTest, TheSizeLineGroupsItsNumbersAndEveryLineFollowsTheFac
     EXPECT_EQ(row(0).status, Status::size);
     EXPECT_EQ(row(0).text, grouped("4 000 × 3 000 → 16 000 × 12 000"));
     EXPECT_TRUE(row(0).tooLarge);
-    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::readable(Theme::danger()));
+    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::dangerText());
     EXPECT_EQ(row(1).text, grouped("1 920 × 1 080 → 7 680 × 4 320"));
     EXPECT_FALSE(row(1).tooLarge);
 
@@ -75,13 +75,13 @@ TEST_F(UpscaleFileRowsTest, APictureWithoutASizeShowsNothingUntilItFailsSelectab
     runToEnd();
     EXPECT_EQ(row(0).status, Status::failure);
     EXPECT_EQ(row(0).text, u"Couldn't read “broken.png” as a picture."_s);
-    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::readable(Theme::danger()));
+    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(0)), Theme::dangerText());
     const QModelIndex first = list().model()->index(0, 0);
     ASSERT_TRUE(list().isPersistentEditorOpen(first));
     const auto* text = qobject_cast<ThemeText*>(list().indexWidget(first));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), row(0).text);
-    EXPECT_EQ(text->ink(), Theme::readable(Theme::danger()));
+    EXPECT_EQ(text->ink(), Theme::dangerText());
     EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
@@ -105,7 +105,7 @@ TEST_F(UpscaleFileRowsTest, AResultShowsItsNameAndAFailureWinsOverBeingTheCurren
     runToEnd();
     EXPECT_EQ(row(2).status, Status::result);
     EXPECT_EQ(row(2).text, u"good@4x.png"_s);
-    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(2)), Theme::readable(Theme::accent()));
+    EXPECT_EQ(UpscaleFileRowDelegate::statusInk(row(2)), Theme::accentText());
 }
 
 TEST_F(UpscaleFileRowsTest, TheCurrentPictureShowsItsProgress)

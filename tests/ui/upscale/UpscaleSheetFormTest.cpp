@@ -139,7 +139,7 @@ TEST_F(UpscaleSheetFormTest, TheOtherPaneShowsItsPathCutAtItsStartOrWhyItCannotT
     settle();
     click(form().destinationChoice(), 1);
     EXPECT_EQ(form().destinationLine().text(), u"The other pane is not a writable folder"_s);
-    EXPECT_EQ(form().destinationLine().ink(), Theme::readable(Theme::danger()));
+    EXPECT_EQ(form().destinationLine().ink(), Theme::dangerText());
     EXPECT_FALSE(form().upscaleButton().isEnabled());
 }
 
@@ -154,7 +154,7 @@ TEST_F(UpscaleSheetFormTest, ARunOfOnlyFailuresShowsTheSummaryCloseAndUpscale)
     EXPECT_FALSE(form().statusLine().upscaledLabel().isVisibleTo(sheet));
     ASSERT_TRUE(form().statusLine().failedLabel().isVisibleTo(sheet));
     EXPECT_EQ(form().statusLine().failed().text(), u"1 failed"_s);
-    EXPECT_EQ(form().statusLine().failed().ink(), Theme::readable(Theme::danger()));
+    EXPECT_EQ(form().statusLine().failed().ink(), Theme::dangerText());
     EXPECT_EQ(form().dismissButton().text(), u"Close"_s);
     EXPECT_TRUE(form().upscaleButton().isVisibleTo(sheet));
     EXPECT_TRUE(form().upscaleButton().isEnabled());
@@ -209,7 +209,7 @@ TEST_F(UpscaleSheetFormTest, AMissingNetworkReplacesTheSummaryAndBlocksUpscale)
     ASSERT_EQ(job().outcomes().size(), 1);
     EXPECT_EQ(form().statusLine().shown(), Shown::summary);
     EXPECT_TRUE(form().statusLine().upscaled().text().startsWith(u"1 upscaled in "_s));
-    EXPECT_EQ(form().statusLine().upscaled().ink(), Theme::readable(Theme::accent()));
+    EXPECT_EQ(form().statusLine().upscaled().ink(), Theme::accentText());
 
     click(form().modeChoice(), 1);
     EXPECT_EQ(form().statusLine().shown(), Shown::missingModel);

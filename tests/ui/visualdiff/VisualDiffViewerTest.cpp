@@ -163,7 +163,7 @@ TEST(VisualDiffChangesPanelTest, TheVerdictSaysIdenticalOnlyWhenNothingDiffers)
         state.touch();
         EXPECT_TRUE(panel.verdict().isVisibleTo(&panel));
         EXPECT_EQ(panel.verdict().text(), row.text);
-        EXPECT_EQ(panel.verdict().ink(), row.accent ? Theme::readable(Theme::accent()) : Theme::text().resolve()) << row.text.toStdString();
+        EXPECT_EQ(panel.verdict().ink(), row.accent ? Theme::accentText() : Theme::text().resolve()) << row.text.toStdString();
         EXPECT_EQ(panel.shownLines().size(), VisualDiff::describe(row.result).size());
     }
     ImageResult moved = result(10, 10, 10, 10, 0);

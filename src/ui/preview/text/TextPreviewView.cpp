@@ -62,7 +62,7 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
       language_(headerText(header_)), form_(headerText(header_)),
       lock_(new GlyphImage(QStringLiteral("lock.fill"), 10, std::nullopt, header_)), lockText_(headerText(header_)),
       // The accent as it reads at 4.5:1 on the header's raised colour.
-      edited_(headerText(header_, [] { return Theme::readable(Theme::accent()); })),
+      edited_(headerText(header_, [] { return Theme::accentText(); })),
       revert_(new StripButton(QStringLiteral("Revert"), [this] { model_->revert(); }, header_)),
       save_(new StripButton(QStringLiteral("Save"), [this] { model_->save(false, false); }, header_))
 {
