@@ -26,6 +26,20 @@ inline QString ffmpegProgram()
     return localPath(*ffmpeg);
 }
 
+// Runs ffmpeg quietly with `arguments` to make a benchmark's input; the
+// benchmark ends when it fails.
+inline void makeWithFfmpeg(const QString& program, const QStringList& arguments)
+{
+    QProcess make;
+    make.start(program, QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                    QStringLiteral("error")}
+                            + arguments);
+    if (!make.waitForFinished(600'000) || make.exitCode() != 0) {
+        std::fprintf(stderr, "the input could not be made: %s\n", make.readAllStandardError().constData());
+        std::exit(1);
+    }
+}
+
 // Writes `path`: the lavfi `sources` one after another, `seconds` each, at
 // `size` and 25 fps, H.264 at the veryfast preset. The benchmark ends when
 // it cannot be made.

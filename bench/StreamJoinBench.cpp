@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -42,15 +41,11 @@ private:
     Place()
     {
         program_ = bench::ffmpegProgram();
-        const auto make = [this](const QStringList& arguments) {
-            if (ProcessRunner::run(program_, QStringList{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s} + arguments)
-                    .status
-                != 0)
-                std::abort();
-        };
-        make({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-c:v"_s,
-              u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s, picture()});
-        make({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=sample_rate=48000:duration=60"_s, u"-c:a"_s, u"aac"_s, sound()});
+        bench::makeWithFfmpeg(program_, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=1280x720:rate=30:duration=60"_s,
+                                         u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s,
+                                         u"yuv420p"_s, picture()});
+        bench::makeWithFfmpeg(program_, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=sample_rate=48000:duration=60"_s,
+                                         u"-c:a"_s, u"aac"_s, sound()});
     }
 
     QTemporaryDir dir_{QDir::tempPath() + u"/tarnwick-join-bench-XXXXXX"_s};

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <functional>
 
 using namespace tarnwick;
@@ -40,13 +39,10 @@ private:
     Place()
     {
         program_ = bench::ffmpegProgram();
-        const ProcessRunner::Result made = ProcessRunner::run(
-            program_, {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                       u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                       u"sine=sample_rate=48000:duration=60"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
-                       u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s, source()});
-        if (made.status != 0)
-            std::abort();
+        bench::makeWithFfmpeg(program_, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=1280x720:rate=30:duration=60"_s,
+                                         u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=sample_rate=48000:duration=60"_s,
+                                         u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s,
+                                         u"yuv420p"_s, u"-c:a"_s, u"aac"_s, source()});
     }
 
     QTemporaryDir dir_{QDir::tempPath() + u"/tarnwick-preview-bench-XXXXXX"_s};
