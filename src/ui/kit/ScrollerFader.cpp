@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -66,11 +67,21 @@ ScrollerFader::ScrollerFader(std::shared_ptr<Clock> clock, QObject* parent)
     connect(timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
+ScrollerFader::~ScrollerFader()
+{
+    // The style is the application's, not this object's: a fader that goes
+    // leaves the bars as they were before it came.
+    if (installed_ && QApplication::style() == style_)
+        QApplication::setStyle(baseStyle_);
+}
+
 void ScrollerFader::install()
 {
     if (std::exchange(installed_, true))
         return;
-    QApplication::setStyle(new TransientScrollBars(QApplication::style()->name()));
+    baseStyle_ = QApplication::style()->name();
+    style_ = new TransientScrollBars(baseStyle_);
+    QApplication::setStyle(style_);
     qApp->installEventFilter(this);
     for (QWidget* top : QApplication::topLevelWidgets())
         for (QScrollBar* bar : top->findChildren<QScrollBar*>())

@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 
 class QAbstractScrollArea;
+class QStyle;
 class QTimer;
 
 namespace tarnwick {
@@ -20,7 +22,8 @@ namespace tarnwick {
 // - `install` (the first call only) gives the application a style whose
 //   scroll bars are transient (SH_ScrollBar_Transient), watches every wheel
 //   event in it (passing each on untouched) and the value of every scroll
-//   bar that gets polished. A later call does nothing.
+//   bar that gets polished. A later call does nothing. A fader that is
+//   destroyed gives the application back the style it found.
 // - A wheel over a widget touches the scroll area that is it or holds it; a
 //   scroll bar's new value touches its area. A touched area is "active"
 //   (its kActiveProperty is true), which draws its bars fully, until a tick
@@ -42,6 +45,7 @@ public:
     static ScrollerFader& shared();
 
     explicit ScrollerFader(std::shared_ptr<Clock> clock, QObject* parent = nullptr);
+    ~ScrollerFader() override;
 
     void install();
     bool isInstalled() const { return installed_; }
@@ -61,6 +65,8 @@ private:
 
     std::shared_ptr<Clock> clock_;
     bool installed_ = false;
+    QString baseStyle_;
+    QPointer<QStyle> style_;
     QTimer* timer_;
     QHash<QAbstractScrollArea*, std::pair<QPointer<QAbstractScrollArea>, Clock::Duration>> entries_;
 };

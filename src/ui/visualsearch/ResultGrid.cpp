@@ -213,7 +213,10 @@ QMimeData* ResultGrid::dragData(const QUrl& file)
 
 void ResultGrid::relayout(bool force)
 {
-    const int width = viewport()->width();
+    // The list lays its cells out into its largest viewport less an always
+    // shown bar, also where the bars lie over the viewport: the columns are
+    // counted in the same width, or the two disagree on where a row ends.
+    const int width = std::min(viewport()->width(), maximumViewportSize().width());
     if (!force && width == laidWidth_)
         return;
     laidWidth_ = width;

@@ -156,5 +156,18 @@ TEST_F(ScrollerFaderTest, AfterTheLastScrollTheListRepaintsOnlyUnderTheBarAndOnl
         EXPECT_TRUE(strip.contains(painted.boundingRect())) << "only the rows under the fading bar";
 }
 
+TEST_F(ScrollerFaderTest, AFaderThatGoesLeavesTheStyleItFound)
+{
+    const QString before = QApplication::style()->name();
+    ASSERT_EQ(QApplication::style()->styleHint(QStyle::SH_ScrollBar_Transient), 0);
+    {
+        ScrollerFader installed{clock};
+        installed.install();
+        ASSERT_EQ(QApplication::style()->styleHint(QStyle::SH_ScrollBar_Transient), 1);
+    }
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ScrollBar_Transient), 0);
+    EXPECT_EQ(QApplication::style()->name(), before);
+}
+
 } // namespace
 } // namespace tarnwick::test

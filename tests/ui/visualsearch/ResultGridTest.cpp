@@ -13,6 +13,7 @@
 #include "support/MediaFixtures.h"
 #include "support/TinySigLip.h"
 #include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/ScrollerFader.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/media/MomentPlayer.h"
@@ -65,6 +66,8 @@ protected:
         delete view;
         SemanticEncoder::release(SemanticModel::base());
     }
+
+    void onlyTheCellsOnScreenAskForThumbnails();
 
     VisualSearchSheet& make(ToolTab* tool = nullptr)
     {
@@ -271,7 +274,22 @@ TEST_F(ResultGridTest, CellsAreAtLeastTheFormsWidthAndFollowTheResultsInReadingO
     }
 }
 
+// Run with the bars beside the viewport, and with the bars over it as the
+// program shows them: the columns counted must be the rows the list lays.
 TEST_F(ResultGridTest, OnlyTheCellsOnScreenAskForThumbnails)
+{
+    for (const bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "bars over the viewport" : "bars beside the viewport");
+        ScrollerFader fader(Clock::system());
+        if (overlay)
+            fader.install();
+        onlyTheCellsOnScreenAskForThumbnails();
+        delete view;
+        view = nullptr;
+    }
+}
+
+void ResultGridTest::onlyTheCellsOnScreenAskForThumbnails()
 {
     VisualSearchSheet& sheet = make();
     QList<VisualQuery::Match> matches;
@@ -293,6 +311,9 @@ TEST_F(ResultGridTest, OnlyTheCellsOnScreenAskForThumbnails)
     EXPECT_LE(scrolled.size(), onScreen);
     EXPECT_TRUE(scrolled.contains(lastKey));
     EXPECT_FALSE(scrolled.contains(firstKey)) << "the thumbs scrolled away are let go";
+    const int columns = shown.columns();
+    EXPECT_EQ(shown.cellRect(columns - 1).top(), shown.cellRect(0).top()) << "a row holds the columns counted";
+    EXPECT_GT(shown.cellRect(columns).top(), shown.cellRect(0).top()) << "and no more";
 }
 
 TEST_F(ResultGridTest, TheWindowPanelWithoutResultsShowsProgressTheExplanationOrTheInvitation)
