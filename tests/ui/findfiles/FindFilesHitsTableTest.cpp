@@ -2,6 +2,8 @@
 
 #include "core/files/FileItem.h"
 #include "ui/findfiles/FindFilesResultsModel.h"
+#include "ui/kit/ScrollerFader.h"
+#include "platform/time/Clock.h"
 
 #include "support/EventLoop.h"
 #include "support/PaintRegions.h"
@@ -96,6 +98,26 @@ TEST_F(FindFilesHitsTableTest, RowsArrivingBelowTheScreenRepaintNoRowsWhileRowsO
     laidOut();
     ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "rows on screen";
     EXPECT_EQ(table.rowAt(2 * 24 + 12), 2);
+}
+
+// The program's bars lie over the rows: a handle that shrinks as rows
+// arrive below the screen repaints the rows under its strip, and no more.
+TEST_F(FindFilesHitsTableTest, UnderOverlayBarsRowsArrivingBelowTheScreenRepaintOnlyTheStripUnderTheBar)
+{
+    ScrollerFader fader(Clock::system());
+    fader.install();
+    append(40);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "the first rows are painted";
+
+    rows.regions.clear();
+    append(40);
+    laidOut();
+    const QScrollBar& shown = *table.verticalScrollBar();
+    const QRect strip(table.viewport()->mapFromGlobal(shown.mapToGlobal(QPoint(0, 0))), shown.size());
+    ASSERT_GT(strip.width(), 0);
+    for (const QRegion& painted : rows.regions)
+        EXPECT_TRUE(strip.contains(painted.boundingRect())) << "rows away from the bar were painted";
 }
 
 TEST_F(FindFilesHitsTableTest, TheScrollBarRepaintsWhileItsHandleShrinksAndNotOnceItIsAtItsLeast)
