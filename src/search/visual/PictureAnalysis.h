@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/documents/TextRecognition.h"
+#include "media/images/PictureReading.h"
 #include "media/video/ShotSource.h"
 #include "search/visual/ImageClassifier.h"
 #include "search/visual/VisualAsset.h"
@@ -50,15 +51,11 @@ inline constexpr int kNarrowestReadThumbnail = 256;
 // keeps none). Throws PosixError when the status cannot be read.
 VisualAsset fileRecord(const QUrl& file);
 
-// A picture file decoded for analysis: upright, scaled while reading to at
-// most `maxSide` on its longer side, and the size it is shown at (its full
-// size, orientation applied). None when it is no regular file or no picture
-// Qt or libheif decodes within the allocation limit.
-struct DecodedPicture {
-    QImage picture;
-    QSize shown;
-};
-std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide = kRecognitionSide);
+// A picture file decoded for analysis, and a PDF or SVG drawn for it.
+using PictureReading::DecodedPicture;
+using PictureReading::decodePicture;
+using PictureReading::Rendering;
+using PictureReading::renderDocument;
 
 // A picture file (any file not named as a PDF or SVG; those go to
 // analyzeDocument).
@@ -88,17 +85,6 @@ QList<VisualAsset::Label> keptLabels(QList<VisualAsset::Label> labels);
 // a locked or unreadable document and for a turned first page, whose text
 // is left to recognition.
 QList<VisualAsset::TextBox> pdfTextBoxes(const QUrl& pdf, int maxLines);
-
-// A document drawn for analysis: the picture at most `maxSide` pixels on
-// its longer side, and the document's size in points (a PDF page turned a
-// quarter has its sides swapped).
-struct Rendering {
-    QImage picture;
-    QSizeF points;
-};
-// The first page of a PDF on white, or an SVG; none when the document
-// cannot be drawn (locked, damaged, no size).
-std::optional<Rendering> renderDocument(const QUrl& file, int maxSide);
 
 // The desktop's cached thumbnail of the file, at most `side` pixels; the
 // file itself is never read.

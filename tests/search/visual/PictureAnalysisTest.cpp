@@ -169,7 +169,7 @@ TEST_F(PictureAnalysisTest, AHugePictureIsRecognisedAtTheRecognitionSide)
     wide.fill(Qt::white);
     test::drawText(wide, u"WIDE SCREENSHOT"_s, {10000, 300}, 400);
     const QUrl file = saved(u"wide.png"_s, wide);
-    const std::optional<DecodedPicture> decoded = decodePicture(file);
+    const std::optional<DecodedPicture> decoded = decodePicture(file, kRecognitionSide);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->picture.size(), QSize(kRecognitionSide, 205));
     EXPECT_EQ(decoded->shown, QSize(20000, 1000));
