@@ -102,6 +102,13 @@ void ToolbarIconButton::changeEvent(QEvent* event)
     }
 }
 
+void ToolbarIconButton::setGlyphText(const QString& text, std::function<QFont()> font)
+{
+    glyphText_ = text;
+    glyphFont_ = text.isEmpty() ? std::function<QFont()>() : std::move(font);
+    update();
+}
+
 void ToolbarIconButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -138,7 +145,13 @@ void ToolbarIconButton::paintEvent(QPaintEvent*)
     painter.save();
     painter.setOpacity(isEnabled() && !dimmed_ ? 1.0 : 0.3);
     const QRectF glyph((frame.width() - kGlyph) / 2, (frame.height() - kGlyph) / 2, kGlyph, kGlyph);
-    GlyphImage::paint(painter, glyph, symbol_, ink, false);
+    if (glyphFont_) {
+        painter.setFont(glyphFont_());
+        painter.setPen(ink);
+        painter.drawText(frame, Qt::AlignCenter, glyphText_);
+    } else {
+        GlyphImage::paint(painter, glyph, symbol_, ink, false);
+    }
     painter.restore();
 
     if (teenage && on_) {

@@ -36,6 +36,9 @@ public:
 
     void setHelp(const QString& help);
     void setSymbol(const QString& symbol);
+    // A short text drawn in the glyph's place and ink ("&" in a font's
+    // own face), asked at every paint; none draws the symbol again.
+    void setGlyphText(const QString& text, std::function<QFont()> font);
     bool isOn() const { return on_; }
     void setOn(bool on);
     void setDimmed(bool dimmed);
@@ -56,6 +59,8 @@ private:
     void setHovered(bool hovered);
 
     QString symbol_;
+    QString glyphText_;
+    std::function<QFont()> glyphFont_;
     QString help_;
     bool on_ = false;
     bool dimmed_ = false;

@@ -105,6 +105,13 @@ QSize ThemeSlider::sizeHint() const { return {160, controlHeight()}; }
 
 QSize ThemeSlider::minimumSizeHint() const { return {0, controlHeight()}; }
 
+void ThemeSlider::setRange(double lower, double upper)
+{
+    lower_ = lower;
+    upper_ = upper;
+    update();
+}
+
 double ThemeSlider::usableWidth() const
 {
     return std::max(1.0, double(width()) - 2 * kInset);

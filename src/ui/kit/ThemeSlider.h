@@ -59,6 +59,8 @@ public:
     double value() const { return value_.get(); }
     double lower() const { return lower_; }
     double upper() const { return upper_; }
+    // A range that follows its owner's mode; the value is left as it is.
+    void setRange(double lower, double upper);
     std::optional<double> step() const { return step_; }
     bool isDragging() const { return dragging_; }
 

@@ -2,48 +2,15 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
-#include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/Mono.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
-namespace {
-
-constexpr double kSymbol = 14;
-
-} // namespace
-
-SymbolButton::SymbolButton(QString symbol, std::function<QColor()> ink, QWidget* parent)
-    : QAbstractButton(parent), symbol_(std::move(symbol)), ink_(std::move(ink))
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void SymbolButton::setSymbol(QString symbol, std::function<QColor()> ink)
-{
-    symbol_ = std::move(symbol);
-    ink_ = std::move(ink);
-    update();
-}
-
-QSize SymbolButton::sizeHint() const
-{
-    return {int(kSymbol) + 4, int(kSymbol) + 4};
-}
-
-void SymbolButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    GlyphImage::paint(painter, QRectF(rect()), symbol_, ink_(), false);
-}
-
 EditSection::EditSection(const QString& title, std::optional<Binding> on, std::function<void()> reset,
                          QWidget* content, QWidget* parent)
     : QWidget(parent), on_(std::move(on)), content_(content)

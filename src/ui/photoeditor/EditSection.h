@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/SymbolButton.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -13,24 +14,6 @@ class QGraphicsOpacityEffect;
 namespace tarnwick {
 
 class Mono;
-
-// A borderless button showing one symbol in an ink asked at each paint.
-class SymbolButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    SymbolButton(QString symbol, std::function<QColor()> ink, QWidget* parent = nullptr);
-    void setSymbol(QString symbol, std::function<QColor()> ink);
-    const QString& symbol() const { return symbol_; }
-    QColor ink() const { return ink_(); }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString symbol_;
-    std::function<QColor()> ink_;
-};
 
 // One group of the adjust panel: its upper-case title, an eye that
 // switches the group's changes off and on (only with an `on` binding; the

@@ -4,6 +4,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
+#include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/SheetButtonStyle.h"
 #include "ui/strips/StripText.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr double kHeight = 22;
 constexpr double kPadding = 10;
+constexpr double kSymbolSize = 14;
 
 QFont segmentFont() { return StripText::tracked(Typography::contentFont(11)); }
 
@@ -35,12 +37,32 @@ SegmentedChoice::SegmentedChoice(QStringList labels, Binding chosen, QWidget* pa
     });
 }
 
+void SegmentedChoice::setLabels(const QStringList& labels)
+{
+    if (labels == labels_)
+        return;
+    labels_ = labels;
+    updateGeometry();
+    update();
+}
+
+void SegmentedChoice::setSymbols(const QStringList& symbols)
+{
+    symbols_ = symbols;
+    updateGeometry();
+    update();
+}
+
+QString SegmentedChoice::symbolAt(int index) const { return index < symbols_.size() ? symbols_[index] : QString(); }
+
 QRectF SegmentedChoice::segment(int index) const
 {
     const QFontMetricsF metrics(segmentFont());
     double x = 0;
     for (int i = 0; i < labels_.size(); ++i) {
-        const double width = std::ceil(metrics.horizontalAdvance(labels_[i])) + 2 * kPadding;
+        const double content =
+            symbolAt(i).isEmpty() ? std::ceil(metrics.horizontalAdvance(labels_[i])) : kSymbolSize;
+        const double width = content + 2 * kPadding;
         if (i == index)
             return {x, 0, width, kHeight};
         x += width;
@@ -69,14 +91,19 @@ void SegmentedChoice::paintEvent(QPaintEvent*)
     const int chosen = chosen_.get();
     for (int i = 0; i < labels_.size(); ++i) {
         const QRectF box = segment(i);
+        QColor ink = Theme::text().resolve();
         if (i == chosen) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::accent());
             painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), std::max(0.0, radius - 2), std::max(0.0, radius - 2));
-            painter.setPen(QColor::fromRgb(Theme::onAccentRGB()));
-        } else {
-            painter.setPen(Theme::text().resolve());
+            ink = QColor::fromRgb(Theme::onAccentRGB());
         }
+        if (const QString symbol = symbolAt(i); !symbol.isEmpty()) {
+            const QRectF square(box.center() - QPointF(kSymbolSize / 2, kSymbolSize / 2), QSizeF(kSymbolSize, kSymbolSize));
+            GlyphImage::paint(painter, square, symbol, ink, i == chosen);
+            continue;
+        }
+        painter.setPen(ink);
         painter.drawText(box, Qt::AlignCenter, labels_[i]);
     }
 }

@@ -7,7 +7,7 @@
 
 namespace tarnwick {
 
-// A segmented picker: one segment per label, side by side on the raised
+// A segmented picker: one segment per label (or symbol), side by side on the raised
 // surface, the chosen one filled with the accent. A click on a segment
 // chooses it; its index goes to the binding. It keeps no copy of the
 // choice. A choice outside the labels fills no segment; disabled, the
@@ -23,6 +23,12 @@ public:
     SegmentedChoice(QStringList labels, Binding chosen, QWidget* parent = nullptr);
 
     const QStringList& labels() const { return labels_; }
+    // Labels that change with what they count ("Compare 3").
+    void setLabels(const QStringList& labels);
+    // A segment whose symbol is not empty shows the symbol instead of its
+    // label (which stays its accessible name).
+    const QStringList& symbols() const { return symbols_; }
+    void setSymbols(const QStringList& symbols);
     // The segment the binding chooses now; −1 or any other index outside
     // the labels fills none.
     int chosen() const { return chosen_.get(); }
@@ -36,7 +42,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString symbolAt(int index) const;
+
     QStringList labels_;
+    QStringList symbols_;
     Binding chosen_;
 };
 
