@@ -136,6 +136,8 @@ public:
     // The folders a watcher looks at now.
     QStringList watchedFolders() const;
     bool rescanPending() const { return rescanPending_; }
+    // How many rescans have started since the library was made.
+    quint64 scansStarted() const { return scansStarted_; }
 
     // Writes the state; a failure keeps it in memory for the next save.
     void save();

@@ -36,8 +36,8 @@ bool built(const AllTools::Item& item, const AppState& app)
     case A::extractHere:
     case A::allTools:
     case A::ask:
-    case A::syncFolder: return true;
-    case A::fontManager:
+    case A::syncFolder:
+    case A::fontManager: return true;
     case A::captureRegion:
     case A::recordRegion:
     case A::recordWindow:

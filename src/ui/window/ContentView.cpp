@@ -10,6 +10,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "files/customactions/CustomAction.h"
+#include "fonts/library/FontLibrary.h"
 #include "platform/process/LoginShellPath.h"
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
@@ -33,6 +34,7 @@
 #include "ui/command/AssistantDropdownHost.h"
 #include "ui/command/AssistantDropdownPanel.h"
 #include "ui/command/PaneViewBar.h"
+#include "ui/fonts/FontManagerWindow.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/panes/PaneFrame.h"
@@ -102,13 +104,13 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     column_->addWidget(paneBarPlace_);
-    auto* paneRow = new QHBoxLayout;
-    paneRow->setContentsMargins(0, 0, 0, 0);
-    paneRow->setSpacing(0);
+    paneRow_ = new QHBoxLayout;
+    paneRow_->setContentsMargins(0, 0, 0, 0);
+    paneRow_->setSpacing(0);
     // The font manager joins the panes' place here.
-    paneRow->addWidget(panes_, 1);
-    paneRow->addWidget(inspectorColumn_);
-    column_->addLayout(paneRow, 1);
+    paneRow_->addWidget(panes_, 1);
+    paneRow_->addWidget(inspectorColumn_);
+    column_->addLayout(paneRow_, 1);
     column_->addWidget(notice_);
     // The command line goes here, under the notice strip.
     column_->addWidget(statusBar_);
@@ -154,6 +156,7 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
     connect(&app_, &AppState::paneCountChanged, this, [this] { schedulePlace(); });
     connect(&app_.bars(), &WindowBars::showCommandLineChanged, this, [this] { showCommandLine(); });
     connect(&app_.bars(), &WindowBars::showFunctionBarChanged, this, [this] { showFunctionBar(); });
+    connect(&app_.bars(), &WindowBars::showFontManagerChanged, this, [this] { showFontManager(); });
     connect(&app_, &AppState::sheetChanged, this, [this] { showSheet(); });
     connect(&app_, &AppState::noticeChanged, this, [this] { showNotice(); });
     connect(&app_.progress(), &OperationProgress::isRunningChanged, this, [this] { showNotice(); });
@@ -168,6 +171,7 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
     showPaneBar();
     showNotice();
     showCommandLine();
+    showFontManager();
     showFunctionBar();
     showSheet();
     applyTheme();
@@ -297,6 +301,23 @@ CommandLinePanel* ContentView::commandLine() const { return commandLine_; }
 GlassBackdrop& ContentView::backdrop() const { return *backdrop_; }
 GlassFocusLight& ContentView::focusLight() const { return *light_; }
 GlassFocusLight* ContentView::leavingLight() const { return leaving_; }
+
+FontManagerWindow* ContentView::fontManager() const { return fontManager_; }
+
+void ContentView::showFontManager()
+{
+    const bool shown = app_.bars().showFontManager();
+    if (shown && !fontManager_) {
+        fontManager_ = new FontManagerWindow(app_.bars(), FontLibrary::shared(), mainColumn_);
+        paneRow_->insertWidget(0, fontManager_, 1);
+    } else if (!shown && fontManager_) {
+        // Its close button may be what led here: it goes once the event is over.
+        fontManager_->hide();
+        fontManager_->deleteLater();
+        fontManager_ = nullptr;
+    }
+    panes_->setVisible(!shown);
+}
 
 OverlayHost* ContentView::overlay() const { return overlay_ && !overlay_->isLeaving() ? overlay_.data() : nullptr; }
 

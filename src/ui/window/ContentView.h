@@ -11,6 +11,7 @@
 #include <optional>
 
 class QShortcut;
+class QHBoxLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -20,6 +21,7 @@ class AppState;
 class CommandLinePanel;
 class CommandTable;
 class CommanderKeyWatcher;
+class FontManagerWindow;
 class FunctionKeyBar;
 class GlassBackdrop;
 class GlassFocusLight;
@@ -36,7 +38,8 @@ class WindowXReader;
 // The whole content of the main window, under its title row: the sidebar
 // card (while the state shows it) and the main column, which holds from
 // the top the active pane's bar (only while the header has no room for its
-// controls, WindowColumns::showsPaneBar), the panes with the inspector card
+// controls, WindowColumns::showsPaneBar), the panes (in whose place the font
+// manager stands while the bars show it, made anew each time) with the inspector card
 // at their right (while the state shows it; its info panel joins it later),
 // the notice strip, the command-line panel (while the state shows it), the
 // status bar, and the function-key bar under its divider (while the state
@@ -109,6 +112,8 @@ public:
     NoticeStrip& noticeStrip() const { return *notice_; }
     // None while the state hides the command line.
     CommandLinePanel* commandLine() const;
+    // None while the bars hide the font manager.
+    FontManagerWindow* fontManager() const;
     StatusBar& statusStrip() const { return *statusBar_; }
     ThemeDivider& functionDivider() const { return *divider_; }
     FunctionKeyBar& functionBar() const { return *functionBar_; }
@@ -143,6 +148,7 @@ private:
     void showPaneBar();
     void showNotice();
     void showCommandLine();
+    void showFontManager();
     void showFunctionBar();
     void showSheet();
     void showTitle();
@@ -162,6 +168,7 @@ private:
     QWidget* mainColumn_;
     QVBoxLayout* column_;
     QStackedWidget* paneBars_;
+    QHBoxLayout* paneRow_ = nullptr;
     QWidget* paneBarPlace_;
     PaneSplit* panes_;
     QWidget* inspectorColumn_;
@@ -169,6 +176,7 @@ private:
     ModuleEdge* inspectorEdge_;
     NoticeStrip* notice_;
     QPointer<CommandLinePanel> commandLine_;
+    QPointer<FontManagerWindow> fontManager_;
     StatusBar* statusBar_;
     ThemeDivider* divider_;
     FunctionKeyBar* functionBar_;

@@ -51,6 +51,11 @@ inline QStringList programSymbols()
     // The assistant card: its phase icons and its report rows.
     names += QStringList{"text.cursor", "mic.fill", "list.number", "checkmark.circle.fill", "info.circle",
                          "exclamationmark.triangle.fill", "xmark.circle.fill", "checkmark", "xmark"};
+    // The font manager: its toolbar, fields, stars and empty states.
+    names += QStringList{"rectangle.grid.1x2", "square.grid.2x2", "sun.max", "moon", "text.alignleft",
+                         "text.aligncenter", "textformat.size.smaller", "textformat.size.larger",
+                         "arrow.counterclockwise", "xmark", "magnifyingglass", "xmark.circle.fill",
+                         "character.cursor.ibeam", "chevron.down", "star", "star.fill", "textformat"};
     // The file list's alias badge.
     names += QStringList{"arrowshape.turn.up.left"};
     // A document shown in a pane: its tab's symbol (PanePageView::symbolFor).

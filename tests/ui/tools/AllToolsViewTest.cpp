@@ -2,6 +2,7 @@
 
 #include "capture/recorder/ScreenRecorder.h"
 #include "core/panes/ToolTab.h"
+#include "state/chrome/WindowBars.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckFlags.h"
@@ -160,6 +161,17 @@ TEST_F(AllToolsViewTest, WithoutAHostingTabATheToolRunsAndNothingCloses)
     bare.run(*AllTools::item(u"journal"_s));
     EXPECT_EQ(int(state().allTabs().size()), tabs);
     EXPECT_EQ(state().right().tool(), PaneTool::journal());
+}
+
+TEST_F(AllToolsViewTest, TheFontManagerRowIsOfferedAndShowsTheFontManager)
+{
+    open();
+    AllToolsRow* fonts = page->row(u"Font Manager"_s);
+    ASSERT_TRUE(fonts);
+    EXPECT_TRUE(fonts->isEnabled()) << "the font manager is part of the program";
+    QTest::mouseClick(fonts, Qt::LeftButton, {}, fonts->rect().center() + QPoint(60, 0));
+    settle();
+    EXPECT_TRUE(state().bars().showFontManager());
 }
 
 TEST_F(AllToolsViewTest, OnlyTheRowEnteredLastIsLitAndOnlyWhileReady)
