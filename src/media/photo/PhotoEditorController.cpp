@@ -283,6 +283,17 @@ void PhotoEditorController::setSelectedLayer(const std::optional<QUuid>& layer)
     storeObserved(this, selectedLayer_, layer, &PhotoEditorController::selectedLayerChanged);
 }
 
+std::optional<std::size_t> PhotoEditorController::selectedIndex() const
+{
+    if (!selectedLayer_)
+        return std::nullopt;
+    for (std::size_t index = 0; index < edit_.layers.size(); ++index) {
+        if (edit_.layers[index].id == *selectedLayer_)
+            return index;
+    }
+    return std::nullopt;
+}
+
 void PhotoEditorController::setSelection(const std::optional<PhotoSelection>& selection)
 {
     storeObserved(this, selection_, selection, &PhotoEditorController::selectionChanged);

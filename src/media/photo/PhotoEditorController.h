@@ -128,6 +128,9 @@ public:
     void setStrokeWidth(double width);
     const std::optional<QUuid>& selectedLayer() const { return selectedLayer_; }
     void setSelectedLayer(const std::optional<QUuid>& layer);
+    // The index in the edit's layers of the first layer with the selected
+    // id; none without a selection or when no layer has that id.
+    std::optional<std::size_t> selectedIndex() const;
     const std::optional<PhotoSelection>& selection() const { return selection_; }
     void setSelection(const std::optional<PhotoSelection>& selection);
     PhotoLayerTool layerTool() const { return layerTool_; }

@@ -102,6 +102,10 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::recordFullScreen: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_6);
     case Shortcut::recordWindow: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_7);
     case Shortcut::stopRecording: return QKeySequence(Qt::CTRL | Qt::Key_Period);
+    case Shortcut::photoBeforeAfter: return QKeySequence(Qt::Key_B);
+    case Shortcut::photoUndo: return QKeySequence(Qt::CTRL | Qt::Key_Z);
+    case Shortcut::photoRedo: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z);
+    case Shortcut::photoSave: return QKeySequence(Qt::CTRL | Qt::Key_S);
     }
     Q_UNREACHABLE();
 }

@@ -117,6 +117,11 @@ enum class Shortcut {
     recordFullScreen,
     recordWindow,
     stopRecording,
+    // The photo editor's, while it is the tool in front.
+    photoBeforeAfter,
+    photoUndo,
+    photoRedo,
+    photoSave,
 };
 
 QKeySequence keySequence(Shortcut shortcut);

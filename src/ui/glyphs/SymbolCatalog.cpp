@@ -234,6 +234,19 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"textformat.alt", "format-text-italic-symbolic"},
     {"questionmark.bubble", "dialog-question-symbolic"},
 
+    // The photo editor's top bar, turns, flips and markup tools; the theme
+    // has no line, shape or eraser pictures, so plain shapes stand in.
+    {"arrow.uturn.forward", "edit-redo-symbolic"},
+    {"rotate.left", "object-rotate-left-symbolic"},
+    {"rotate.right", "object-rotate-right-symbolic"},
+    {"arrow.left.and.right.righttriangle.left.righttriangle.right", "object-flip-horizontal-symbolic"},
+    {"arrow.up.and.down.righttriangle.up.righttriangle.down", "object-flip-vertical-symbolic"},
+    {"line.diagonal", "list-remove-symbolic"},
+    {"line.diagonal.arrow", "go-next-symbolic"},
+    {"rectangle", "checkbox-symbolic"},
+    {"circle", "radio-symbolic"},
+    {"eraser", "edit-clear-symbolic"},
+
     // The check and the submenu arrow of menu rows.
     {"checkmark", "object-select-symbolic"},
 

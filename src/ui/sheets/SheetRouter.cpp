@@ -12,6 +12,7 @@
 #include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/media/convert/ConvertSheetView.h"
+#include "ui/photoeditor/PhotoEditorView.h"
 #include "ui/preview/QuickLookSheet.h"
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/selection/AdvancedSelectSheet.h"
@@ -65,6 +66,12 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
         {SheetKind::visualDiff, [](AppState& app) { return new VisualDiffSheetView(app, nullptr); }},
         {SheetKind::splitVideo, [](AppState& app) { return new SplitVideoSheet(app, nullptr); }},
+        // The editor edits the state's picture; without one there is no sheet.
+        {SheetKind::imageEditor,
+         [](AppState& app) -> QWidget* {
+             const std::optional<QUrl>& picture = app.editorTarget();
+             return picture ? new PhotoEditorView(app, *picture, nullptr) : nullptr;
+         }},
         {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
         {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
         {SheetKind::hexViewer, [](AppState& app) { return new HexViewerSheet(app, nullptr); }},

@@ -14,6 +14,7 @@
 #include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/media/convert/ConvertSheetView.h"
+#include "ui/photoeditor/PhotoEditorView.h"
 #include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
@@ -110,6 +111,12 @@ std::map<Kind::Value, Builder>& rows()
         // sources, else the state's compare pair.
         {Kind::visualDiff, [](const Context& context) -> QWidget* {
              return new VisualDiffSheetView(context.app, &context.tool);
+         }},
+        // The image editor edits the tab's first source; without one the
+        // page stays empty.
+        {Kind::editImage, [](const Context& context) -> QWidget* {
+             const std::optional<QUrl> picture = editImageURL(context.tool);
+             return picture ? new PhotoEditorView(context.app, *picture, &context.tool) : nullptr;
          }},
         // The split tool takes the last video among its tab's sources.
         {Kind::splitVideo, [](const Context& context) -> QWidget* {

@@ -30,7 +30,8 @@ class TabModel;
 //   (ComparePage), compress (CompressDeck), compareFiles (CompareFilesPage
 //   over comparePair), convert (ConvertSheetView with its tool),
 //   directTransfer (DirectTransferSheet with its tool), duplicates
-//   (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
+//   (DuplicatesView over duplicateRoots), editImage (PhotoEditorView of
+//   editImageURL), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
 //   of sizeMapFolder, following the source side), splitVideo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+class EditSection;
+class PhotoEditorController;
+
+// The Layers panel's frame: the groups "Add", "Layers", the selected
+// layer's group (titled with its name, only while a layer of the edit is
+// selected) and "Select", none with an eye. What the groups hold, and the
+// look reset of the selected layer, come from `Contents`; without them a
+// group is empty.
+//
+// Contract: "Add"'s and "Layers"' resets clear the layers (clearLayers);
+// "Select"'s removes the selection. The selected layer's group is made
+// again whenever the selected index or its layer's name changes.
+// Main thread; the controller outlives the panel.
+class LayersPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct Contents {
+        std::function<QWidget*()> add;
+        std::function<QWidget*()> layers;
+        std::function<QWidget*(std::size_t index)> inspector;
+        std::function<void(std::size_t index)> resetLook;
+        std::function<QWidget*()> select;
+    };
+
+    explicit LayersPanel(PhotoEditorController& editor, Contents contents = {}, QWidget* parent = nullptr);
+
+    // No layers, the background shown and unmasked, no layer selected.
+    static void clearLayers(PhotoEditorController& editor);
+
+    EditSection& addSection() const { return *add_; }
+    EditSection& layersSection() const { return *layers_; }
+    // None while no layer is selected.
+    EditSection* selectedSection() const { return selected_; }
+    EditSection& selectSection() const { return *select_; }
+
+private:
+    void followSelection();
+
+    PhotoEditorController& editor_;
+    Contents contents_;
+    EditSection* add_;
+    EditSection* layers_;
+    EditSection* selected_ = nullptr;
+    EditSection* select_;
+    // What the selected group shows now: the index and the layer's name.
+    std::optional<std::pair<std::size_t, QString>> shown_;
+};
+
+} // namespace tarnwick
