@@ -512,6 +512,47 @@ TEST_F(SafeZoneScanTest, AStopDuringABatchIsSeenBeforeTheNextButNotAfterTheLast)
     }
 }
 
+TEST_F(SafeZoneScanTest, AStopIsAskedBeforeEveryFrameReadAndEveryBatch)
+{
+    // "s" the stop asked, "r" a frame read, "m" a frame measured.
+    const Steps real = Steps::real();
+    std::mutex lock;
+    QString events;
+    const auto note = [&](QChar event) {
+        const std::lock_guard<std::mutex> held(lock);
+        events += event;
+    };
+    Steps steps = real;
+    steps.readFrame = [&](const QUrl& video, double seconds) {
+        note(u'r');
+        return real.readFrame(video, seconds);
+    };
+    steps.measureFrame = [&](const QImage& picture, const Templates& templates, bool looks, double time) {
+        note(u'm');
+        return real.measureFrame(picture, templates, looks, time);
+    };
+    const auto stop = [&] {
+        note(u's');
+        return false;
+    };
+    ASSERT_TRUE(scanNow(videoRequest(u"titles.mp4"_s, 10), stop, steps));
+    EXPECT_EQ(events, u"srsrsrsrsmmmmsrsrsrsrsmmmmsrsrsmm"_s);
+
+    // A still's one batch is asked about too.
+    Request still;
+    still.url = url(u"blank.png"_s);
+    still.kind = Preflight::Kind::image;
+    still.zone = platformZone();
+    QImage(640, 360, QImage::Format_RGB32).save(*folder / u"blank.png"_s);
+    events.clear();
+    const auto stopNow = [&] {
+        note(u's');
+        return true;
+    };
+    EXPECT_FALSE(scanNow(still, stopNow, steps));
+    EXPECT_EQ(events, u"s"_s);
+}
+
 TEST_F(SafeZoneScanTest, TheEntryPointsScanOnTheWorkPoolAndStopByTheirOwnMeans)
 {
     const Request request = videoRequest(u"cut.mp4"_s, 4);
