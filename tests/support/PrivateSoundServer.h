@@ -9,14 +9,22 @@
 
 #include <QFileInfo>
 
+#include <pulse/simple.h>
+
+#include <thread>
+
 namespace tarnwick::test {
 
 // A PulseAudio server of the test's own, whose default source is a pipe
-// (`speech.fifo`, 48 kHz mono float) the test writes speech into. The
+// (`speech.fifo`, 48 kHz mono float) the test writes speech into; with
+// `Output::speakers` its default output is a null sink ("speakers", 48 kHz
+// stereo float) whose monitor hears what the test plays into it. The
 // process's sound clients are pointed at it before they connect.
 class PrivateSoundServer {
 public:
-    PrivateSoundServer()
+    enum class Output { none, speakers };
+
+    explicit PrivateSoundServer(Output output = Output::none)
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
             problem_ = QStringLiteral("pulseaudio is not installed (sudo apt install pulseaudio)");
@@ -27,8 +35,13 @@ public:
                                           QStringLiteral("load-module module-native-protocol-unix\n"
                                                          "load-module module-pipe-source source_name=speech file=%1 "
                                                          "format=float32le rate=48000 channels=1\n"
-                                                         "set-default-source speech\n")
-                                              .arg(fifo())
+                                                         "set-default-source speech\n%2")
+                                              .arg(fifo(), output == Output::speakers
+                                                               ? QStringLiteral("load-module module-null-sink "
+                                                                                "sink_name=speakers rate=48000 "
+                                                                                "channels=2 format=float32le\n"
+                                                                                "set-default-sink speakers\n")
+                                                               : QString())
                                               .toUtf8());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -50,6 +63,8 @@ public:
 
     ~PrivateSoundServer()
     {
+        if (player_.joinable())
+            player_.join();
         writer_.kill();
         writer_.waitForFinished();
         server_.terminate();
@@ -69,7 +84,40 @@ public:
                                               "-c", "1", fifo()});
     }
 
+    // Plays the WAV (converted by sox to 48 kHz stereo floats) into the
+    // default output through libpulse, at its own pace, on a thread of its
+    // own; false when sox cannot read it.
+    bool playThroughOutput(const QString& wav)
+    {
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {wav, "-t", "raw", "-e", "floating-point", "-b", "32", "-r", "48000", "-c",
+                                          "2", "-"});
+        if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
+            return false;
+        if (player_.joinable())
+            player_.join();
+        player_ = std::thread([samples = sox.readAllStandardOutput()] {
+            const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, 48000, 2};
+            pa_simple* stream = pa_simple_new(nullptr, "test", PA_STREAM_PLAYBACK, nullptr, "tone", &format, nullptr,
+                                              nullptr, nullptr);
+            if (!stream)
+                return;
+            (void)pa_simple_write(stream, samples.constData(), size_t(samples.size()), nullptr);
+            (void)pa_simple_drain(stream, nullptr);
+            pa_simple_free(stream);
+        });
+        return true;
+    }
+
+    // Waits until what playThroughOutput started has been played.
+    void waitPlayed()
+    {
+        if (player_.joinable())
+            player_.join();
+    }
+
 private:
+    std::thread player_;
     TempFolder temp_;
     QProcess server_;
     QProcess writer_;

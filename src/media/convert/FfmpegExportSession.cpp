@@ -37,6 +37,7 @@ QStringList FfmpegExportSession::arguments(const Setup& setup, const QByteArray&
     return QStringList{u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s,
                        u"-progress"_s, u"pipe:1"_s,       u"-nostats"_s}
         + setup.input + QStringList{u"-i"_s, u"file:"_s + localPath(setup.source)}
+        + (setup.secondSource ? QStringList{u"-i"_s, u"file:"_s + localPath(*setup.secondSource)} : QStringList{})
         + setup.encoding.value_or(encoderArguments(setup.profile) + containerArguments(setup.fileType))
         + QStringList{u"file:"_s + pathText(written)};
 }
@@ -156,7 +157,7 @@ void FfmpegExportSession::run(const QByteArray& work)
 bool FfmpegExportSession::publish(const QByteArray& written)
 {
     try {
-        PublishedFile published = publishWithoutReplacing(written, setup_.output);
+        PublishedFile published = publishWithoutReplacing(written, setup_.output, setup_.nextFreeName);
         const std::lock_guard hold(lock_);
         output_ = published.url;
         published_ = std::move(published.file);

@@ -61,10 +61,16 @@ public:
         std::optional<QStringList> encoding;
         // Arguments before the input ("-ss 12.5", where to start reading).
         QStringList input;
+        // A second input, read after the first ("-i file:<second>"), for
+        // an `encoding` whose filter takes both.
+        std::optional<QUrl> secondSource;
         // Asked about the finished file (its native path, still in the
         // temporary folder) before it is published: a sentence fails the
         // export with it, and nothing ever stands under the output's name.
         std::function<std::optional<QString>(const QByteArray& written)> refusal;
+        // The next name tried when the output's name was taken meanwhile;
+        // empty: the copy rule ("clip (copy).mp4").
+        std::function<QUrl(const QUrl& wanted)> nextFreeName;
     };
 
     explicit FfmpegExportSession(Setup setup);

@@ -22,7 +22,8 @@ constexpr int kPublishAttempts = 5;
 
 } // namespace
 
-PublishedFile publishWithoutReplacing(const QByteArray& written, const QUrl& wanted)
+PublishedFile publishWithoutReplacing(const QByteArray& written, const QUrl& wanted,
+                                      const std::function<QUrl(const QUrl&)>& nextFreeName)
 {
     FileDescriptor file(::open(written.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!file.isOpen())
@@ -34,7 +35,7 @@ PublishedFile publishWithoutReplacing(const QByteArray& written, const QUrl& wan
             return {target, std::move(file)};
         if (failure != EEXIST || attempt == kPublishAttempts)
             throw Error(errorReason(failure));
-        target = FileOps::duplicateURL(wanted);
+        target = nextFreeName ? nextFreeName(wanted) : FileOps::duplicateURL(wanted);
     }
 }
 

@@ -49,7 +49,7 @@ float sampleAt(const char* data, QAudioFormat::SampleFormat format)
 
 } // namespace
 
-AudioInput::AudioInput(QObject* parent) : QObject(parent) {}
+AudioInput::AudioInput(int rate, QObject* parent) : QObject(parent), rate_(rate) {}
 
 AudioInput::~AudioInput()
 {
@@ -143,7 +143,7 @@ void AudioInput::deliver(const float* frames, qsizetype count, int rate, int cha
         AVChannelLayout in;
         av_channel_layout_default(&in, channels);
         AVChannelLayout out = AV_CHANNEL_LAYOUT_MONO;
-        if (swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, kSampleRate, &in, AV_SAMPLE_FMT_FLT, rate, 0,
+        if (swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, rate_, &in, AV_SAMPLE_FMT_FLT, rate, 0,
                                 nullptr)
                 < 0
             || swr_init(resampler_) < 0) {
@@ -153,7 +153,7 @@ void AudioInput::deliver(const float* frames, qsizetype count, int rate, int cha
         resamplerRate_ = rate;
         resamplerChannels_ = channels;
     }
-    const int capacity = int(count * kSampleRate / rate) + 32;
+    const int capacity = int(count * rate_ / rate) + 32;
     QList<float> chunk(capacity);
     uint8_t* out[] = {reinterpret_cast<uint8_t*>(chunk.data())};
     const uint8_t* in[] = {reinterpret_cast<const uint8_t*>(frames)};

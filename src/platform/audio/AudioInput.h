@@ -14,9 +14,10 @@ struct SwrContext;
 
 namespace tarnwick {
 
-// The default microphone as speech samples: 32-bit floats, 16,000 Hz, one
-// channel, handed on in chunks, one per block of kBlockFrames frames of the
-// device's own format.
+// The default microphone as mono samples: 32-bit floats at the target rate
+// (16,000 Hz for speech unless the maker asks for another), one channel,
+// handed on in chunks, one per block of kBlockFrames frames of the device's
+// own format.
 //
 // Contract:
 // - `start` opens the desktop's default input through Qt Multimedia and
@@ -36,8 +37,12 @@ public:
     static constexpr int kBlockFrames = 2048;
     using Chunk = std::function<void(QList<float>)>;
 
-    explicit AudioInput(QObject* parent = nullptr);
+    explicit AudioInput(QObject* parent = nullptr) : AudioInput(kSampleRate, parent) {}
+    // Chunks at `rate` frames a second.
+    explicit AudioInput(int rate, QObject* parent = nullptr);
     ~AudioInput() override;
+
+    int rate() const { return rate_; }
 
     std::optional<QString> start(Chunk onChunk);
     void stop();
@@ -55,6 +60,7 @@ protected:
 private:
     void readDevice();
 
+    const int rate_;
     Chunk onChunk_;
     bool running_ = false;
     QAudioSource* source_ = nullptr;

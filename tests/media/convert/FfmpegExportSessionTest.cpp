@@ -271,6 +271,41 @@ TEST_F(FfmpegExportSessionTest, TheProgramGetsItsArgumentsItsLimitAndAPrivateOut
     EXPECT_FALSE(arguments.contains("-y"));
 }
 
+// A second input follows the first, and a name taken meanwhile gives the
+// name the caller counts on to, not the copy rule.
+TEST_F(FfmpegExportSessionTest, ASecondInputAndTheCallersNextFreeName)
+{
+    const QString first = temp.file(u"-mic.m4a"_s, "mic");
+    const QString second = temp.file(u"-system.m4a"_s, "system");
+    const QByteArray record = nativePath(temp / u"arguments"_s);
+    const QByteArray script = "printf '%s\\n' \"$@\" > '" + record
+        + "'\nfor last; do :; done\nprintf call > \"${last#file:}\"\nexit 0\n";
+    FfmpegExportSession::Setup made = setup(first, "call.m4a", fake(script));
+    made.secondSource = fileURL(second);
+    made.encoding = QStringList{u"-filter_complex"_s, u"[0:a:0][1:a:0]amix=inputs=2[mixed]"_s};
+    QStringList asked;
+    made.nextFreeName = [&](const QUrl& wanted) {
+        asked << wanted.fileName();
+        return fileURL(out + "/call " + QByteArray::number(asked.size() + 1) + ".m4a");
+    };
+    QFile taken(pathText(out + "/call.m4a"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("the first call");
+    taken.close();
+    FfmpegExportSession session(std::move(made));
+    ASSERT_EQ(runExport(session, {}, [] { return false; }), ExportOutcome::finished());
+    EXPECT_EQ(session.outputURL(), fileURL(out + "/call 2.m4a"));
+    EXPECT_EQ(asked, QStringList{u"call.m4a"_s});
+    EXPECT_EQ(contents(out + "/call.m4a"), "the first call");
+    EXPECT_EQ(contents(out + "/call 2.m4a"), "call");
+    const QList<QByteArray> arguments = contents(record).split('\n');
+    const qsizetype input = arguments.indexOf("file:" + nativePath(first));
+    ASSERT_GT(input, 0);
+    EXPECT_EQ(arguments.mid(input - 1, 6),
+              (QList<QByteArray>{"-i", "file:" + nativePath(first), "-i", "file:" + nativePath(second),
+                                 "-filter_complex", "[0:a:0][1:a:0]amix=inputs=2[mixed]"}));
+}
+
 TEST_F(FfmpegExportSessionTest, ASilentProgramEndsAtTheStallDeadline)
 {
     const QString source = temp.file(u"clip.mov"_s, "film");
