@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -96,18 +97,26 @@ void openSheet(benchmark::State& state)
 {
     AppState& app = Pictures::shared().app();
     for (auto _ : state) {
-        UpscaleSheet sheet(app, nullptr);
-        sheet.show();
+        auto sheet = std::make_unique<UpscaleSheet>(app, nullptr);
+        sheet->show();
         // Until every size is in its row, taking only the answers (queued
         // calls on the application), and then the layout it asked for;
         // painting is not part of the measure.
-        while (sheet.sheet().measuring()) {
+        while (sheet->sheet().measuring()) {
             QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
             std::this_thread::yield();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (sheet.sheet().sizes().size() != kPictures)
+        if (sheet->sheet().sizes().size() != kPictures)
             state.SkipWithError("the sheet did not measure every picture");
+        // Closing is not opening: the sheet goes, and the events it left
+        // (paints, polish) are delivered, outside the measure. Left queued,
+        // they piled up run after run, and each widget's end searched them.
+        state.PauseTiming();
+        sheet.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 

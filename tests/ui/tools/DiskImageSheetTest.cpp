@@ -240,8 +240,10 @@ TEST_F(DiskImageSheetTest, AToolFailingSilentlyShowsItsNameFailedAndTheHeadSaysF
     shown.formatCards()[1]->click();
     EXPECT_EQ(shown.format(), Format::readWrite);
     EXPECT_TRUE(shown.formatCards()[1]->selected());
+    // The refusal is worked out on the pool and can be back before create()
+    // returns, so what counts is that the last run's failure is gone.
     shown.create();
-    EXPECT_FALSE(shown.error());
+    EXPECT_NE(shown.error(), u"xorriso failed"_s);
     ASSERT_TRUE(finished());
     EXPECT_EQ(shown.error(), u"Read-write disk images can't be made on this computer."_s);
 }
