@@ -13,8 +13,10 @@ namespace tarnwick::VideoDownload {
 
 QString notInstalledMessage()
 {
-    return localized(u"yt-dlp is not installed. In Terminal: sudo apt install yt-dlp ffmpeg"_s);
+    return localized(u"yt-dlp is not installed. In Terminal: %1"_s).arg(ytDlpInstallCommand());
 }
+
+QString ytDlpInstallCommand() { return u"sudo apt install yt-dlp ffmpeg"_s; }
 
 QString ffmpegInstallCommand() { return u"sudo apt install ffmpeg"_s; }
 

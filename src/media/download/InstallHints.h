@@ -15,6 +15,9 @@ namespace tarnwick::VideoDownload {
 
 // "yt-dlp is not installed. In Terminal: sudo apt install yt-dlp ffmpeg".
 QString notInstalledMessage();
+// "sudo apt install yt-dlp ffmpeg": what that message and the download
+// sheet's setup card give to copy.
+QString ytDlpInstallCommand();
 // "sudo apt install ffmpeg", ending the hints about a missing ffmpeg.
 QString ffmpegInstallCommand();
 // Where a deno program goes so yt-dlp finds it: the program's tool folder

@@ -31,9 +31,10 @@ protected:
 TEST_F(InstallHintsTest, TheHintsNameTheDistributionsPackagesAndNoScriptFromTheNetwork)
 {
     EXPECT_EQ(notInstalledMessage(), u"yt-dlp is not installed. In Terminal: sudo apt install yt-dlp ffmpeg"_s);
+    EXPECT_EQ(ytDlpInstallCommand(), u"sudo apt install yt-dlp ffmpeg"_s);
     EXPECT_EQ(ffmpegInstallCommand(), u"sudo apt install ffmpeg"_s);
     EXPECT_EQ(denoHint(), u"Put the deno program from deno.com into “"_s + AppFolders::toolsPath() + u"”"_s);
-    for (const QString& hint : {notInstalledMessage(), ffmpegInstallCommand(), denoHint()})
+    for (const QString& hint : {notInstalledMessage(), ytDlpInstallCommand(), ffmpegInstallCommand(), denoHint()})
         EXPECT_FALSE(hint.contains(u"curl"_s) || hint.contains(u"| sh"_s) || hint.contains(u"bash"_s));
 }
 
