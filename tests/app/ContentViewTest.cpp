@@ -11,6 +11,10 @@
 #include "ui/chrome/LitPaneFrame.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/command/CommandLinePanel.h"
+#include "ui/chrome/ToolbarIconButton.h"
+#include "ui/fonts/FontManagerState.h"
+#include "ui/fonts/FontManagerWindow.h"
+#include "ui/fonts/FontToolbar.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/notifications/AppNotifier.h"
 #include "ui/panes/ResizeGrip.h"
@@ -20,6 +24,8 @@
 #include "ui/strips/StatusBar.h"
 #include "ui/window/ContentView.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -130,6 +136,34 @@ TEST_F(ContentViewTest, TheColumnHoldsItsStripsInOrderWithTheFunctionBarUnderIts
     EXPECT_EQ(content().panes().minPaneWidth(), 220);
     state().setPaneCount(2);
     EXPECT_EQ(content().panes().minPaneWidth(), 260);
+}
+
+TEST_F(ContentViewTest, CtrlShiftOLaysAFreshFontManagerOverThePanesAndItsCloseButtonRemovesIt)
+{
+    EXPECT_EQ(content().fontManager(), nullptr);
+    for (int showing = 0; showing < 2; ++showing) {
+        press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        ASSERT_TRUE(state().bars().showFontManager());
+        FontManagerWindow* manager = content().fontManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(manager->isVisible());
+        EXPECT_FALSE(content().panes().isVisible()) << "laid in the panes' place";
+        EXPECT_TRUE(content().statusStrip().isVisible());
+        EXPECT_EQ(manager->state().mode(), FontManagerState::Mode::list) << "each showing starts afresh";
+        manager->state().setMode(FontManagerState::Mode::grid);
+        QPointer<FontManagerWindow> gone(manager);
+        if (showing == 0)
+            QTest::mouseClick(&manager->toolbar().closeButton(), Qt::LeftButton);
+        else
+            press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(state().bars().showFontManager());
+        EXPECT_EQ(content().fontManager(), nullptr);
+        // Deleted later, once the event that hid it is over.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+        EXPECT_TRUE(content().panes().isVisible());
+    }
 }
 
 TEST_F(ContentViewTest, NoNoticeStripWhileTheProgressRunsVisibly)

@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
 
     Defaults defaults(temporary.filePath(QStringLiteral("defaults.json")));
     AppState app(Clock::system(), defaults);
-    FontManagerWindow window(app.bars(), library);
+    FontManagerWindow window(app, library);
     window.setWindowTitle(QStringLiteral("Font Manager"));
     window.resize(1280, 800);
     window.show();

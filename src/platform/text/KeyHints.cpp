@@ -67,7 +67,7 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::dualPane: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D);
     case Shortcut::inspector: return QKeySequence(Qt::CTRL | Qt::Key_I);
     case Shortcut::themes: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Y);
-    case Shortcut::fontManager: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_F);
+    case Shortcut::fontManager: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O);
     case Shortcut::strongerShading: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_BracketRight);
     case Shortcut::subtlerShading: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_BracketLeft);
     case Shortcut::commandLine: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_T);

@@ -9,9 +9,8 @@ namespace tarnwick {
 // The key combinations that help texts quote and menus bind, in one table so
 // a text never names a key the menu does not answer to. Written with the
 // Linux key names: Ctrl where the program's designs say ⌘, Alt for ⌥ and
-// Shift for ⇧. Only the font manager's Ctrl+Meta+F uses Meta (the desktop
-// keeps Super for itself otherwise), and no two commands share a
-// combination: Qt runs neither of two that do.
+// Shift for ⇧. No default uses Meta (the desktop keeps Super for itself), and
+// no two commands share a combination: Qt runs neither of two that do.
 enum class Shortcut {
     viewList,
     viewIcons,

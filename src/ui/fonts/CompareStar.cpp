@@ -18,9 +18,19 @@ CompareStar::CompareStar(FontLibrary& library, std::optional<FontFace> face, QWi
     showStar();
 }
 
-bool CompareStar::isStarred() const
+bool CompareStar::isStarred() const { return face_ && starred(library_, *face_); }
+
+bool CompareStar::starred(const FontLibrary& library, const FontFace& face)
 {
-    return face_ && library_.state().favoriteFaces.value_or(QStringList()).contains(face_->postScript);
+    return library.state().favoriteFaces.value_or(QStringList()).contains(face.postScript);
+}
+
+QString CompareStar::help(const FontLibrary& library, const std::optional<FontFace>& face)
+{
+    if (!face)
+        return localized(QStringLiteral("Downloading…"));
+    return starred(library, *face) ? localized(QStringLiteral("Starred — remove from Compare"))
+                                   : localized(QStringLiteral("Star to compare this style with others"));
 }
 
 void CompareStar::showStar()
@@ -30,12 +40,7 @@ void CompareStar::showStar()
         setSymbol(QStringLiteral("star.fill"), [] { return Theme::signalYellow(); });
     else
         setSymbol(QStringLiteral("star"), [] { return Theme::textDim().resolve(); });
-    if (!face_)
-        setHelp(localized(QStringLiteral("Downloading…")));
-    else if (starred)
-        setHelp(localized(QStringLiteral("Starred — remove from Compare")));
-    else
-        setHelp(localized(QStringLiteral("Star to compare this style with others")));
+    setHelp(help(library_, face_));
 }
 
 } // namespace tarnwick

@@ -23,6 +23,9 @@ public:
 
     // The style's own star is in the library's state.
     bool isStarred() const;
+    static bool starred(const FontLibrary& library, const FontFace& face);
+    // The star's help for the face, or for a style not downloaded yet.
+    static QString help(const FontLibrary& library, const std::optional<FontFace>& face);
 
 private:
     void showStar();

@@ -12,6 +12,8 @@ FamilyNameRows::FamilyNameRows(FontManagerState& state, QWidget* parent) : QList
 {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Names clear of the edges and of each other.
+    setSpacing(6);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const QString name = item->text();
         for (const FontFamily& family : state_.visibleFamilies())

@@ -7,6 +7,7 @@
 #include "ui/fonts/CompareLayers.h"
 #include "ui/fonts/FaceSample.h"
 #include "ui/fonts/FontManagerState.h"
+#include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/SheetButton.h"
@@ -32,13 +33,13 @@ constexpr double kLeastPinch = 0.01;
 // A wheel notch (120 units) zooms by 20 %.
 constexpr double kWheelBase = 1.2;
 
-ThemeText::Style captionStyle()
+ThemeText::Style captionStyle(std::function<QColor()> ink)
 {
     ThemeText::Style style;
     style.size = 11;
     style.face = ThemeText::Face::interface;
     style.tracking = true;
-    style.ink = [] { return Theme::textDim().resolve(); };
+    style.ink = std::move(ink);
     return style;
 }
 
@@ -101,7 +102,7 @@ FontCompareView::FontCompareView(FontManagerState& state, QWidget* parent)
     connect(&library, &FontLibrary::familiesChanged, this, [this] { rebuild(); });
     connect(&state_, &FontManagerState::compareOverlayChanged, this, [this] { rebuild(); });
     connect(&state_, &FontManagerState::compareSizeChanged, this, [this] { showSize(); });
-    connect(&state_, &FontManagerState::lightPreviewChanged, this, [this] { showLook(); });
+    connect(&state_, &FontManagerState::lightPreviewChanged, this, [this] { rebuild(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { showLook(); });
     rebuild();
 }
@@ -124,15 +125,11 @@ QList<QColor> FontCompareView::layerColors() const
 
 QList<QAbstractButton*> FontCompareView::removeButtons() const { return removes_; }
 
-QColor FontCompareView::sampleInk() const
-{
-    return state_.lightPreview() ? QColor(Qt::black) : Theme::text().resolve();
-}
+QColor FontCompareView::sampleInk() const { return state_.previewInk(); }
 
-QColor FontCompareView::areaColor() const
-{
-    return state_.lightPreview() ? QColor(Qt::white) : Theme::pane().resolve();
-}
+QColor FontCompareView::dimInk() const { return state_.dimInk(); }
+
+QColor FontCompareView::areaColor() const { return state_.previewSurface(); }
 
 QWidget* FontCompareView::makeHeader()
 {
@@ -145,7 +142,7 @@ QWidget* FontCompareView::makeHeader()
         {[this] { return state_.compareOverlay() ? 1 : 0; }, [this](int index) { state_.setCompareOverlay(index == 1); }},
         header);
     row->addWidget(layouts_, 0, Qt::AlignVCenter);
-    count_ = new ThemeText(captionStyle(), QString(), header);
+    count_ = new ThemeText(captionStyle([] { return Theme::textDim().resolve(); }), QString(), header);
     row->addWidget(count_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     clear_ = new SheetButton(localized(QStringLiteral("Clear Stars")), SheetButtonStyle::Weight::normal, header);
@@ -168,7 +165,7 @@ QWidget* FontCompareView::makeCaption(const FontFace& face, QWidget* parent)
     connect(remove, &QAbstractButton::clicked, this, [this, face] { state_.library().unstar(face); });
     removes_.append(remove);
     row->addWidget(remove, 0, Qt::AlignVCenter);
-    row->addWidget(new ThemeText(captionStyle(), face.family + QStringLiteral(" — ") + face.style, caption), 0,
+    row->addWidget(new ThemeText(captionStyle([this] { return dimInk(); }), face.family + QStringLiteral(" — ") + face.style, caption), 0,
                    Qt::AlignVCenter);
     return caption;
 }
@@ -249,6 +246,14 @@ void FontCompareView::showSize()
 void FontCompareView::showLook()
 {
     paintBackground(*empty_, areaColor());
+    // On the light preview's white the empty state is drawn dark too.
+    ThemeText::Style title = empty_->title().style();
+    title.ink = [this] { return sampleInk(); };
+    empty_->title().setStyle(title);
+    ThemeText::Style description = empty_->description().style();
+    description.ink = [this] { return dimInk(); };
+    empty_->description().setStyle(description);
+    empty_->symbol().setInk(dimInk());
     paintBackground(*area_->viewport(), areaColor());
     if (QWidget* page = area_->widget())
         paintBackground(*page, areaColor());

@@ -57,6 +57,9 @@ public:
     QList<QAbstractButton*> removeButtons() const;
     // The colour the samples are drawn in (stacked).
     QColor sampleInk() const;
+    // The captions' and the empty state's dim text: the theme's, or a grey
+    // that reads on the light preview's white.
+    QColor dimInk() const;
     QColor areaColor() const;
 
     static QString countLine(qsizetype styles);

@@ -1,6 +1,7 @@
 #include "ui/fonts/FontManagerState.h"
 
 #include "core/panes/ObservedField.h"
+#include "core/theme/ThemeRoles.h"
 #include "fonts/library/FontLibrary.h"
 #include "platform/text/Localization.h"
 
@@ -147,6 +148,15 @@ void FontManagerState::chooseFamily(const FontFamily& family)
     library_.noteRecent(family.name);
 }
 
+void FontManagerState::selectFamily(const FontFamily& family)
+{
+    chooseFamily(family);
+    QSet<QString> unfolded = expanded_;
+    if (!unfolded.remove(family.name))
+        unfolded.insert(family.name);
+    setExpanded(unfolded);
+}
+
 double FontManagerState::currentSize() const
 {
     return mode_ == Mode::compare ? compareSize_ : library_.state().previewSize;
@@ -216,6 +226,19 @@ QString FontManagerState::sizeLabel(double size)
     const bool representable = std::isfinite(size) && std::trunc(size) < kBeyond && std::trunc(size) >= -kBeyond;
     const qint64 shown = representable ? qint64(std::trunc(size)) : qint64(kListSize);
     return localizedNumbers(QStringLiteral("%lld px"), {shown});
+}
+
+QColor FontManagerState::previewInk() const { return lightPreview_ ? QColor(Qt::black) : Theme::text().resolve(); }
+
+QColor FontManagerState::dimInk() const
+{
+    constexpr QRgb kDimOnWhite = 0x666666;
+    return lightPreview_ ? QColor::fromRgb(kDimOnWhite) : Theme::textDim().resolve();
+}
+
+QColor FontManagerState::previewSurface() const
+{
+    return lightPreview_ ? QColor(Qt::white) : Theme::pane().resolve();
 }
 
 QColor FontManagerState::paletteColor(qsizetype index)

@@ -95,8 +95,11 @@ public:
     void applyReveal();
     // The layer came on screen.
     void appeared();
-    // A click on a family in the list or grid: selected and noted recent.
+    // A click on a family in the grid: selected and noted recent.
     void chooseFamily(const FontFamily& family);
+    // A click on a family row of the list: chosen, and unfolded when it was
+    // folded, else folded.
+    void selectFamily(const FontFamily& family);
 
     // The size of the current mode: the compare size, else the library's
     // preview size; setting stores it whole (saving the library's).
@@ -120,6 +123,13 @@ public:
     // "42 px": the size without its fraction; 42 for one that has no whole
     // number (not finite, beyond 64 bits).
     static QString sizeLabel(double size);
+    // The inks and surface of the previews: black text, a grey dim text that
+    // reads on white (5.7 : 1) and white under the light preview, else the
+    // theme's text, dim text and pane.
+    QColor previewInk() const;
+    QColor dimInk() const;
+    QColor previewSurface() const;
+
     // The overlay's colour of the style at `index`, six in turn.
     static QColor paletteColor(qsizetype index);
 

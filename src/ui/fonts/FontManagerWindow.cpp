@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "fonts/library/FontLibrary.h"
 #include "platform/text/Localization.h"
+#include "state/AppState.h"
 #include "ui/fonts/FamilyInfoColumn.h"
 #include "ui/fonts/FamilyNameRows.h"
 #include "ui/fonts/FontCompareView.h"
@@ -34,7 +35,7 @@ void fill(QWidget& widget, const QColor& color)
 
 } // namespace
 
-FontManagerWindow::FontManagerWindow(WindowBars& bars, FontLibrary& library, QWidget* parent)
+FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidget* parent)
     : QWidget(parent)
     , state_(new FontManagerState(library, this))
     , split_(new QSplitter(Qt::Horizontal, this))
@@ -52,7 +53,7 @@ FontManagerWindow::FontManagerWindow(WindowBars& bars, FontLibrary& library, QWi
     sidebar_->setMinimumWidth(kSidebarLeast);
     sidebar_->setMaximumWidth(kSidebarMost);
     split_->addWidget(sidebar_);
-    split_->addWidget(makeMiddle(bars));
+    split_->addWidget(makeMiddle(app));
     info_ = new FamilyInfoColumn(*state_, split_);
     split_->addWidget(info_);
     split_->setStretchFactor(0, 0);
@@ -76,14 +77,14 @@ FontManagerWindow::FontManagerWindow(WindowBars& bars, FontLibrary& library, QWi
 
 FontManagerWindow::~FontManagerWindow() = default;
 
-QWidget* FontManagerWindow::makeMiddle(WindowBars& bars)
+QWidget* FontManagerWindow::makeMiddle(AppState& app)
 {
     auto* middle = new QWidget(split_);
     middle->setMinimumWidth(kMiddleLeast);
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    toolbar_ = new FontToolbar(*state_, bars, middle);
+    toolbar_ = new FontToolbar(*state_, app.bars(), middle);
     column->addWidget(toolbar_);
     column->addWidget(new ThemeDivider(Qt::Horizontal, middle));
     contents_ = new QStackedWidget(middle);

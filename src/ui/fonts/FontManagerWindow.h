@@ -8,6 +8,7 @@ class QStackedWidget;
 
 namespace tarnwick {
 
+class AppState;
 class FamilyInfoColumn;
 class FamilyNameRows;
 class FontCompareView;
@@ -15,7 +16,6 @@ class FontLibrary;
 class FontManagerState;
 class FontToolbar;
 class ToolEmptyState;
-class WindowBars;
 
 // The font manager, laid over the panes while the bars show it: a split of
 // the sidebar column (220 to 360 points, 260 at first, on the sidebar
@@ -34,7 +34,7 @@ public:
     static constexpr int kSidebarMost = 360;
     static constexpr int kMiddleLeast = 480;
 
-    FontManagerWindow(WindowBars& bars, FontLibrary& library, QWidget* parent = nullptr);
+    FontManagerWindow(AppState& app, FontLibrary& library, QWidget* parent = nullptr);
     ~FontManagerWindow() override;
 
     FontManagerState& state() const { return *state_; }
@@ -50,7 +50,7 @@ public:
     QWidget* content() const;
 
 private:
-    QWidget* makeMiddle(WindowBars& bars);
+    QWidget* makeMiddle(AppState& app);
     void showContent();
     void showInfo();
     void showLook();

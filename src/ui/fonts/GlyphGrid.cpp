@@ -39,29 +39,37 @@ GlyphGrid::GlyphGrid(FontManagerState& state, FontFace face, QWidget* parent)
 
 int GlyphGrid::columns(double width) { return std::max(1, int(std::floor((width + kGap) / (kTile + kGap)))); }
 
-QRectF GlyphGrid::tileRect(int index) const
+QRectF GlyphGrid::tileRect(int index) const { return tileRect(index, width()); }
+
+QRectF GlyphGrid::tileRect(int index, double width)
 {
-    const int count = columns(width());
+    const int count = columns(width);
     // Adaptive columns share the width; each tile sits centred in its own.
-    const double column = std::max(kTile, (width() - kGap * (count - 1)) / count);
+    const double column = std::max(kTile, (width - kGap * (count - 1)) / count);
     const int row = index / count;
     const int at = index % count;
     const double x = at * (column + kGap) + (column - kTile) / 2;
     return {x, row * (kTile + kGap), kTile, kTile};
 }
 
-QColor GlyphGrid::tileFill() const
+QColor GlyphGrid::tileFill() const { return tileFill(state_.lightPreview()); }
+
+QColor GlyphGrid::tileInk() const { return tileInk(state_.lightPreview()); }
+
+QColor GlyphGrid::tileFill(bool lightPreview)
 {
-    return state_.lightPreview() ? QColor::fromRgbF(0.95f, 0.95f, 0.95f) : Theme::elevated().resolve();
+    return lightPreview ? QColor::fromRgbF(0.95f, 0.95f, 0.95f) : Theme::elevated().resolve();
 }
 
-QColor GlyphGrid::tileInk() const { return state_.lightPreview() ? QColor(Qt::black) : Theme::text().resolve(); }
+QColor GlyphGrid::tileInk(bool lightPreview) { return lightPreview ? QColor(Qt::black) : Theme::text().resolve(); }
 
-int GlyphGrid::heightForWidth(int width) const
+int GlyphGrid::heightForWidth(int width) const { return gridHeight(characters_.size(), width); }
+
+int GlyphGrid::gridHeight(qsizetype count, double width)
 {
-    if (characters_.isEmpty())
+    if (count == 0)
         return 0;
-    const auto rows = int((characters_.size() + columns(width) - 1) / columns(width));
+    const auto rows = int((count + columns(width) - 1) / columns(width));
     return int(std::ceil(rows * kTile + (rows - 1) * kGap));
 }
 
@@ -74,20 +82,26 @@ QSize GlyphGrid::sizeHint() const
 void GlyphGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    paintTiles(painter, {0, 0}, width(), characters_, font_, tileFill(), tileInk(), event->rect());
+}
+
+void GlyphGrid::paintTiles(QPainter& painter, QPointF origin, double width, const QStringList& characters,
+                           const QFont& font, const QColor& fill, const QColor& ink, const QRectF& exposed)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(font_);
-    const QColor fill = tileFill();
-    const QColor ink = tileInk();
-    for (int i = 0; i < characters_.size(); ++i) {
-        const QRectF tile = tileRect(i);
-        if (!event->rect().intersects(tile.toAlignedRect()))
+    painter.setFont(font);
+    for (int i = 0; i < characters.size(); ++i) {
+        const QRectF tile = tileRect(i, width).translated(origin);
+        if (!exposed.intersects(tile))
             continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(tile, 4, 4);
         painter.setPen(ink);
-        painter.drawText(tile, Qt::AlignCenter, characters_[i]);
+        painter.drawText(tile, Qt::AlignCenter, characters[i]);
     }
+    painter.restore();
 }
 
 } // namespace tarnwick

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace tarnwick {
 
 class FontManagerState;
@@ -37,9 +39,18 @@ public:
     // Columns for a width, and tile i's frame at the present width.
     static int columns(double width);
     QRectF tileRect(int index) const;
-    // The tile's fill and ink as drawn now.
+    static QRectF tileRect(int index, double width);
+    // The height of `count` tiles across `width`; 0 for none.
+    static int gridHeight(qsizetype count, double width);
+    // The tile's fill and ink as drawn now, and under the preview given.
     QColor tileFill() const;
     QColor tileInk() const;
+    static QColor tileFill(bool lightPreview);
+    static QColor tileInk(bool lightPreview);
+    // Draws the tiles of a grid `width` wide whose top left is `origin`,
+    // those that meet `exposed`; for views that draw grids themselves.
+    static void paintTiles(QPainter& painter, QPointF origin, double width, const QStringList& characters,
+                           const QFont& font, const QColor& fill, const QColor& ink, const QRectF& exposed);
     // The face's font, or the system font, at 22.
     const QFont& glyphFont() const { return font_; }
     bool inFaceFont() const { return inFace_; }

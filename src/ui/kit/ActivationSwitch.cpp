@@ -220,8 +220,14 @@ void ActivationSwitch::paintEvent(QPaintEvent*)
                          stateWord());
     }
 
-    const Look look = shownLook();
-    const QRectF track = trackRect();
+    paintSwitch(painter, trackRect(), shownLook());
+}
+
+void ActivationSwitch::paintSwitch(QPainter& painter, const QRectF& track, const Look& look)
+{
+    const double size = track.height();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath trackShape = capsule(track);
     painter.fillPath(trackShape, look.trackFill);
 
@@ -245,26 +251,29 @@ void ActivationSwitch::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(capsule(track.adjusted(rimInset, rimInset, -rimInset, -rimInset)));
 
-    const double diameter = std::max(0.0, size_ - 4);
-    if (diameter <= 0)
+    const double diameter = std::max(0.0, size - 4);
+    if (diameter <= 0) {
+        painter.restore();
         return;
+    }
     const double travel = track.width() - 4 - diameter;
     const QRectF knob(track.left() + 2 + travel * look.knobAt, track.top() + 2, diameter, diameter);
     IconShadow::paint(
-        painter, knob.translated(0, 0.07 * size_),
+        painter, knob.translated(0, 0.07 * size),
         [](QPainter& shape, const QRectF& frame) {
             shape.setRenderHint(QPainter::Antialiasing);
             shape.setPen(Qt::NoPen);
             shape.setBrush(Qt::black);
             shape.drawEllipse(frame);
         },
-        look.knobShadow, 0.12 * size_, 1.0);
+        look.knobShadow, 0.12 * size, 1.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.knobFill);
     painter.drawEllipse(knob);
     painter.setPen(QPen(look.knobRim, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
 }
 
 } // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace tarnwick {
@@ -55,6 +56,9 @@ public:
     static QColor activeGreen();
     static Look lookFor(Level level, bool dark);
     static Look blended(const Look& from, const Look& to, double amount);
+    // Draws the track and knob of `look` into `track` (1.75 S × S), for
+    // views that draw switches themselves (a list's rows).
+    static void paintSwitch(QPainter& painter, const QRectF& track, const Look& look);
 
     ActivationSwitch(Level level, bool label, double size, std::optional<QString> help, std::function<void()> action,
                      QWidget* parent = nullptr);

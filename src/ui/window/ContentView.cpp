@@ -308,7 +308,7 @@ void ContentView::showFontManager()
 {
     const bool shown = app_.bars().showFontManager();
     if (shown && !fontManager_) {
-        fontManager_ = new FontManagerWindow(app_.bars(), FontLibrary::shared(), mainColumn_);
+        fontManager_ = new FontManagerWindow(app_, FontLibrary::shared(), mainColumn_);
         paneRow_->insertWidget(0, fontManager_, 1);
     } else if (!shown && fontManager_) {
         // Its close button may be what led here: it goes once the event is over.

@@ -1,5 +1,7 @@
 #include "ui/fonts/FontViewFixture.h"
 
+#include "core/theme/Appearance.h"
+#include "core/theme/ColorMath.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/fonts/CompareStar.h"
 #include "ui/fonts/FaceSample.h"
@@ -281,6 +283,38 @@ TEST_F(FontCompare, TheLightPreviewDrawsBlackOnWhite)
     EXPECT_EQ(shown.areaColor(), QColor(Qt::white));
     EXPECT_EQ(shown.sampleArea().viewport()->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(shown.samples()[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(FontCompare, UnderTheLightPreviewCaptionsAndTheEmptyStateReadOnWhiteInEitherAppearance)
+{
+    const bool savedDark = Theme::isDark();
+    const auto ratio = [](const QColor& ink) { return Theme::contrastRatio(ink.rgb() & 0xFFFFFF, Theme::white); };
+    scanned();
+    view().setLightPreview(true);
+    FontCompareView& shown = compare();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Theme::setDark(dark);
+        settle();
+        ASSERT_TRUE(shown.showsEmptyState());
+        EXPECT_GE(ratio(shown.emptyState().title().ink()), 4.5);
+        EXPECT_GE(ratio(shown.emptyState().description().ink()), 4.5);
+        star("DejaVuSerif");
+        star("DejaVuSans");
+        for (const bool overlay : {false, true}) {
+            view().setCompareOverlay(overlay);
+            const QList<ThemeText*> captions = shown.sampleArea().widget()->findChildren<ThemeText*>();
+            ASSERT_EQ(captions.size(), 2);
+            for (const ThemeText* caption : captions)
+                EXPECT_GE(ratio(caption->ink()), 4.5) << caption->text().toStdString();
+        }
+        library().clearFavorites();
+    }
+    view().setLightPreview(false);
+    Theme::setDark(true);
+    settle();
+    EXPECT_EQ(shown.emptyState().description().ink(), Theme::textDim().resolve()) << "the theme's own off the preview";
+    Theme::setDark(savedDark);
 }
 
 } // namespace

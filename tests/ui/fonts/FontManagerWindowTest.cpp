@@ -24,7 +24,7 @@ class FontManagerWindow : public FontViewTest {
 protected:
     Layer& manager()
     {
-        auto* made = new Layer(bars(), library(), &window);
+        auto* made = new Layer(state(), library(), &window);
         made->resize(window.size());
         return *made;
     }
@@ -232,9 +232,9 @@ TEST_F(FontManagerWindow, TheLayerSplitsSidebarMiddleAndInfoColumnAtTheirWidths)
     EXPECT_EQ(sizes[2], FamilyInfoColumn::kWidth);
 }
 
-TEST_F(FontManagerWindow, CtrlMetaFIsTheFontManagersKey)
+TEST_F(FontManagerWindow, CtrlShiftOIsTheFontManagersKeySoMetaStaysTheDesktops)
 {
-    EXPECT_EQ(keySequence(Shortcut::fontManager), QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F));
+    EXPECT_EQ(keySequence(Shortcut::fontManager), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O));
 }
 
 } // namespace

@@ -245,7 +245,7 @@ TEST_F(FontToolbar, CloseHidesTheFontManagerAndWhenHiddenAlreadyNotifiesNobody)
     Bar& bar = toolbar();
     EXPECT_EQ(bar.closeButton().toolTip(), QStringLiteral("Close Font Manager (") + keyHint(Shortcut::fontManager) + u')');
     EXPECT_EQ(QKeySequence::fromString(keyHint(Shortcut::fontManager), QKeySequence::NativeText),
-              QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F));
+              QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(bar.closeButton().accessibleName(), QStringLiteral("Close Font Manager"));
     bars().setShowFontManager(true);
     QSignalSpy shown(&bars(), &WindowBars::showFontManagerChanged);

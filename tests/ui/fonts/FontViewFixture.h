@@ -36,13 +36,18 @@ protected:
 
     static QString stateFile() { return XdgFolders::dataHome() + QStringLiteral("/Tarnwick/fonts.json"); }
 
-    // The library, made on first use with no folder.
+    // The library, made on first use with no folder; with `systemRoots`
+    // set before, those folders are its built-in roots and hold system fonts.
     FontLibrary& library()
     {
         if (!library_)
             library_ = std::make_unique<FontLibrary>(
-                FontLibrary::Places{stateFile(), {}, XdgFolders::dataHome() + QStringLiteral("/Tarnwick/Font Library")},
-                FontRegistration::standard(), clock);
+                FontLibrary::Places{stateFile(), systemRoots,
+                                    XdgFolders::dataHome() + QStringLiteral("/Tarnwick/Font Library")},
+                systemRoots.isEmpty()
+                    ? FontRegistration::standard()
+                    : FontRegistration(XdgFolders::dataHome() + QStringLiteral("/fonts/Tarnwick"), systemRoots),
+                clock);
         return *library_;
     }
     // The library watching "Fonts", its scan finished.
@@ -92,6 +97,8 @@ protected:
     }
 
     WindowBars& bars() { return state().bars(); }
+
+    QStringList systemRoots;
 
 private:
     std::unique_ptr<FontLibrary> library_;
