@@ -44,24 +44,25 @@ std::optional<Format> sharedFormat(const QList<QUrl>& files, Yield yield)
 
 QString lowerExtension(const QUrl& file) { return pathExtension(file.fileName()).toLower(); }
 
-std::pair<QString, QString> imageTexts(ImageFormat format)
+// The line under each picture format's name.
+QString imageSubtitle(ImageFormat format)
 {
     switch (format) {
-    case ImageFormat::jpeg: return {u"JPEG"_s, u"Smaller files"_s};
-    case ImageFormat::png: return {u"PNG"_s, u"Lossless"_s};
-    case ImageFormat::webp: return {u"WebP"_s, u"For the web"_s};
-    case ImageFormat::tiff: return {u"TIFF"_s, u"For print"_s};
-    case ImageFormat::psd: return {u"PSD"_s, u"For Photoshop"_s};
-    case ImageFormat::heic: return {u"HEIC"_s, u"Apple devices"_s};
-    case ImageFormat::avif: return {u"AVIF"_s, u"Smallest for the web"_s};
-    case ImageFormat::bmp: return {u"BMP"_s, u"Uncompressed"_s};
-    case ImageFormat::ico: return {u"ICO"_s, u"Icons"_s};
-    case ImageFormat::eps: return {u"EPS"_s, u"Raster for print"_s};
-    case ImageFormat::gif: return {u"GIF"_s, u"One frame"_s};
-    case ImageFormat::tga: return {u"TGA"_s, u"Games, video"_s};
-    case ImageFormat::jp2: return {u"JPEG 2000"_s, u"Archives, cinema"_s};
-    case ImageFormat::icns: return {u"ICNS"_s, u"macOS icons"_s};
-    case ImageFormat::exr: return {u"OpenEXR"_s, u"Compositing, 3D"_s};
+    case ImageFormat::jpeg: return u"Smaller files"_s;
+    case ImageFormat::png: return u"Lossless"_s;
+    case ImageFormat::webp: return u"For the web"_s;
+    case ImageFormat::tiff: return u"For print"_s;
+    case ImageFormat::psd: return u"For Photoshop"_s;
+    case ImageFormat::heic: return u"Apple devices"_s;
+    case ImageFormat::avif: return u"Smallest for the web"_s;
+    case ImageFormat::bmp: return u"Uncompressed"_s;
+    case ImageFormat::ico: return u"Icons"_s;
+    case ImageFormat::eps: return u"Raster for print"_s;
+    case ImageFormat::gif: return u"One frame"_s;
+    case ImageFormat::tga: return u"Games, video"_s;
+    case ImageFormat::jp2: return u"Archives, cinema"_s;
+    case ImageFormat::icns: return u"macOS icons"_s;
+    case ImageFormat::exr: return u"Compositing, 3D"_s;
     }
     return {};
 }
@@ -211,8 +212,7 @@ QList<ConvertChoice> ConvertSheetModel::choices()
         for (const ImageFormat format : candidates) {
             if (format == own)
                 continue;
-            const auto [title, subtitle] = imageTexts(format);
-            made.append({format.rawValue(), title, localized(subtitle), std::nullopt,
+            made.append({format.rawValue(), format.displayName(), localized(imageSubtitle(format)), std::nullopt,
                          format == imageFormat_ && !imageToPDF_, [self, format] { self->pickImageFormat(format); }});
         }
         break;

@@ -17,6 +17,28 @@ QStringList ImageFormat::extensions() const
     }
 }
 
+QString ImageFormat::displayName() const
+{
+    switch (value_) {
+    case jpeg: return QStringLiteral("JPEG");
+    case png: return QStringLiteral("PNG");
+    case webp: return QStringLiteral("WebP");
+    case tiff: return QStringLiteral("TIFF");
+    case psd: return QStringLiteral("PSD");
+    case heic: return QStringLiteral("HEIC");
+    case avif: return QStringLiteral("AVIF");
+    case bmp: return QStringLiteral("BMP");
+    case ico: return QStringLiteral("ICO");
+    case eps: return QStringLiteral("EPS");
+    case gif: return QStringLiteral("GIF");
+    case tga: return QStringLiteral("TGA");
+    case jp2: return QStringLiteral("JPEG 2000");
+    case icns: return QStringLiteral("ICNS");
+    case exr: return QStringLiteral("OpenEXR");
+    }
+    Q_UNREACHABLE();
+}
+
 std::optional<ImageFormat> ImageFormat::fromURL(const QUrl& url)
 {
     return fromExtension(pathExtension(url.fileName()));

@@ -36,6 +36,10 @@ public:
     // JPEG, PNG, TIFF, BMP and JPEG 2000. Not localised here.
     std::optional<QString> note() const;
 
+    // The format's name as the tools show it: "JPEG", "WebP", "JPEG 2000".
+    // Not localised.
+    QString displayName() const;
+
     // The extensions of the format, lower case; the first is the one a
     // written file gets.
     QStringList extensions() const;

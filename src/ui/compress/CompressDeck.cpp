@@ -13,7 +13,7 @@
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckExpandRow.h"
-#include "ui/deck/DeckProblems.h"
+#include "ui/deck/DeckProblemsSlot.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/kit/PillSwitch.h"
 #include "ui/kit/SignalColors.h"
@@ -100,7 +100,7 @@ CompressDeck::CompressDeck(CompressSheet::Host host, CompressSheet::Services ser
     , deck_(new ToolDeckScaffold(header, DeckHead{}, kSpacing, kCompactSpacing, [](double) {}, this))
     , groups_(new PillSwitch({}, PillSwitch::Style::light))
     , fileCard_(new CompressFileCard(*sheet_, {[this] { return showFiles_; }, [this](bool open) { showFiles_ = open; }}))
-    , problemsHolder_(new QWidget)
+    , problems_(new DeckProblemsSlot(kProblemRows))
     , target_(new CompressTargetCard(*sheet_))
     , options_(new CompressOptionsSection(*sheet_))
     , destination_(new CompressDestinationCard(*sheet_, std::move(choose)))
@@ -114,12 +114,10 @@ CompressDeck::CompressDeck(CompressSheet::Host host, CompressSheet::Services ser
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(deck_);
     howText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    new QVBoxLayout(problemsHolder_);
-    problemsHolder_->layout()->setContentsMargins(0, 0, 0, 0);
 
     deck_->addCard(groups_);
     deck_->addCard(fileCard_);
-    deck_->addCard(problemsHolder_);
+    deck_->addCard(problems_);
     deck_->addCard(new DeckCard(std::nullopt, nullptr, target_));
     deck_->addCard(options_);
     deck_->addCard(destinationCard_);
@@ -137,6 +135,8 @@ CompressDeck::CompressDeck(CompressSheet::Host host, CompressSheet::Services ser
     connect(&job, &CompressionJob::activeChanged, this, &CompressDeck::followProgress);
     follow();
 }
+
+DeckProblems* CompressDeck::problems() const { return problems_->problems(); }
 
 CompressDeck::~CompressDeck()
 {
@@ -181,18 +181,7 @@ void CompressDeck::follow()
 
     fileCard_->follow();
 
-    const bool showProblems = !job.failures().isEmpty() && !job.running();
-    if (!showProblems || job.failures() != shownFailures_) {
-        delete problems_;
-        problems_ = nullptr;
-        shownFailures_.clear();
-    }
-    if (showProblems && !problems_) {
-        problems_ = new DeckProblems(job.failures(), kProblemRows);
-        problemsHolder_->layout()->addWidget(problems_);
-        shownFailures_ = job.failures();
-    }
-    problemsHolder_->setVisible(problems_ != nullptr);
+    problems_->show(job.failures(), job.running());
 
     target_->follow();
     options_->follow();

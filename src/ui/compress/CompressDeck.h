@@ -20,6 +20,7 @@ class DeckCard;
 class DeckExpandRow;
 class DeckHeader;
 class DeckProblems;
+class DeckProblemsSlot;
 class PillSwitch;
 class ThemeText;
 class ToolDeckScaffold;
@@ -63,7 +64,7 @@ public:
     ToolDeckScaffold& deck() const { return *deck_; }
     PillSwitch& groupSwitch() const { return *groups_; }
     CompressFileCard& fileCard() const { return *fileCard_; }
-    DeckProblems* problems() const { return problems_; }
+    DeckProblems* problems() const;
     CompressTargetCard& targetCard() const { return *target_; }
     CompressOptionsSection& options() const { return *options_; }
     CompressDestinationCard& destination() const { return *destination_; }
@@ -90,9 +91,7 @@ private:
     PillSwitch* groups_;
     QList<CompressSheet::Group> shownGroups_;
     CompressFileCard* fileCard_;
-    QWidget* problemsHolder_;
-    DeckProblems* problems_ = nullptr;
-    QList<CompressionJob::Failure> shownFailures_;
+    DeckProblemsSlot* problems_;
     CompressTargetCard* target_;
     CompressOptionsSection* options_;
     CompressDestinationCard* destination_;

@@ -1,56 +1,29 @@
 #include "ui/compress/CompressDestinationCard.h"
 
-#include "core/files/FolderPaths.h"
 #include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/compress/CompressSheetModel.h"
-#include "platform/files/NativePath.h"
-#include "platform/text/Localization.h"
 #include "ui/alerts/FolderChooser.h"
 #include "ui/compress/CompressDestinationRules.h"
 #include "ui/deck/DeckColors.h"
-#include "ui/glyphs/GlyphImage.h"
+#include "ui/deck/DeckFolderButton.h"
+#include "ui/deck/DeckSaveFolder.h"
 #include "ui/kit/PillSwitch.h"
 #include "ui/kit/ThemeText.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
-namespace {
-
-// The "folder" symbol at 15 points in the dim colour, without a bezel;
-// drawn at 40 % while disabled.
-class FolderButton : public QAbstractButton {
-public:
-    FolderButton()
-    {
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(localized(u"Choose a folder…"_s));
-        setAccessibleName(localized(u"Choose a folder…"_s));
-    }
-    QSize sizeHint() const override { return {20, 20}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(isEnabled() ? 1.0 : 0.4);
-        GlyphImage::paint(painter, QRectF(rect()), u"folder"_s, Theme::textDim().resolve(), false);
-    }
-};
-
-} // namespace
 
 CompressDestinationCard::CompressDestinationCard(CompressSheetModel& sheet, ChooseFolder choose, QWidget* parent)
     : QWidget(parent)
     , sheet_(sheet)
     , choose_(choose ? std::move(choose) : ChooseFolder(FolderChooser::present))
-    , folder_(new FolderButton)
+    , folder_(new DeckFolderButton)
     , pill_(new PillSwitch(CompressSheet::destinationTitles(), PillSwitch::Style::light))
     , label_(new ThemeText({.size = 12, .tracking = true, .elide = Qt::ElideLeft}))
     , name_(new ThemeText({.size = 13, .tracking = true, .elide = Qt::ElideMiddle}))
@@ -81,15 +54,11 @@ CompressDestinationCard::CompressDestinationCard(CompressSheetModel& sheet, Choo
 QCoro::Task<> CompressDestinationCard::chooseFolder()
 {
     const QList<QUrl> files = sheet_.files();
-    QUrl start;
-    if (sheet_.customFolder())
-        start = *sheet_.customFolder();
-    else if (!files.isEmpty())
-        start = fileURL(parentPath(files.first()));
     const QPointer<CompressDestinationCard> self(this);
     // GCC 12 destroys a temporary inside a co_await operand twice: the
     // question and the asking are named locals.
-    const FileOps::FolderQuestion question{start, pseudoMarked(localized(u"Save Here"_s))};
+    const FileOps::FolderQuestion question = DeckSaveFolder::question(
+        sheet_.customFolder(), files.isEmpty() ? std::nullopt : std::optional(files.first()));
     QCoro::Task<std::optional<QUrl>> asking = choose_(question, window());
     const std::optional<QUrl> picked = co_await asking;
     // A run that started while the panel was open keeps its destination:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fileops/FolderQuestion.h"
+#include "ui/deck/DeckSaveFolder.h"
 
 #include <QAbstractButton>
 #include <QUrl>
@@ -29,7 +29,7 @@ class ThemeText;
 class CompressDestinationCard : public QWidget {
     Q_OBJECT
 public:
-    using ChooseFolder = std::function<QCoro::Task<std::optional<QUrl>>(FileOps::FolderQuestion, QWidget*)>;
+    using ChooseFolder = DeckSaveFolder::Choose;
 
     // `choose` asks for the folder; FolderChooser::present when empty.
     CompressDestinationCard(CompressSheetModel& sheet, ChooseFolder choose = {}, QWidget* parent = nullptr);

@@ -8,12 +8,12 @@
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"
+#include "ui/deck/DeckRunFooter.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,8 +30,6 @@ constexpr int kStatusWidth = 360;
 CompressRunFooter::CompressRunFooter(CompressSheetModel& sheet, QWidget* parent)
     : QWidget(parent)
     , sheet_(sheet)
-    , running_(new QWidget)
-    , idle_(new QWidget)
     , main_(new DeckMainButton(QString(), false, std::nullopt, true, [this] { sheet_.run(); }))
     , stop_(new DeckSecondaryButton(u"Stop"_s, false, [this] { sheet_.job().cancel(); }))
     , dismiss_(new DeckSecondaryButton(u"Cancel"_s, false, [this] { dismiss(); }))
@@ -41,36 +39,15 @@ CompressRunFooter::CompressRunFooter(CompressSheetModel& sheet, QWidget* parent)
     , hint_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()),
                            .elide = Qt::ElideRight}))
     , results_(new CompressResultsSummary)
+    , run_(new DeckRunFooter({main_, stop_, progress_, status_, dismiss_, {hint_, results_}}))
 {
-    auto* runningRow = new QHBoxLayout(running_);
-    runningRow->setContentsMargins(0, 0, 0, 0);
-    runningRow->setSpacing(16);
-    runningRow->addWidget(stop_, 0, Qt::AlignVCenter);
-    auto* block = new QVBoxLayout;
-    block->setSpacing(5);
-    progress_->setMaximumWidth(220);
-    block->addWidget(progress_);
-    block->addWidget(status_);
-    runningRow->addLayout(block, 1);
-
-    auto* idleRow = new QHBoxLayout(idle_);
-    idleRow->setContentsMargins(0, 0, 0, 0);
-    idleRow->setSpacing(16);
-    idleRow->addWidget(dismiss_, 0, Qt::AlignVCenter);
-    idleRow->addWidget(hint_, 1, Qt::AlignVCenter);
-    idleRow->addWidget(results_, 1, Qt::AlignVCenter);
-
-    auto* leading = new QWidget;
-    auto* leadingRow = new QHBoxLayout(leading);
-    leadingRow->setContentsMargins(0, 0, 0, 0);
-    leadingRow->addWidget(running_, 1);
-    leadingRow->addWidget(idle_, 1);
-    footer_ = new DeckFooter(leading, main_);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(footer_);
+    frame->addWidget(run_);
     follow();
 }
+
+DeckFooter& CompressRunFooter::footer() const { return run_->footer(); }
 
 void CompressRunFooter::follow()
 {
@@ -78,8 +55,7 @@ void CompressRunFooter::follow()
     main_->setText(CompressSheet::footerTitle(sheet_.group(), sheet_.files().size()));
     main_->setActionEnabled(CompressSheet::canRun(sheet_));
     main_->updateGeometry();
-    running_->setVisible(job.running());
-    idle_->setVisible(!job.running());
+    run_->setRunning(job.running());
     dismiss_->setText(CompressSheet::dismissTitle(job));
     dismiss_->updateGeometry();
     const bool results = !job.outcomes().isEmpty() || !job.failures().isEmpty();

@@ -9,6 +9,7 @@ class CompressResultsSummary;
 class CompressSheetModel;
 class DeckFooter;
 class DeckMainButton;
+class DeckRunFooter;
 class DeckSecondaryButton;
 class ThemeText;
 
@@ -26,7 +27,7 @@ public:
     void follow();
     void followProgress();
 
-    DeckFooter& footer() const { return *footer_; }
+    DeckFooter& footer() const;
     DeckMainButton& mainButton() const { return *main_; }
     DeckSecondaryButton& stopButton() const { return *stop_; }
     DeckSecondaryButton& dismissButton() const { return *dismiss_; }
@@ -39,9 +40,6 @@ private:
     void dismiss();
 
     CompressSheetModel& sheet_;
-    DeckFooter* footer_;
-    QWidget* running_;
-    QWidget* idle_;
     DeckMainButton* main_;
     DeckSecondaryButton* stop_;
     DeckSecondaryButton* dismiss_;
@@ -49,6 +47,7 @@ private:
     ThemeText* status_;
     ThemeText* hint_;
     CompressResultsSummary* results_;
+    DeckRunFooter* run_;
 };
 
 } // namespace tarnwick

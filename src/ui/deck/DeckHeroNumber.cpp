@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnwick {
@@ -17,6 +18,7 @@ DeckHeroNumber::DeckHeroNumber(QString value, std::optional<QString> unit, std::
                                QWidget* parent)
     : QWidget(parent), value_(std::move(value)), unit_(std::move(unit)), color_(std::move(color))
 {
+    fromValue();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -30,9 +32,17 @@ DeckHeroNumber::DeckHeroNumber(QString value, std::optional<QString> unit, std::
     });
 }
 
+void DeckHeroNumber::fromValue()
+{
+    runs_ = {{value_}};
+    if (unit_)
+        runs_.append({*unit_, true, gap(1.0)});
+}
+
 void DeckHeroNumber::setValue(const QString& value)
 {
     value_ = value;
+    fromValue();
     updateGeometry();
     update();
 }
@@ -40,6 +50,23 @@ void DeckHeroNumber::setValue(const QString& value)
 void DeckHeroNumber::setUnit(const std::optional<QString>& unit)
 {
     unit_ = unit;
+    fromValue();
+    updateGeometry();
+    update();
+}
+
+void DeckHeroNumber::setRuns(const QList<Run>& runs)
+{
+    if (runs == runs_)
+        return;
+    runs_ = runs;
+    updateGeometry();
+    update();
+}
+
+void DeckHeroNumber::setLeastScale(double scale)
+{
+    leastScale_ = std::clamp(scale, 0.1, 1.0);
     updateGeometry();
     update();
 }
@@ -67,9 +94,11 @@ QFont DeckHeroNumber::unitFont(double size) const
 
 double DeckHeroNumber::rowWidth(double size) const
 {
-    double width = QFontMetricsF(valueFont(size)).horizontalAdvance(value_);
-    if (unit_)
-        width += gap(size) + QFontMetricsF(unitFont(size)).horizontalAdvance(*unit_);
+    const QFontMetricsF figure(valueFont(size));
+    const QFontMetricsF unit(unitFont(size));
+    double width = 0;
+    for (const Run& run : runs_)
+        width += run.gap * size + (run.unit ? unit : figure).horizontalAdvance(run.text);
     return width;
 }
 
@@ -86,7 +115,12 @@ double DeckHeroNumber::sizeFor(double width) const
     for (const double size : sizes)
         if (rowWidth(size) <= width)
             return size;
-    return sizes.back();
+    const double last = sizes.back();
+    if (leastScale_ >= 1.0)
+        return last;
+    // The row's width grows with its size nearly in proportion.
+    const double full = rowWidth(last);
+    return full > 0 ? last * std::clamp(width / full, leastScale_, 1.0) : last;
 }
 
 QSize DeckHeroNumber::sizeHint() const
@@ -95,7 +129,10 @@ QSize DeckHeroNumber::sizeHint() const
     return QSize(int(std::ceil(rowWidth(size))), int(std::ceil(rowHeight(size))));
 }
 
-QSize DeckHeroNumber::minimumSizeHint() const { return QSize(0, int(std::ceil(rowHeight(ladder().back())))); }
+QSize DeckHeroNumber::minimumSizeHint() const
+{
+    return QSize(0, int(std::ceil(rowHeight(ladder().back() * leastScale_))));
+}
 
 int DeckHeroNumber::heightForWidth(int width) const { return int(std::ceil(rowHeight(sizeFor(width)))); }
 
@@ -108,13 +145,16 @@ void DeckHeroNumber::paintEvent(QPaintEvent*)
     const double size = shownSize();
     const QFont figure = valueFont(size);
     const double baseline = QFontMetricsF(figure).ascent();
-    painter.setFont(figure);
-    painter.setPen(color_());
-    painter.drawText(QPointF(0, baseline), value_);
-    if (unit_) {
-        painter.setFont(unitFont(size));
-        painter.setPen(Theme::textDim().resolve());
-        painter.drawText(QPointF(QFontMetricsF(figure).horizontalAdvance(value_) + gap(size), baseline), *unit_);
+    const QFont unit = unitFont(size);
+    const QColor figureInk = color_();
+    const QColor unitInk = Theme::textDim().resolve();
+    double x = 0;
+    for (const Run& run : runs_) {
+        x += run.gap * size;
+        painter.setFont(run.unit ? unit : figure);
+        painter.setPen(run.unit ? unitInk : figureInk);
+        painter.drawText(QPointF(x, baseline), run.text);
+        x += QFontMetricsF(run.unit ? unit : figure).horizontalAdvance(run.text);
     }
 }
 

@@ -22,10 +22,24 @@ namespace tarnwick {
 //   reaches it); when there is a unit, 0.1 × s later on the same
 //   baseline, the unit in the content font at 0.3 × s, light, with the
 //   theme's letter spacing, in the dim text colour. One line, never cut.
+// - A row of several runs (setRuns) draws them one after the other, each
+//   figure in the value's style and each unit in the unit's, with only the
+//   gaps the runs ask for.
+// - With a least scale below 1, a row that does not fit at the last size
+//   shrinks down to that share of it instead of running over.
 // - Value and unit are drawn as given. Main thread.
 class DeckHeroNumber : public QWidget {
     Q_OBJECT
 public:
+    // A piece of the row: a figure, or a unit; `gap` × s before it.
+    struct Run {
+        QString text;
+        bool unit = false;
+        double gap = 0;
+
+        bool operator==(const Run&) const = default;
+    };
+
     DeckHeroNumber(QString value, std::optional<QString> unit, std::function<QColor()> color,
                    QWidget* parent = nullptr);
 
@@ -33,6 +47,12 @@ public:
     void setUnit(const std::optional<QString>& unit);
     const QString& value() const { return value_; }
     const std::optional<QString>& unit() const { return unit_; }
+    // Replaces the value and unit by these runs.
+    void setRuns(const QList<Run>& runs);
+    const QList<Run>& runs() const { return runs_; }
+    void setLeastScale(double scale);
+    // The figures' colour now.
+    QColor color() const { return color_(); }
     QList<double> ladder() const;
     // The size shown at `width`.
     double sizeFor(double width) const;
@@ -53,9 +73,12 @@ protected:
 
 private:
     double rowHeight(double size) const;
+    void fromValue();
 
     QString value_;
     std::optional<QString> unit_;
+    QList<Run> runs_;
+    double leastScale_ = 1.0;
     std::function<QColor()> color_;
 };
 
