@@ -1,16 +1,21 @@
-// The upscale sheet on its own, to be looked at under Xvfb. Run with "dark"
-// (or "light"), the scene ("idle": four pictures, one of 4000 × 3000, with
-// the other pane chosen; "running": the second of three being enlarged;
-// "failed": a run over three in which a damaged one failed; "missing": no
-// network installed) and the PNG file the sheet is drawn into. The network
-// every mode runs is the file TARNWICK_TEST_NETWORK names (the tests' tiny
-// one); without it no mode has one.
+// The upscale sheet on its own, or with "tab" as a fourth argument its page
+// in a tool tab, to be looked at under Xvfb. Run with "dark" (or "light"),
+// the scene ("idle": four pictures, one of 4000 × 3000, with the other pane
+// chosen; "running": the second of three being enlarged; "failed": a run
+// over three in which a damaged one failed; "done": a clean run over two;
+// "missing": no network installed) and the PNG file the tool is drawn into.
+// The network every mode runs is the file TARNWICK_TEST_NETWORK names (the
+// tests' tiny one); without it no mode has one.
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/theme/ApplyAppearance.h"
+#include "ui/tools/ToolTabContent.h"
+#include "ui/tools/ToolTabView.h"
 #include "ui/upscale/UpscaleSheet.h"
 #include "ui/upscale/UpscaleSheetState.h"
 
@@ -22,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <atomic>
 
@@ -52,6 +58,7 @@ int main(int argc, char* argv[])
     Theme::applyAppearance(arguments.value(1) == u"dark"_s ? AppearanceMode::dark : AppearanceMode::light);
     const QByteArray scene = arguments.value(2, u"idle"_s).toUtf8();
     const QString output = arguments.value(3, u"sheet.png"_s);
+    const bool inTab = arguments.value(4) == u"tab"_s;
 
     // The pictures in "Trip", results into "Out", the networks in "Models".
     QTemporaryDir temporary;
@@ -71,10 +78,12 @@ int main(int argc, char* argv[])
     // would hold for minutes.
     if (scene == "idle" || scene == "missing")
         photo(folder + u"/lighthouse panorama.webp"_s, {4000, 3000}, 3, "WEBP");
-    QFile broken(folder + u"/damaged scan.png"_s);
-    broken.open(QIODevice::WriteOnly);
-    broken.write("not a picture");
-    broken.close();
+    if (scene != "done") {
+        QFile broken(folder + u"/damaged scan.png"_s);
+        broken.open(QIODevice::WriteOnly);
+        broken.write("not a picture");
+        broken.close();
+    }
 
     Defaults defaults(temporary.filePath(u"defaults.json"_s));
     AppState state(Clock::system(), defaults);
@@ -85,32 +94,50 @@ int main(int argc, char* argv[])
     std::atomic<bool> hold = scene == "running";
     std::atomic<int> started = 0;
     UpscaleSheet* sheet = nullptr;
+    QWidget* shown = nullptr;
+    const UpscaleJob::Worker work = [&, standard = UpscaleJob::standardWorker()](const Upscaler::FileOrder& order,
+                                                                               const auto& progress,
+                                                                               const auto& isCancelled) {
+        if (++started > 1)
+            progress(0.4);
+        while (hold && started > 1 && !isCancelled())
+            QThread::msleep(20);
+        return standard(order, progress, isCancelled);
+    };
+    const ToolTabContent::ScopedBuilder builder(
+        ToolTab::Kind::upscale, [&](const ToolTabContent::Context& c) { return new UpscaleSheet(c.app, &c.tool, work); });
     QTimer::singleShot(600, [&] {
-        QSet<QUrl> all;
+        QList<QUrl> all;
         for (const QString& name : QDir(folder).entryList(QDir::Files))
-            all.insert(QUrl::fromLocalFile(folder + u'/' + name));
-        left.setSelection(all);
-        sheet = new UpscaleSheet(state, nullptr,
-                                 [&, standard = UpscaleJob::standardWorker()](const Upscaler::FileOrder& order,
-                                                                            const auto& progress,
-                                                                            const auto& isCancelled) {
-                                     if (++started > 1)
-                                         progress(0.4);
-                                     while (hold && started > 1 && !isCancelled())
-                                         QThread::msleep(20);
-                                     return standard(order, progress, isCancelled);
-                                 });
-        sheet->show();
+            all.append(QUrl::fromLocalFile(folder + u'/' + name));
+        left.setSelection(QSet<QUrl>(all.begin(), all.end()));
+        if (inTab) {
+            state.toolTabs().openToolTab(ToolTab::Kind::upscale, all, PaneSide::right);
+            auto* window = new QWidget;
+            auto* column = new QVBoxLayout(window);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* view = new ToolTabView(state, *state.pane(PaneSide::right).activeTab());
+            column->addWidget(view);
+            window->resize(720, 1500);
+            window->show();
+            sheet = view->findChild<UpscaleSheet*>();
+            shown = window;
+        } else {
+            sheet = new UpscaleSheet(state, nullptr, work);
+            sheet->show();
+            shown = sheet;
+        }
         if (scene == "idle")
             sheet->sheet().setDestination(UpscaleDestination::otherPane);
-        if (scene == "running" || scene == "failed") {
+        if (scene == "running" || scene == "failed" || scene == "done") {
             sheet->sheet().setFactor(2);
             sheet->sheet().start();
         }
     });
     const auto save = [&] {
-        sheet->adjustSize();
-        sheet->grab().save(output);
+        if (!inTab)
+            sheet->adjustSize();
+        shown->grab().save(output);
         hold = false;
         sheet->sheet().stop();
         application.quit();
@@ -122,6 +149,8 @@ int main(int argc, char* argv[])
         const UpscaleJob& job = sheet->sheet().job();
         if (scene == "failed" && (job.running() || job.failures().isEmpty()))
             return;
+        if (scene == "done" && (job.running() || job.outcomes().isEmpty()))
+            return;
         if (scene == "running" && started < 2)
             return;
         QTimer::singleShot(300, save);
@@ -129,6 +158,6 @@ int main(int argc, char* argv[])
     });
     QTimer::singleShot(1200, [&] { poll.start(100); });
     const int status = application.exec();
-    delete sheet;
+    delete shown;
     return status;
 }

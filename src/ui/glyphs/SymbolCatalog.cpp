@@ -304,6 +304,11 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // "arrow.right.circle" above), only on the right, identical.
     {"arrow.left.circle", "go-previous-symbolic"},
     {"equal.circle", "object-select-symbolic"},
+    // The upscale modes: photographs, graphics, speed (accuracy is the
+    // viewfinder above).
+    {"camera", "camera-photo-symbolic"},
+    {"square.on.circle", "applications-graphics-symbolic"},
+    {"bolt", "power-profile-performance-symbolic"},
 };
 
 const QHash<QString, QString>& table()

@@ -1,7 +1,10 @@
 #include "ui/upscale/UpscaleSheet.h"
 
+#include "core/panes/ToolTab.h"
 #include "ui/kit/FirstAppear.h"
+#include "ui/tools/ToolTabHeader.h"
 #include "ui/tools/ToolTabJob.h"
+#include "ui/upscale/UpscaleDeckPage.h"
 #include "ui/upscale/UpscaleSheetForm.h"
 #include "ui/upscale/UpscaleSheetState.h"
 
@@ -19,11 +22,16 @@ UpscaleSheet::UpscaleSheet(AppState& app, ToolTab* tool, UpscaleJob::Worker work
     , tool_(tool)
     , sheet_(new UpscaleSheetState(app, tool, std::move(work), this))
     , tabJob_(new ToolTabJob(*this, false, [this] { return sheet_->finishedClean(); }, [this] { sheet_->stop(); }))
-    , form_(new UpscaleSheetForm(*sheet_, tool != nullptr))
 {
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(form_);
+    if (tool) {
+        deck_ = new UpscaleDeckPage(*sheet_, new ToolTabHeader(app, *tool));
+        frame->addWidget(deck_);
+    } else {
+        form_ = new UpscaleSheetForm(*sheet_);
+        frame->addWidget(form_);
+    }
 
     UpscaleJob& job = sheet_->job();
     connect(&job, &UpscaleJob::runningChanged, this, [this] {
@@ -36,14 +44,31 @@ UpscaleSheet::UpscaleSheet(AppState& app, ToolTab* tool, UpscaleJob::Worker work
     for (auto signal : {&UpscaleJob::fileProgressChanged, &UpscaleJob::overallChanged})
         connect(&job, signal, this, &UpscaleSheet::progressed);
     connect(sheet_, &UpscaleSheetState::changed, this, &UpscaleSheet::follow);
-    connect(sheet_, &UpscaleSheetState::sizesChanged, form_, &UpscaleSheetForm::sizesChanged);
+    connect(sheet_, &UpscaleSheetState::sizesChanged, this, [this] {
+        if (form_)
+            form_->sizesChanged();
+        else
+            deck_->follow();
+    });
     onFirstAppear(*this, [this] { sheet_->loadSources(); });
 }
 
 UpscaleSheet::~UpscaleSheet() = default;
 
-void UpscaleSheet::follow() { form_->follow(); }
+void UpscaleSheet::follow()
+{
+    if (form_)
+        form_->follow();
+    else
+        deck_->follow();
+}
 
-void UpscaleSheet::progressed() { form_->progressed(); }
+void UpscaleSheet::progressed()
+{
+    if (form_)
+        form_->progressed();
+    else
+        deck_->progressed();
+}
 
 } // namespace tarnwick

@@ -9,11 +9,13 @@ namespace tarnwick {
 class AppState;
 class ToolTab;
 class ToolTabJob;
+class UpscaleDeckPage;
 class UpscaleSheetForm;
 class UpscaleSheetState;
 
 // The upscale tool, made by the window's sheet router (no tool tab) or by a
-// tool tab (its tab): one state, shown by the sheet form.
+// tool tab (its tab): one state, shown by the sheet form in a sheet and by
+// the deck page in a tab.
 //
 // Contract:
 // - The first time it is shown it takes its pictures and their sizes
@@ -31,7 +33,10 @@ public:
     ~UpscaleSheet() override;
 
     UpscaleSheetState& sheet() const { return *sheet_; }
+    // The sheet's form; none in a tab.
     UpscaleSheetForm* form() const { return form_; }
+    // The tab's page; none in a sheet.
+    UpscaleDeckPage* deck() const { return deck_; }
     bool inTab() const { return tool_ != nullptr; }
 
 private:
@@ -41,7 +46,8 @@ private:
     ToolTab* const tool_;
     UpscaleSheetState* sheet_;
     ToolTabJob* tabJob_;
-    UpscaleSheetForm* form_;
+    UpscaleSheetForm* form_ = nullptr;
+    UpscaleDeckPage* deck_ = nullptr;
 };
 
 } // namespace tarnwick

@@ -73,10 +73,9 @@ std::optional<QString> UpscaleSheetForm::sizeText(const UpscaleSheetState& sheet
     return QString::number(size->width()) + u" × "_s + QString::number(size->height());
 }
 
-UpscaleSheetForm::UpscaleSheetForm(UpscaleSheetState& sheet, bool inTab, QWidget* parent)
+UpscaleSheetForm::UpscaleSheetForm(UpscaleSheetState& sheet, QWidget* parent)
     : QWidget(parent)
     , sheet_(sheet)
-    , inTab_(inTab)
     , count_(new ThemeText({.size = 11, .tracking = true, .ink = dim()}))
     , rows_(new UpscaleFileRows(sheet))
     , fileList_(new ToolFileList(
@@ -107,13 +106,10 @@ UpscaleSheetForm::UpscaleSheetForm(UpscaleSheetState& sheet, bool inTab, QWidget
     , dismiss_(new SheetButton(localized(u"Cancel"_s), SheetButtonStyle::Weight::normal))
     , upscale_(new SheetButton(localized(u"Upscale"_s), SheetButtonStyle::Weight::primary))
 {
-    if (!inTab_) {
-        setFixedWidth(kWidth);
-        setAutoFillBackground(true);
-    }
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
     auto* frame = new QVBoxLayout(this);
-    const int padding = inTab_ ? 0 : 12;
-    frame->setContentsMargins(padding, padding, padding, padding);
+    frame->setContentsMargins(12, 12, 12, 12);
     frame->setSpacing(12);
 
     auto* head = new QHBoxLayout;
@@ -169,11 +165,9 @@ void UpscaleSheetForm::follow()
 {
     const UpscaleJob& job = sheet_.job();
     const bool running = job.running();
-    if (!inTab_) {
-        QPalette fill = palette();
-        fill.setColor(QPalette::Window, Theme::base().resolve());
-        setPalette(fill);
-    }
+    QPalette fill = palette();
+    fill.setColor(QPalette::Window, Theme::base().resolve());
+    setPalette(fill);
     count_->setText(tarnwick::countPhrase(sheet_.sources().size(), u"image"_s, u"images"_s));
     fileList_->setUrls(sheet_.sources());
     rows_->follow();

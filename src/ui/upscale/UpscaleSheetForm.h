@@ -19,9 +19,9 @@ class UpscaleSheetState;
 class UpscaleStatusLine;
 
 // The upscale tool as a sheet over the window (600 points wide, 12 of
-// padding, on the base colour; in a tool tab it fills the tab bare): the
-// title "Upscale" and the count phrase of the pictures, then the file list
-// (each picture's size beside it) beside or above the settings: Mode, the
+// padding, on the base colour): the title "Upscale" and the count phrase of
+// the pictures, then the file list (each picture's size beside it) beside
+// or above the settings: Mode, the
 // mode's hint, Noise (only for the fast mode), Scale, the privacy hint,
 // "Save to" (beside the original, named for the factor, or the other pane,
 // whose folder or problem shows under it), the status line and the buttons:
@@ -38,7 +38,7 @@ class UpscaleSheetForm : public QWidget {
 public:
     static constexpr int kWidth = 600;
 
-    explicit UpscaleSheetForm(UpscaleSheetState& sheet, bool inTab, QWidget* parent = nullptr);
+    explicit UpscaleSheetForm(UpscaleSheetState& sheet, QWidget* parent = nullptr);
 
     ThemeText& countPhrase() const { return *count_; }
     ToolFileList& fileList() const { return *fileList_; }
@@ -69,7 +69,6 @@ public:
 
 private:
     UpscaleSheetState& sheet_;
-    const bool inTab_;
     ThemeText* count_;
     UpscaleFileRows* rows_;
     ToolFileList* fileList_;

@@ -19,10 +19,7 @@
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
-namespace {
-
-// A symbol before a text of content 12 in one ink, in a row of its own.
-QWidget* labelled(const QString& symbol, std::function<QColor()> ink, ThemeText*& text)
+QWidget* UpscaleStatusLine::symbolLine(const QString& symbol, std::function<QColor()> ink, ThemeText*& text)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
@@ -36,19 +33,25 @@ QWidget* labelled(const QString& symbol, std::function<QColor()> ink, ThemeText*
     return row;
 }
 
-} // namespace
+QWidget* UpscaleStatusLine::missingModelLine(ThemeText*& text)
+{
+    QWidget* row =
+        symbolLine(u"exclamationmark.triangle.fill"_s, [] { return Theme::warningInk().resolve(); }, text);
+    text->setText(Upscaler::Failure::noModel().message());
+    return row;
+}
 
 UpscaleStatusLine::UpscaleStatusLine(const UpscaleSheetState& sheet, QWidget* parent)
     : QWidget(parent)
     , sheet_(sheet)
-    , warningRow_(labelled(u"exclamationmark.triangle.fill"_s, [] { return Theme::warningInk().resolve(); }, warning_))
+    , warningRow_(missingModelLine(warning_))
     , running_(new QWidget)
     , overall_(new ToolProgressBar([] { return Theme::accent(); }))
     , current_(new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
                               .elide = Qt::ElideMiddle}))
     , summary_(new QWidget)
-    , upscaledRow_(labelled(u"checkmark.circle.fill"_s, [] { return Theme::accentText(); }, upscaled_))
-    , failedRow_(labelled(u"xmark.circle.fill"_s, [] { return Theme::dangerText(); }, failed_))
+    , upscaledRow_(symbolLine(u"checkmark.circle.fill"_s, [] { return Theme::accentText(); }, upscaled_))
+    , failedRow_(symbolLine(u"xmark.circle.fill"_s, [] { return Theme::dangerText(); }, failed_))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -98,7 +101,6 @@ void UpscaleStatusLine::follow()
     if (parentWidget())
         setVisible(shown_ != Shown::nothing);
 
-    warning_->setText(Upscaler::Failure::noModel().message());
     upscaledRow_->setVisible(!job.outcomes().isEmpty());
     upscaled_->setText(upscaledText(job.outcomes().size(), job.seconds()));
     failedRow_->setVisible(!job.failures().isEmpty());

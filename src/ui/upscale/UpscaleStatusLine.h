@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 namespace tarnwick {
 
@@ -33,6 +36,13 @@ public:
     ThemeText& upscaled() const { return *upscaled_; }
     QWidget& failedLabel() const { return *failedRow_; }
     ThemeText& failed() const { return *failed_; }
+
+    // A symbol before a text of content 12 in one ink, in a row of its own;
+    // `text` is the text's view.
+    static QWidget* symbolLine(const QString& symbol, std::function<QColor()> ink, ThemeText*& text);
+    // The missing-network warning's row: its triangle and the upscaler's
+    // sentence in the warning ink.
+    static QWidget* missingModelLine(ThemeText*& text);
 
     // "<count> upscaled in <seconds> s", the seconds rounded to whole
     // ones, halves away from zero.

@@ -5,15 +5,17 @@
 #include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/AdaptiveChoice.h"
+#include "ui/kit/Disclosure.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ToolFileList.h"
+#include "ui/upscale/UpscaleDeckPage.h"
 #include "ui/upscale/UpscaleFixture.h"
 #include "ui/upscale/UpscaleSheetForm.h"
+#include "ui/upscale/UpscaleSourceCard.h"
 #include "ui/upscale/UpscaleStatusLine.h"
 
 #include <QAbstractButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -21,21 +23,26 @@ using namespace Qt::StringLiterals;
 namespace tarnwick {
 namespace {
 
+using test::grouped;
 using test::spinUntil;
 
 using Status = UpscaleFileRow::Status;
 
 class UpscaleFileRowsTest : public test::UpscaleSheetTest {
 protected:
-    UpscaleFileRow row(int index) const { return sheet->form()->fileRows().row(index); }
-    QListView& list() const { return sheet->form()->fileRows().list(); }
+    // The sheet's list box, or in a tab the page's file list, opened.
+    UpscaleFileRows& rows() const
+    {
+        if (sheet->form())
+            return sheet->form()->fileRows();
+        UpscaleSourceCard& card = sheet->deck()->sourceCard();
+        if (!card.fileRows())
+            card.files().header().click();
+        return *card.fileRows();
+    }
+    UpscaleFileRow row(int index) const { return rows().row(index); }
+    QListView& list() const { return rows().list(); }
 };
-
-// The spaces between digits as narrow no-break spaces: "4 000".
-QString grouped(const char* text)
-{
-    return QString::fromUtf8(text).replace(QRegularExpression(u"(\\d) (\\d)"_s), u"\\1\u202F\\2"_s);
-}
 
 TEST_F(UpscaleFileRowsTest, TheSizeLineGroupsItsNumbersAndEveryLineFollowsTheFactorAtOnce)
 {

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -29,6 +30,13 @@
 #include <memory>
 
 namespace tarnwick::test {
+
+// The spaces between digits as narrow no-break spaces: "4 000".
+inline QString grouped(const char* text)
+{
+    return QString::fromUtf8(text).replace(QRegularExpression(QStringLiteral("(\\d) (\\d)")),
+                                           QStringLiteral("\\1\u202F\\2"));
+}
 
 // The upscale tool over a real application state: pictures written in the
 // temporary folder "p" of the left pane, the right pane (the other pane) on
@@ -116,7 +124,7 @@ protected:
     }
 
     // The tool in a real tool tab of the right pane over `sources`.
-    UpscaleSheet& openTab(const QList<QUrl>& sources)
+    UpscaleSheet& openTab(const QList<QUrl>& sources, int width = 900, int height = 900)
     {
         list(PaneSide::left, QStringLiteral("p"));
         state().pane(PaneSide::right).activeTab()->navigate(url(QStringLiteral("out")));
@@ -129,7 +137,7 @@ protected:
         tool = tab.toolTab().get();
         host = new ToolTabView(state(), tab);
         window.layout()->addWidget(host);
-        showWindow(900, 900);
+        showWindow(width, height);
         sheet = host->findChild<UpscaleSheet*>();
         EXPECT_NE(sheet, nullptr);
         if (sheet)
