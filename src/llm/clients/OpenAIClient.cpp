@@ -214,6 +214,34 @@ QCoro::Task<QString> OpenAIClient::transcribe(std::span<const float> samples, st
     co_return answerObject(answer).value(u"text").toString().trimmed();
 }
 
+QCoro::Task<OpenAIClient::TimedTranscript> OpenAIClient::transcribeSegments(std::span<const float> samples,
+                                                                             std::optional<QString> language,
+                                                                             QString model, RequestCancel* cancel) const
+{
+    const QByteArray boundary = "Velloran-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    auto request = Http::send({.url = Http::appendingPath(base_, QStringLiteral("audio/transcriptions")),
+                               .method = "POST",
+                               .headers = withKey({{"Content-Type", "multipart/form-data; boundary=" + boundary}}),
+                               .body = transcriptionForm(boundary, model, language, QString(), wavData(samples, 16000),
+                                                         TranscriptionAnswer::segments),
+                               .timeout = timeouts_.segments},
+                              cancel);
+    const Http::Answer answer = co_await request;
+    const QJsonObject object = answerObject(answer);
+    TimedTranscript transcript;
+    transcript.languageName = object.value(u"language").toString().trimmed();
+    for (const QJsonValue& value : object.value(u"segments").toArray()) {
+        const QJsonObject segment = value.toObject();
+        const QJsonValue start = segment.value(u"start");
+        const QJsonValue end = segment.value(u"end");
+        const QString text = segment.value(u"text").toString().trimmed();
+        if (!start.isDouble() || !end.isDouble() || text.isEmpty())
+            continue;
+        transcript.segments.push_back({start.toDouble(), std::max(start.toDouble(), end.toDouble()), text});
+    }
+    co_return transcript;
+}
+
 QString OpenAIClient::transcriptionPrompt(const QStringList& names)
 {
     QStringList collected;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "llm/speech/SpeechSegment.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace tarnwick {
 
@@ -36,6 +38,8 @@ public:
         Milliseconds chat{60000};
         Milliseconds models{15000};
         Milliseconds transcription{30000};
+        // A stretch of a long recording, up to a minute and a half of speech.
+        Milliseconds segments{120000};
     };
 
     // Every failure of the OpenAI backend, worded as a full sentence.
@@ -96,6 +100,20 @@ public:
     // multipart form; the trimmed text, possibly empty.
     QCoro::Task<QString> transcribe(std::span<const float> samples, std::optional<QString> language, QString prompt,
                                     QString model, RequestCancel* cancel = nullptr) const;
+
+    // What a timed transcription answers: the segments, their times the
+    // stretch's own, and the language heard by name ("english"), empty when
+    // the answer names none.
+    struct TimedTranscript {
+        std::vector<SpeechSegment> segments;
+        QString languageName;
+    };
+
+    // POST audio/transcriptions with the answer in timed segments
+    // (TranscriptionAnswer::segments): each segment's text trimmed, one
+    // without words or times left out, the end never before the start.
+    QCoro::Task<TimedTranscript> transcribeSegments(std::span<const float> samples, std::optional<QString> language,
+                                                    QString model, RequestCancel* cancel = nullptr) const;
 
     // The prompt that tells the transcriber the product's words and up to
     // 40 of the names in view (without extensions or a trailing slash).

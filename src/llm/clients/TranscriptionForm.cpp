@@ -12,11 +12,16 @@ void appendField(QByteArray& body, const QByteArray& boundary, const QByteArray&
 } // namespace
 
 QByteArray transcriptionForm(const QByteArray& boundary, const QString& model, const std::optional<QString>& language,
-                             const QString& prompt, const QByteArray& wav)
+                             const QString& prompt, const QByteArray& wav, TranscriptionAnswer answer)
 {
     QByteArray body;
     appendField(body, boundary, "model", model);
-    appendField(body, boundary, "response_format", QStringLiteral("json"));
+    if (answer == TranscriptionAnswer::segments) {
+        appendField(body, boundary, "response_format", QStringLiteral("verbose_json"));
+        appendField(body, boundary, "timestamp_granularities[]", QStringLiteral("segment"));
+    } else {
+        appendField(body, boundary, "response_format", QStringLiteral("json"));
+    }
     if (language)
         appendField(body, boundary, "language", *language);
     if (!prompt.isEmpty())
