@@ -26,22 +26,24 @@ void LayerCanvas::setImageRect(const QRectF& rect)
     update();
 }
 
+PictureMapping LayerCanvas::mapping() const
+{
+    return {rect_, editor_.outputSize().width()};
+}
+
 double LayerCanvas::scale() const
 {
-    const int width = editor_.outputSize().width();
-    return width > 0 ? rect_.width() / width : 1.0;
+    return mapping().scale();
 }
 
 QPointF LayerCanvas::toView(PhotoPoint point) const
 {
-    const double s = scale();
-    return {rect_.left() + point.x * s, rect_.top() + point.y * s};
+    return mapping().toView(point);
 }
 
 PhotoPoint LayerCanvas::toCanvas(QPointF location) const
 {
-    const double s = scale();
-    return {(location.x() - rect_.left()) / s, (location.y() - rect_.top()) / s};
+    return mapping().toCanvas(location);
 }
 
 void LayerCanvas::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/photo/PhotoGeometry.h"
+#include "ui/photoeditor/PictureMapping.h"
 
 #include <QList>
 #include <QPointF>
@@ -40,6 +41,7 @@ public:
 
     void setImageRect(const QRectF& rect);
     const QRectF& imageRect() const { return rect_; }
+    PictureMapping mapping() const;
     double scale() const;
     QPointF toView(PhotoPoint point) const;
     PhotoPoint toCanvas(QPointF location) const;

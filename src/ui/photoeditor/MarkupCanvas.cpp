@@ -40,16 +40,19 @@ void MarkupCanvas::setImageRect(const QRectF& rect)
     update();
 }
 
+PictureMapping MarkupCanvas::mapping() const
+{
+    return {rect_, editor_.outputSize().width()};
+}
+
 double MarkupCanvas::scale() const
 {
-    const int width = editor_.outputSize().width();
-    return width > 0 ? rect_.width() / width : 1.0;
+    return mapping().scale();
 }
 
 PhotoPoint MarkupCanvas::imagePoint(QPointF location) const
 {
-    const double s = scale();
-    return {(location.x() - rect_.left()) / s, (location.y() - rect_.top()) / s};
+    return mapping().toCanvas(location);
 }
 
 void MarkupCanvas::dragChanged(PhotoPoint point)
@@ -123,8 +126,7 @@ void MarkupCanvas::placeField()
 {
     if (!pending_)
         return;
-    const double s = scale();
-    const QPointF at(rect_.left() + pending_->x * s, rect_.top() + pending_->y * s);
+    const QPointF at = mapping().toView(*pending_);
     field_->adjustSize();
     field_->move(QPoint(int(std::lround(at.x())), int(std::lround(at.y() - field_->height() / 2.0))));
 }

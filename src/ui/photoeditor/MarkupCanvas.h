@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/photo/Annotation.h"
+#include "ui/photoeditor/PictureMapping.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -50,6 +51,7 @@ public:
     // The picture's rectangle on screen, in this layer's coordinates.
     void setImageRect(const QRectF& rect);
     const QRectF& imageRect() const { return rect_; }
+    PictureMapping mapping() const;
     double scale() const;
     PhotoPoint imagePoint(QPointF location) const;
 
