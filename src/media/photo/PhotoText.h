@@ -12,4 +12,7 @@ bool same(const QString& first, const QString& second);
 // The number of grapheme clusters of `text`.
 qsizetype characterCount(const QString& text);
 
+// The first `count` grapheme clusters of `text` (all of it when shorter).
+QString leading(const QString& text, qsizetype count);
+
 } // namespace tarnwick::PhotoText

@@ -15,7 +15,7 @@ EditSection::EditSection(const QString& title, std::optional<Binding> on, std::f
                          QWidget* content, QWidget* parent)
     : QWidget(parent), on_(std::move(on)), content_(content)
 {
-    title_ = new Mono(localized(title).toUpper(), std::nullopt, this);
+    title_ = new Mono({}, std::nullopt, this);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
@@ -30,7 +30,7 @@ EditSection::EditSection(const QString& title, std::optional<Binding> on, std::f
         header->addWidget(eye_, 0, Qt::AlignVCenter);
     }
     reset_ = new SymbolButton(u"arrow.counterclockwise"_s, [] { return Theme::textDim().resolve(); }, this);
-    reset_->setToolTip(localized(u"Reset %1"_s).arg(title.toLower()));
+    setTitle(title);
     connect(reset_, &QAbstractButton::clicked, this, [reset = std::move(reset)] {
         if (reset)
             reset();
@@ -51,6 +51,12 @@ EditSection::EditSection(const QString& title, std::optional<Binding> on, std::f
 double EditSection::contentOpacity() const
 {
     return dimming_->opacity();
+}
+
+void EditSection::setTitle(const QString& title)
+{
+    title_->setText(localized(title).toUpper());
+    reset_->setToolTip(localized(u"Reset %1"_s).arg(title.toLower()));
 }
 
 void EditSection::refresh()

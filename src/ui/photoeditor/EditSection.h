@@ -34,6 +34,8 @@ public:
                 QWidget* parent = nullptr);
 
     void refresh();
+    // A new title (a layer renamed while its group is shown).
+    void setTitle(const QString& title);
 
     Mono* titleLabel() const { return title_; }
     // None without an `on` binding.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUuid>
 #include <QWidget>
 
 #include <cstddef>
@@ -17,9 +18,11 @@ class PhotoEditorController;
 // look reset of the selected layer, come from `Contents`; without them a
 // group is empty.
 //
-// Contract: "Add"'s and "Layers"' resets clear the layers (clearLayers);
+// Contract: "Add"'s and "Layers"' resets clear the layers
+// (PhotoLayerActions::clearLayers);
 // "Select"'s removes the selection. The selected layer's group is made
-// again whenever the selected index or its layer's name changes.
+// again whenever the selected index or the layer there changes; a new
+// name of the same layer only retitles it.
 // Main thread; the controller outlives the panel.
 class LayersPanel : public QWidget {
     Q_OBJECT
@@ -33,9 +36,6 @@ public:
     };
 
     explicit LayersPanel(PhotoEditorController& editor, Contents contents = {}, QWidget* parent = nullptr);
-
-    // No layers, the background shown and unmasked, no layer selected.
-    static void clearLayers(PhotoEditorController& editor);
 
     EditSection& addSection() const { return *add_; }
     EditSection& layersSection() const { return *layers_; }
@@ -52,8 +52,8 @@ private:
     EditSection* layers_;
     EditSection* selected_ = nullptr;
     EditSection* select_;
-    // What the selected group shows now: the index and the layer's name.
-    std::optional<std::pair<std::size_t, QString>> shown_;
+    // What the selected group shows now: the index and the layer's id.
+    std::optional<std::pair<std::size_t, QUuid>> shown_;
 };
 
 } // namespace tarnwick
