@@ -1,15 +1,18 @@
 // The photo editor over a 2000 × 1500 JPEG, to be looked at under Xvfb: as
 // the window's sheet, or in a real tool tab of a pane, on one panel, at a
 // width, with two marks drawn, the crop frame set and, on request, before
-// mode on. Arguments: light|dark, sheet|tab, markup|adjust|crop|layers,
-// the window's width, then optionally "before", and last the PNG to save
-// the window to (the program then ends).
+// mode on; on the Layers panel a text, a rectangle with an outline and a
+// masked ellipse over it, one selected. Arguments: light|dark, sheet|tab,
+// markup|adjust|crop|layers, the window's width, then optionally "before"
+// and "select=N" (the layer selected, 0 lowest; none: the last), and last
+// the PNG to save the window to (the program then ends).
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
 #include "media/photo/PhotoEditorController.h"
+#include "media/photo/PhotoLayerActions.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
@@ -25,6 +28,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 using namespace tarnwick;
 
@@ -70,6 +75,10 @@ int main(int argc, char* argv[])
     const QString panel = args.value(3, QStringLiteral("markup"));
     const int width = args.value(4, QStringLiteral("1400")).toInt();
     const bool before = args.contains(QStringLiteral("before"));
+    std::optional<int> selected;
+    for (const QString& arg : args)
+        if (arg.startsWith(u"select="))
+            selected = arg.mid(7).toInt();
     const QString output = args.size() > 5 && args.last().endsWith(u".png") ? args.last() : QString();
     Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
 
@@ -117,6 +126,25 @@ int main(int argc, char* argv[])
                         : panel == u"crop"  ? PhotoPanel::crop
                         : panel == u"layers" ? PhotoPanel::layers
                                              : PhotoPanel::markup);
+        if (panel == u"layers") {
+            PhotoLayerActions::addTextLayer(editor);
+            PhotoLayerActions::applyTextStyle(editor, 0, [](PhotoLayer::TextStyle& style) {
+                style.text = QStringLiteral("Harbour at dawn, from the north pier");
+            });
+            PhotoLayerActions::addShapeLayer(editor, false);
+            PhotoLayerActions::applyShapeStyle(editor, 1, [](PhotoLayer::ShapeStyle& style) {
+                style.strokeHex = 0xFFFFFF;
+                style.corner = 30;
+            });
+            PhotoLayerActions::addShapeLayer(editor, true);
+            PhotoLayerActions::changeLayer(editor, 2, [](PhotoLayer& layer) {
+                layer.center = {1450, 420};
+                layer.maskID = QUuid::createUuid();
+                layer.opacity = 0.7;
+            });
+            if (selected && *selected < int(editor.edit().layers.size()))
+                editor.setSelectedLayer(editor.edit().layers[std::size_t(*selected)].id);
+        }
         editor.setBefore(before);
     });
     if (!output.isEmpty()) {

@@ -17,7 +17,7 @@ QCoro::Task<QList<QUrl>> present(FileOps::FilesQuestion question, QWidget* windo
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(question.onePicture || question.oneFile ? QFileDialog::ExistingFile
                                                                 : QFileDialog::ExistingFiles);
-    if (question.onePicture) {
+    if (question.onePicture || question.pictures) {
         QStringList patterns;
         for (const QByteArray& suffix : QImageReader::supportedImageFormats())
             patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));

@@ -13,7 +13,7 @@
 namespace tarnwick::FilesChooser {
 
 // A file dialog of existing files, several at once, or of one picture or
-// one file, starting in the question's folder, its accepting button named
+// one file, pictures only when asked, starting in the question's folder, its accepting button named
 // after the question and its message shown. The local files chosen, in the dialog's
 // order; none when cancelled or when the window closed under it.
 QCoro::Task<QList<QUrl>> present(FileOps::FilesQuestion question, QWidget* window);

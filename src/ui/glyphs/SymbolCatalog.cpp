@@ -246,6 +246,12 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"rectangle", "checkbox-symbolic"},
     {"circle", "radio-symbolic"},
     {"eraser", "edit-clear-symbolic"},
+    // Its layers: adding, ordering and the swatch of no colour.
+    {"arrow.up", "go-up-symbolic"},
+    {"photo.fill", "image-x-generic-symbolic"},
+    {"rectangle.fill", "media-playback-stop-symbolic"},
+    {"circle.fill", "media-record-symbolic"},
+    {"nosign", "action-unavailable-symbolic"},
 
     // The check and the submenu arrow of menu rows.
     {"checkmark", "object-select-symbolic"},

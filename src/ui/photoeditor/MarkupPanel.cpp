@@ -5,41 +5,18 @@
 #include "platform/text/Localization.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/photoeditor/ColorSwatches.h"
 #include "ui/photoeditor/EditSection.h"
 #include "ui/photoeditor/EditSlider.h"
 #include "ui/photoeditor/EditWrites.h"
 #include "ui/photoeditor/PanelCaption.h"
 #include "ui/photoeditor/SheetSymbolButton.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
-
-MarkupSwatch::MarkupSwatch(std::uint32_t color, std::function<bool()> chosen, QWidget* parent)
-    : QAbstractButton(parent), color_(color), chosen_(std::move(chosen))
-{
-    setFixedSize(kSide, kSide);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QColor::fromRgb(QRgb(color_)).name());
-}
-
-void MarkupSwatch::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(0, 0, kSide, kSide);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgb(QRgb(color_ | 0xFF000000u)));
-    painter.drawEllipse(disc);
-    const bool chosen = ringed();
-    const double ring = chosen ? 2 : 1;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen((chosen ? Theme::text() : Theme::stroke()).resolve(), ring));
-    painter.drawEllipse(disc.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
-}
 
 MarkupPanel::MarkupPanel(PhotoEditorController& editor, std::function<void()> endTextEntry, QWidget* parent)
     : QWidget(parent), editor_(editor)
@@ -63,15 +40,10 @@ MarkupPanel::MarkupPanel(PhotoEditorController& editor, std::function<void()> en
     }
     rows->addWidget(toolRow);
 
-    auto* swatchRow = new QWidget;
-    auto* swatchFlow = new FlowLayout(6, swatchRow);
-    for (const std::uint32_t color : kPalette) {
-        auto* swatch = new MarkupSwatch(color, [this, color] { return editor_.colorHex() == color; });
-        connect(swatch, &QAbstractButton::clicked, this, [this, color] { editor_.setColorHex(color); });
-        swatchFlow->addWidget(swatch);
-        swatches_.append(swatch);
-    }
-    rows->addWidget(swatchRow);
+    swatches_ = new ColorSwatches(
+        false, [this] { return ColorSwatches::Color(editor_.colorHex()); },
+        [this](ColorSwatches::Color color) { editor_.setColorHex(color.value_or(editor_.colorHex())); });
+    rows->addWidget(swatches_);
 
     width_ = new EditSlider(u"Width"_s,
                             {[this] { return editor_.strokeWidth(); },
@@ -92,6 +64,11 @@ MarkupPanel::MarkupPanel(PhotoEditorController& editor, std::function<void()> en
     connect(&editor_, &PhotoEditorController::strokeWidthChanged, this, &MarkupPanel::follow);
     connect(&editor_, &PhotoEditorController::editChanged, this, &MarkupPanel::follow);
     follow();
+}
+
+const QList<ColorSwatch*>& MarkupPanel::swatches() const
+{
+    return swatches_->swatches();
 }
 
 QString MarkupPanel::symbol(DrawTool tool)
@@ -119,8 +96,7 @@ void MarkupPanel::follow()
         const bool chosen = DrawTool::allCases[std::size_t(index)] == editor_.drawTool();
         tools_[index]->setWeight(chosen ? SheetButtonStyle::Weight::primary : SheetButtonStyle::Weight::normal);
     }
-    for (MarkupSwatch* swatch : std::as_const(swatches_))
-        swatch->update();
+    swatches_->refresh();
     width_->refresh();
     caption_->setText(caption(qint64(editor_.edit().annotations.size())));
 }

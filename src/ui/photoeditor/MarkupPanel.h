@@ -2,43 +2,20 @@
 
 #include "media/photo/Annotation.h"
 
-#include <QAbstractButton>
 #include <QList>
 #include <QWidget>
 
-#include <array>
-#include <cstdint>
 #include <functional>
 
 namespace tarnwick {
 
+class ColorSwatch;
+class ColorSwatches;
 class EditSection;
 class EditSlider;
 class PhotoEditorController;
 class SheetSymbolButton;
 class ThemeText;
-
-// One colour of the markup palette: an 18-point circle of the colour,
-// ringed inside its edge in the theme's text colour 2 points wide while it
-// is the chosen colour, else in the stroke colour 1 point wide.
-class MarkupSwatch : public QAbstractButton {
-    Q_OBJECT
-public:
-    static constexpr int kSide = 18;
-
-    MarkupSwatch(std::uint32_t color, std::function<bool()> chosen, QWidget* parent = nullptr);
-
-    std::uint32_t color() const { return color_; }
-    bool ringed() const { return chosen_(); }
-    QSize sizeHint() const override { return {kSide, kSide}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::uint32_t color_;
-    std::function<bool()> chosen_;
-};
 
 // The Annotate panel: one group "Annotate" (no eye; its reset removes
 // every mark in one change) holding the seven markup tools in a wrapping
@@ -53,9 +30,6 @@ private:
 class MarkupPanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::array<std::uint32_t, 8> kPalette{0xDE4A37, 0xF0912C, 0xEBC64A, 0x4C9A5A,
-                                                           0x3A698A, 0xB9B9BE, 0xFFFFFF, 0x101014};
-
     MarkupPanel(PhotoEditorController& editor, std::function<void()> endTextEntry, QWidget* parent = nullptr);
 
     // The tool's button symbol.
@@ -66,7 +40,7 @@ public:
     EditSection& section() const { return *section_; }
     // In DrawTool order.
     const QList<SheetSymbolButton*>& toolButtons() const { return tools_; }
-    const QList<MarkupSwatch*>& swatches() const { return swatches_; }
+    const QList<ColorSwatch*>& swatches() const;
     EditSlider& widthSlider() const { return *width_; }
     ThemeText& captionText() const { return *caption_; }
 
@@ -76,7 +50,7 @@ private:
     PhotoEditorController& editor_;
     EditSection* section_;
     QList<SheetSymbolButton*> tools_;
-    QList<MarkupSwatch*> swatches_;
+    ColorSwatches* swatches_;
     EditSlider* width_;
     ThemeText* caption_;
 };

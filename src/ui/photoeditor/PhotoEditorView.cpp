@@ -13,6 +13,13 @@
 #include "ui/kit/SheetEmptyState.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "media/photo/PhotoLayerActions.h"
+#include "platform/text/Localization.h"
+#include "ui/alerts/FilesChooser.h"
+#include "ui/photoeditor/AddLayersContent.h"
+#include "ui/photoeditor/FontPicker.h"
+#include "ui/photoeditor/LayerArrangement.h"
+#include "ui/photoeditor/LayerInspector.h"
 #include "ui/photoeditor/MarkupCanvas.h"
 #include "ui/photoeditor/PanelColumn.h"
 #include "ui/photoeditor/PhotoCanvas.h"
@@ -63,7 +70,8 @@ PhotoEditorView::PhotoEditorView(AppState& app, QUrl url, ToolTab* tool, LayersP
     canvas_ = new PhotoCanvas(*editor_, std::move(layerCanvas));
     sideDivider_ = new ThemeDivider(Qt::Vertical);
     stackDivider_ = new ThemeDivider(Qt::Horizontal);
-    column_ = new PanelColumn(*editor_, [this] { canvas_->markup().cancelText(); }, std::move(layers));
+    chooseFiles_ = [this](FileOps::FilesQuestion question) { return FilesChooser::present(question, window()); };
+    column_ = new PanelColumn(*editor_, [this] { canvas_->markup().cancelText(); }, standardLayers(std::move(layers)));
     columnHolder_ = new QWidget;
     auto* padded = new QVBoxLayout(columnHolder_);
     padded->setContentsMargins(kColumnPadding, kColumnPadding, kColumnPadding, kColumnPadding);
@@ -137,6 +145,41 @@ void PhotoEditorView::toggleBefore()
 void PhotoEditorView::resetEdit()
 {
     editor_->setEdit(PhotoEdit());
+}
+
+LayersPanel::Contents PhotoEditorView::standardLayers(LayersPanel::Contents given)
+{
+    if (!given.add)
+        given.add = [this] { return new AddLayersContent(*editor_, [this] { chooseImageLayers(this); }); };
+    if (!given.layers)
+        given.layers = [this] { return new LayerArrangement(*editor_); };
+    if (!given.inspector)
+        given.inspector = [this](std::size_t index) {
+            return new LayerInspector(*editor_, index, FontPicker::families());
+        };
+    if (!given.resetLook)
+        given.resetLook = [this](std::size_t index) { PhotoLayerActions::resetLayerLook(*editor_, index); };
+    return given;
+}
+
+QCoro::Task<> PhotoEditorView::chooseImageLayers(QPointer<PhotoEditorView> view)
+{
+    const QPointer<PhotoEditorView> self = view;
+    if (!self)
+        co_return;
+    FileOps::FilesQuestion question;
+    if (TabModel* tab = self->revealTab())
+        question.startFolder = tab->url();
+    question.confirmTitle = localized(u"Add"_s);
+    question.pictures = true;
+    QCoro::Task<QList<QUrl>> asking = self->chooseFiles_(question);
+    const QList<QUrl> chosen = co_await std::move(asking);
+    if (!self || chosen.isEmpty())
+        co_return;
+    const QSize canvas = self->editor_->outputSize();
+    QCoro::Task<> adding = PhotoLayerActions::addImageLayers(self->editor_, chosen,
+                                                            {canvas.width() / 2.0, canvas.height() / 2.0});
+    co_await std::move(adding);
 }
 
 QSize PhotoEditorView::minimumSizeHint() const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/fileops/FilesQuestion.h"
 #include "ui/photoeditor/LayersPanel.h"
 #include "ui/photoeditor/LayerCanvas.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -45,6 +47,10 @@ class ToolTabJob;
 //   asks "Discard changes?"; discarding closes it without saving.
 // - A save selects the written file in the tool's source tab, else in the
 //   active tab of the active pane, and reloads every tab.
+// - The Layers panel adds, lists, arranges and inspects layers; a group
+//   of `layers` given by the caller takes the place of the standard one.
+//   "Image…" asks for pictures (several) in the folder a save would reveal
+//   in, and adds the readable ones at the canvas centre.
 // Main thread; the state outlives the view.
 class PhotoEditorView : public QWidget {
     Q_OBJECT
@@ -73,6 +79,13 @@ public:
     void toggleBefore();
     void resetEdit();
 
+    // What asks which pictures to add; the window-modal files chooser
+    // unless a test gives another.
+    using ChooseFiles = std::function<QCoro::Task<QList<QUrl>>(FileOps::FilesQuestion)>;
+    void setFilesChooser(ChooseFiles chooser) { chooseFiles_ = std::move(chooser); }
+    // "Image…": the chooser, then a picture layer per readable picture.
+    static QCoro::Task<> chooseImageLayers(QPointer<PhotoEditorView> view);
+
     // As narrow as the stacked body, whichever body is shown: the side by
     // side body's own minimum would keep a narrowing pane from ever
     // reaching the width where the body stacks.
@@ -89,6 +102,7 @@ private:
     void followFailure();
     void followKeys();
     TabModel* revealTab() const;
+    LayersPanel::Contents standardLayers(LayersPanel::Contents given);
 
     AppState& app_;
     QPointer<ToolTab> tool_;
@@ -103,6 +117,7 @@ private:
     PanelColumn* column_;
     QScrollArea* scroll_;
     SheetEmptyState* empty_ = nullptr;
+    ChooseFiles chooseFiles_;
     QShortcut* beforeKey_;
     QShortcut* undoKey_;
     QShortcut* redoKey_;

@@ -1,4 +1,5 @@
 #include "ui/photoeditor/AdjustPanel.h"
+#include "ui/photoeditor/ColorSwatches.h"
 #include "ui/photoeditor/CropPanel.h"
 #include "ui/photoeditor/LayerCanvas.h"
 #include "ui/photoeditor/LayersPanel.h"
@@ -267,7 +268,7 @@ TEST_F(PhotoPanelsTest, TheAnnotatePanelShowsTheChoicesAndCountsTheMarks)
                                  u"Erase"_s}));
     ASSERT_EQ(panel.swatches().size(), 8);
     EXPECT_EQ(panel.swatches()[0]->color(), 0xDE4A37u);
-    for (const MarkupSwatch* swatch : panel.swatches())
+    for (const ColorSwatch* swatch : panel.swatches())
         EXPECT_EQ(swatch->ringed(), swatch == panel.swatches()[0]);
     EXPECT_EQ(panel.widthSlider().valueLabel()->text(), u"6 px"_s);
     EXPECT_EQ(panel.captionText().text(), u"0 marks — drawn on the saved image"_s);
