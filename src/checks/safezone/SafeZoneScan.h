@@ -60,6 +60,8 @@ inline constexpr int kMostLogoFiles = 2;
 struct Guide {
     QString name;
     QList<QUrl> logoFiles;
+
+    friend bool operator==(const Guide&, const Guide&) = default;
 };
 
 struct Outcome {

@@ -1,5 +1,7 @@
 #include "checks/safezone/SafeZoneScan.h"
 
+#include "SafeZoneCases.h"
+
 #include "checks/safezone/SafeZoneGeometry.h"
 #include "core/jobs/CancelFlag.h"
 #include "media/images/HeifImages.h"
@@ -58,20 +60,6 @@ PreflightProfile::SafeZone platformZone()
     return zone;
 }
 
-// A logo: a ring, a bar and a word on a transparent ground.
-QImage logo(QColor ground = Qt::transparent)
-{
-    QImage image(240, 120, QImage::Format_ARGB32);
-    image.fill(ground);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(220, 40, 40), 14));
-    painter.drawEllipse(QRectF(12, 14, 92, 92));
-    painter.fillRect(QRectF(120, 20, 18, 80), QColor(30, 90, 220));
-    painter.fillRect(QRectF(150, 40, 80, 40), QColor(250, 200, 40));
-    return image;
-}
-
 class SafeZoneScanTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -118,7 +106,7 @@ protected:
         ASSERT_TRUE(test::makeWithFfmpeg(
             f / u"phone.mp4"_s, {"-i", f / u"side.mp4"_s, "-c", "copy", "-metadata:s:v:0", "rotate=90"}));
         // The logo pasted at the top-left corner, outside the zone.
-        logo().save(f / u"logo.png"_s);
+        test::logoPicture().save(f / u"logo.png"_s);
         ASSERT_TRUE(test::makeWithFfmpeg(
             f / u"logo.mp4"_s,
             QStringList{"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25:duration=3", "-i", f / u"logo.png"_s,
@@ -388,7 +376,7 @@ TEST_F(SafeZoneScanTest, TheGuidesFirstReadableLogoIsFoundAndUnreadableOnesAreNa
 TEST_F(SafeZoneScanTest, APdfLogoIsDrawnAndFound)
 {
     // The logo on a white page of its own size, and pasted on white.
-    const QImage onWhite = logo(Qt::white);
+    const QImage onWhite = test::logoPicture(Qt::white);
     onWhite.save(*folder / u"white-logo.png"_s);
     {
         QPdfWriter pdf(*folder / u"logo.pdf"_s);
