@@ -116,13 +116,16 @@ QString VoiceSettings::engineNote() const
         return pseudoMarked(
             localized(QStringLiteral("OpenAI %1 — better with mixed Russian and English and with folder names. The "
                                      "recording and the names in the open folder are sent to OpenAI; without "
-                                     "internet Whisper on this computer takes over."))
+                                     "internet PocketSphinx on this computer takes over."))
                 .arg(QStringLiteral("gpt-4o-transcribe")));
     if (stored == u"openai")
-        return localized(
-            QStringLiteral("Add the OpenAI API key under Planner below — until then Whisper on this computer is used."));
+        return localized(QStringLiteral(
+            "Add the OpenAI API key under Planner below — until then PocketSphinx on this computer is used."));
+    // The "whisper" choice is heard on this computer by PocketSphinx: no
+    // Whisper build comes with this desktop.
     if (engineInEffect(stored) == u"whisper")
-        return localized(QStringLiteral("Whisper recognizes speech on this computer — the recording never leaves it."));
+        return localized(
+            QStringLiteral("PocketSphinx recognizes English speech on this computer — the recording never leaves it."));
     // No system recogniser answers on this desktop; the choice is kept for
     // where one does.
     return localized(QStringLiteral("Apple’s speech recognition is not available on Linux — choose Whisper, which "

@@ -148,7 +148,7 @@ TEST_F(VoicePageTest, WithNothingStoredTheEngineIsWhisperWithoutWritingTheStore)
     settle();
     EXPECT_EQ(shownPage.engine().chosen(), 0) << "Whisper once the model is there";
     EXPECT_EQ(shownPage.engineRow().note().text(),
-              QStringLiteral("Whisper recognizes speech on this computer — the recording never leaves it."));
+              QStringLiteral("PocketSphinx recognizes English speech on this computer — the recording never leaves it."));
     EXPECT_FALSE(defaults.text(QString::fromLatin1(SettingsWindow::kVoiceEngineKey)).has_value());
     EXPECT_TRUE(shownIn(shownPage, shownPage.whisperShow()));
     EXPECT_FALSE(shownIn(shownPage, shownPage.whisperDownload()));
@@ -161,11 +161,11 @@ TEST_F(VoicePageTest, EachStoredEngineShowsItsOwnNote)
         int shown;
         const char* note;
     } cases[] = {
-        {"whisper", 0, "Whisper recognizes speech on this computer — the recording never leaves it."},
-        {"openai", 1, "Add the OpenAI API key under Planner below — until then Whisper on this computer is used."},
+        {"whisper", 0, "PocketSphinx recognizes English speech on this computer — the recording never leaves it."},
+        {"openai", 1, "Add the OpenAI API key under Planner below — until then PocketSphinx on this computer is used."},
         {"apple", 2, "Apple’s speech recognition is not available on Linux — choose Whisper, which works on this "
                      "computer, or OpenAI."},
-        {"siri", 0, "Whisper recognizes speech on this computer — the recording never leaves it."},
+        {"siri", 0, "PocketSphinx recognizes English speech on this computer — the recording never leaves it."},
     };
     for (const auto& each : cases) {
         defaults.set(QString::fromLatin1(SettingsWindow::kVoiceEngineKey), QString::fromLatin1(each.stored));
