@@ -31,6 +31,7 @@ void UpscaleSheetState::loadSources()
 {
     sources_ = ImageConvert::images(toolSources(app_, tool_));
     sizes_.clear();
+    tooLarge_.reset();
     sizes_.reserve(sources_.size());
     // A piece for each thread of the pool, none smaller than a handful of
     // files.
@@ -52,6 +53,7 @@ void UpscaleSheetState::loadSources()
                     return;
                 for (const auto& [file, size] : measured)
                     self->sizes_.insert(file, size);
+                self->tooLarge_.reset();
                 --self->measuring_;
                 Q_EMIT self->sizesChanged();
             });
@@ -138,7 +140,15 @@ std::optional<QString> UpscaleSheetState::destinationProblem() const
 
 bool UpscaleSheetState::modelAvailable() const { return mode().isAvailable(); }
 
-bool UpscaleSheetState::isTooLarge() const { return UpscaleRules::isTooLarge(sources_, sizes_, factor()); }
+bool UpscaleSheetState::isTooLarge() const
+{
+    // Asked by every card at every redraw, over every picture: kept until
+    // the sizes or the factor change.
+    const int now = factor();
+    if (!tooLarge_ || tooLarge_->first != now)
+        tooLarge_ = std::pair(now, UpscaleRules::isTooLarge(sources_, sizes_, now));
+    return tooLarge_->second;
+}
 
 bool UpscaleSheetState::canStart() const
 {

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace tarnwick {
 
@@ -104,6 +105,8 @@ private:
     UpscaleDestination destination_ = UpscaleDestination::sameFolder;
     std::optional<QUrl> customFolder_;
     int measuring_ = 0;
+    // isTooLarge's answer and the factor it was worked out for.
+    mutable std::optional<std::pair<int, bool>> tooLarge_;
 };
 
 } // namespace tarnwick

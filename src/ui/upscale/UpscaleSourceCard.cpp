@@ -94,17 +94,23 @@ UpscaleFileRows* UpscaleSourceCard::fileRows() const { return qobject_cast<Upsca
 void UpscaleSourceCard::restyle()
 {
     const bool full = fullName_.get();
+    const bool compact = DeckFlags::compact(*this);
+    const bool tooLarge = sheet_.isTooLarge();
+    // Restyling lays the texts out again: only when their look changes.
+    const Look look{full, compact, tooLarge};
+    if (look_ == look)
+        return;
+    look_ = look;
     ThemeText::Style title = title_->style();
     title.wraps = full;
     title.elide = full ? Qt::ElideNone : Qt::ElideLeft;
     title_->setStyle(title);
 
     ThemeText::Style status = status_->style();
-    const bool compact = DeckFlags::compact(*this);
     status.wraps = compact;
     status.lines = compact ? 2 : 0;
     status.elide = compact ? Qt::ElideNone : Qt::ElideRight;
-    status.ink = sheet_.isTooLarge() ? std::function<QColor()>([] { return Theme::dangerText(); })
+    status.ink = tooLarge ? std::function<QColor()>([] { return Theme::dangerText(); })
                                      : DeckColors::role(Theme::textDim());
     status_->setStyle(status);
 }

@@ -50,6 +50,14 @@ public:
 private:
     void restyle();
 
+    // What the texts' styles were made from.
+    struct Look {
+        bool fullName = false;
+        bool compact = false;
+        bool tooLarge = false;
+        bool operator==(const Look&) const = default;
+    };
+
     const UpscaleSheetState& sheet_;
     SmallSwitch::Binding fullName_;
     QWidget* row_;
@@ -61,6 +69,7 @@ private:
     ThemeText* nameToggleText_;
     ToolProgressBar* bar_;
     Disclosure* files_;
+    std::optional<Look> look_;
 };
 
 } // namespace tarnwick
