@@ -56,6 +56,12 @@ FontPicker::FontPicker(std::function<QString()> current, std::function<void(cons
     : QWidget(parent), current_(std::move(current))
 {
     QList<ThemedPicker::Option> options;
+    // A family that is not installed (the default text's on most Linux
+    // machines) is still named first, drawn through the fallback face, so
+    // the row never reads empty.
+    const QString shown = current_();
+    if (!shown.isEmpty() && !offered.contains(shown))
+        options.append({shown, shown});
     for (const QString& family : offered)
         options.append({family, family});
     picker_ = new ThemedPicker(std::move(options), current_());

@@ -13,7 +13,8 @@ class ThemedPicker;
 
 // The font row of a text layer: "Font" (caption style) and, 8 points
 // beside it, a themed picker over the font families, showing the layer's
-// family; choosing one hands it to `choose`. Main thread.
+// family (first, when it is none of them); choosing one hands it to
+// `choose`. Main thread.
 class FontPicker : public QWidget {
     Q_OBJECT
 public:

@@ -447,6 +447,9 @@ TEST(FontPickerTest, PreferredFamiliesComeFirstThenTheRestOnceByCodePoint)
     QString chosen;
     FontPicker picker([] { return u"DejaVu Sans"_s; }, [&](const QString& family) { chosen = family; }, machine);
     EXPECT_EQ(picker.picker().shownTitle(), u"DejaVu Sans"_s);
+    // A family the machine lacks is still named, first.
+    FontPicker missing([] { return u"Helvetica Neue"_s; }, [](const QString&) {}, {u"DejaVu Sans"_s});
+    EXPECT_EQ(missing.picker().shownTitle(), u"Helvetica Neue"_s);
 }
 
 } // namespace
