@@ -217,7 +217,13 @@ QCoro::Task<> PhotoEditorController::draining(QPointer<PhotoEditorController> ed
         const RenderOrder order = std::move(*lane->waiting);
         lane->waiting.reset();
         auto work = [&order, &render, &assets, isPreview] {
-            Rendered rendered{render(order.edit, order.source, *assets, order.scale), {}};
+            Rendered rendered;
+            try {
+                rendered.image = render(order.edit, order.source, *assets, order.scale);
+            } catch (const std::exception&) {
+                // Out of memory in the middle of a render: this picture is
+                // none, and the lane stays open for the next change.
+            }
             if (isPreview && rendered.image)
                 rendered.histogram = PhotoRenderer::histogram(*rendered.image);
             return rendered;

@@ -47,7 +47,8 @@ class TabModel;
 //   one runs replaces the waiting one. Each request takes the next
 //   `renderGen`; a result is shown (preview and histogram set) only when
 //   no newer request was made, so a stale preview never shows. Writing
-//   `edit` never waits for a render.
+//   `edit` never waits for a render. A render that fails (throws) shows
+//   no picture and the next change renders again.
 // - With `before` on, each accepted preview is followed by a before
 //   picture: the geometry and (outside the crop panel) the crop of the
 //   edit alone. Before pictures run the same way with their own numbers, so

@@ -200,6 +200,27 @@ TEST_F(PhotoEditorControllerTest, APictureOpensUprightWithAPreviewSourceOfAtMost
     }
 }
 
+TEST_F(PhotoEditorControllerTest, ARenderThatFailsShowsNoPictureAndTheNextChangeRendersAgain)
+{
+    // A render running out of memory throws; the one after it must still run.
+    auto renderer = [](const PhotoEdit& edit, const QImage&, const PhotoAssets&, double) -> std::optional<QImage> {
+        if (edit.exposure == 1)
+            throw std::bad_alloc();
+        QImage picture(8, 4, QImage::Format_RGBA8888);
+        picture.fill(QColor(int(edit.exposure * 10), 100, 100));
+        return picture;
+    };
+    auto editor = editorOf(picture(u"small.png"_s, 40, 30), renderer);
+    ASSERT_TRUE(spinUntil([&] { return !editor->preview().isNull(); }));
+    editor->setEdit(exposed(1));
+    ASSERT_TRUE(spinUntil([&] { return editor->preview().isNull(); }, 10s));
+    EXPECT_TRUE(editor->histogram().empty());
+    editor->setEdit(exposed(2));
+    ASSERT_TRUE(spinUntil([&] { return !editor->preview().isNull(); }, 10s)) << "the lane is open again";
+    EXPECT_EQ(shownExposureTenths(editor->preview()), 20);
+    EXPECT_EQ(editor->histogram().size(), 256u);
+}
+
 TEST_F(PhotoEditorControllerTest, AFileThatIsNoPictureFailsWithItsName)
 {
     const QUrl text = fileURL(temp.file(u"notes.jpg"_s, "just some words, no picture"));
