@@ -1,7 +1,9 @@
 // The font manager over a library of DejaVu faces, to be looked at under
-// Xvfb: it writes PNG pictures of the list, of the comparison stacked and
-// laid over, and of the light preview into the folder named first, in the
-// appearance named second ("dark" or "light"), at the default window size.
+// Xvfb: it writes PNG pictures of the list with a family unfolded and its
+// information column, of the glyph rows, of the grid, of the comparison
+// stacked and laid over, and of the light preview into the folder named
+// first, in the appearance named second ("dark" or "light"), at the
+// default window size.
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
 #include "fonts/library/FontLibrary.h"
@@ -67,8 +69,14 @@ int main(int argc, char* argv[])
         window.grab().save(out + u'/' + name + u'-' + look + QStringLiteral(".png"));
     };
     FontManagerState& state = window.state();
-    state.chooseFamily(library.families().value(0));
+    state.selectFamily(library.families().value(0));
+    library.setActive(true, QList<FontFace>{library.families().value(0).faces.value(0)});
     shot(QStringLiteral("list"));
+    state.setShowGlyphs(true);
+    shot(QStringLiteral("list-glyphs"));
+    state.setShowGlyphs(false);
+    state.setMode(FontManagerState::Mode::grid);
+    shot(QStringLiteral("grid"));
     for (const FontFace& face : library.faces())
         if (face.postScript == u"DejaVuSerif" || face.postScript == u"DejaVuSans-Bold" ||
             face.postScript == u"DejaVuSansMono")
@@ -82,5 +90,7 @@ int main(int argc, char* argv[])
     shot(QStringLiteral("compare-light"));
     state.setMode(FontManagerState::Mode::list);
     shot(QStringLiteral("list-light"));
+    state.setMode(FontManagerState::Mode::grid);
+    shot(QStringLiteral("grid-light"));
     return 0;
 }

@@ -6,8 +6,10 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "ui/fonts/FamilyInfoColumn.h"
-#include "ui/fonts/FamilyNameRows.h"
+#include "ui/fonts/FamilyActions.h"
 #include "ui/fonts/FontCompareView.h"
+#include "ui/fonts/FontFamilyGrid.h"
+#include "ui/fonts/FontFamilyList.h"
 #include "ui/fonts/FontManagerState.h"
 #include "ui/fonts/FontToolbar.h"
 #include "ui/kit/FirstAppear.h"
@@ -40,6 +42,7 @@ FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidge
     , state_(new FontManagerState(library, this))
     , split_(new QSplitter(Qt::Horizontal, this))
     , sidebar_(new QScrollArea(split_))
+    , actions_(std::make_unique<FamilyActions>(*state_, app))
 {
     auto* whole = new QHBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +57,7 @@ FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidge
     sidebar_->setMaximumWidth(kSidebarMost);
     split_->addWidget(sidebar_);
     split_->addWidget(makeMiddle(app));
-    info_ = new FamilyInfoColumn(*state_, split_);
+    info_ = new FamilyInfoColumn(*actions_, split_);
     split_->addWidget(info_);
     split_->setStretchFactor(0, 0);
     split_->setStretchFactor(1, 1);
@@ -75,7 +78,11 @@ FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidge
     });
 }
 
-FontManagerWindow::~FontManagerWindow() = default;
+FontManagerWindow::~FontManagerWindow()
+{
+    // The views go while the state and the actions they use are still there.
+    delete split_;
+}
 
 QWidget* FontManagerWindow::makeMiddle(AppState& app)
 {
@@ -89,7 +96,8 @@ QWidget* FontManagerWindow::makeMiddle(AppState& app)
     column->addWidget(new ThemeDivider(Qt::Horizontal, middle));
     contents_ = new QStackedWidget(middle);
     compare_ = new FontCompareView(*state_, contents_);
-    rows_ = new FamilyNameRows(*state_, contents_);
+    list_ = new FontFamilyList(*actions_, contents_);
+    grid_ = new FontFamilyGrid(*actions_, contents_);
     empty_ = new ToolEmptyState(
         QStringLiteral("textformat"), localized(QStringLiteral("No font folders yet")),
         localized(QStringLiteral("Add a folder with fonts (Add in the left column). Fonts stay in place; activation "
@@ -97,7 +105,8 @@ QWidget* FontManagerWindow::makeMiddle(AppState& app)
                                  "font rescan.")),
         contents_);
     contents_->addWidget(compare_);
-    contents_->addWidget(rows_);
+    contents_->addWidget(list_);
+    contents_->addWidget(grid_);
     contents_->addWidget(empty_);
     column->addWidget(contents_, 1);
     return middle;
@@ -111,7 +120,8 @@ void FontManagerWindow::showContent()
     if (state_->mode() == FontManagerState::Mode::compare)
         contents_->setCurrentWidget(compare_);
     else if (!library.state().folders.isEmpty() || !library.families().isEmpty())
-        contents_->setCurrentWidget(rows_);
+        contents_->setCurrentWidget(state_->mode() == FontManagerState::Mode::grid ? static_cast<QWidget*>(grid_)
+                                                                                    : list_);
     else
         contents_->setCurrentWidget(empty_);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
@@ -9,9 +11,11 @@ class QStackedWidget;
 namespace tarnwick {
 
 class AppState;
+class FamilyActions;
 class FamilyInfoColumn;
-class FamilyNameRows;
 class FontCompareView;
+class FontFamilyGrid;
+class FontFamilyList;
 class FontLibrary;
 class FontManagerState;
 class FontToolbar;
@@ -20,8 +24,8 @@ class ToolEmptyState;
 // The font manager, laid over the panes while the bars show it: a split of
 // the sidebar column (220 to 360 points, 260 at first, on the sidebar
 // colour), the middle (at least 480: the toolbar, a divider, then the
-// compare view in compare mode, else the list area when the library has a
-// folder or a family, else "No font folders yet") and, while a family is
+// compare view in compare mode, else the families as a list or a grid when
+// the library has a folder or a family, else "No font folders yet") and, while a family is
 // selected, its 260-point information column. Its view state is its own
 // and starts afresh with every window; on its first showing it asks the
 // state to start the library's scan if it has none, and serve a reveal.
@@ -43,7 +47,9 @@ public:
     QScrollArea& sidebarColumn() const { return *sidebar_; }
     FontToolbar& toolbar() const { return *toolbar_; }
     FontCompareView& compareView() const { return *compare_; }
-    FamilyNameRows& familyRows() const { return *rows_; }
+    FamilyActions& actions() const { return *actions_; }
+    FontFamilyList& familyList() const { return *list_; }
+    FontFamilyGrid& familyGrid() const { return *grid_; }
     ToolEmptyState& emptyState() const { return *empty_; }
     FamilyInfoColumn& infoColumn() const { return *info_; }
     // What the middle shows now.
@@ -61,7 +67,9 @@ private:
     FontToolbar* toolbar_ = nullptr;
     QStackedWidget* contents_ = nullptr;
     FontCompareView* compare_ = nullptr;
-    FamilyNameRows* rows_ = nullptr;
+    std::unique_ptr<FamilyActions> actions_;
+    FontFamilyList* list_ = nullptr;
+    FontFamilyGrid* grid_ = nullptr;
     ToolEmptyState* empty_ = nullptr;
     FamilyInfoColumn* info_;
 };

@@ -1,13 +1,12 @@
 #include "core/panes/ListingFixture.h"
 #include "platform/desktop/FileManagerReveal.h"
 #include "platform/files/NativePath.h"
+#include "support/FileManagerStandIn.h"
 #include "support/PortalSettings.h"
 #include "support/TempHome.h"
 #include "support/WorkspaceRecorder.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 
@@ -16,21 +15,7 @@
 namespace tarnwick {
 namespace {
 
-// The desktop's file manager as the bus shows it: records every ShowItems
-// call and answers it.
-class FileManagerStandIn : public QDBusVirtualObject {
-public:
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.member() != QLatin1String("ShowItems"))
-            return false;
-        calls.append(message.arguments().value(0).toStringList());
-        connection.send(message.createReply());
-        return true;
-    }
-    QList<QStringList> calls;
-};
+using test::FileManagerStandIn;
 
 class FileManagerRevealTest : public test::TempHomeTest {
 protected:

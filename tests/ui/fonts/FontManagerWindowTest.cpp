@@ -3,7 +3,8 @@
 #include "platform/text/KeyHints.h"
 #include "support/HeldWorkPool.h"
 #include "ui/fonts/FamilyInfoColumn.h"
-#include "ui/fonts/FamilyNameRows.h"
+#include "ui/fonts/FontFamilyList.h"
+#include "ui/fonts/FontFamilyModel.h"
 #include "ui/fonts/FontCompareView.h"
 #include "ui/fonts/FontManagerWindow.h"
 #include "ui/kit/ThemeText.h"
@@ -135,7 +136,10 @@ TEST_F(FontManagerWindow, ARevealPendingWhenTheLayerAppearsIsServed)
     showWindow();
     ASSERT_TRUE(shown.state().selected());
     EXPECT_EQ(shown.state().selected()->name, QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(shown.familyRows().currentItem()->text(), QStringLiteral("DejaVu Sans"));
+    const FontFamilyModel& rows = shown.familyList().families();
+    const std::optional<int> sans = rows.rowOf(QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(sans);
+    EXPECT_EQ(rows.row(*sans + 1).kind, FontFamilyModel::Kind::style) << "unfolded";
     EXPECT_FALSE(shown.state().scrollTarget()) << "the list served it";
 }
 
@@ -146,17 +150,17 @@ TEST_F(FontManagerWindow, ASidebarRowInCompareModeReturnsToTheListAndClearsTheIn
     showWindow();
     FontManagerState& state = shown.state();
     EXPECT_FALSE(shown.infoColumn().isVisible());
-    shown.familyRows().setFocus();
-    const QListWidgetItem* serif = shown.familyRows().findItems(QStringLiteral("DejaVu Serif"), Qt::MatchExactly).value(0);
+    FontFamilyList& list = shown.familyList();
+    const std::optional<int> serif = list.families().rowOf(QStringLiteral("DejaVu Serif"));
     ASSERT_TRUE(serif);
-    QTest::mouseClick(shown.familyRows().viewport(), Qt::LeftButton, {},
-                      shown.familyRows().visualItemRect(serif).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.families().index(*serif)).center());
     ASSERT_TRUE(state.selected());
     EXPECT_EQ(state.selected()->name, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(library().state().recent.value(0), QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(shown.infoColumn().isVisible());
     EXPECT_EQ(shown.infoColumn().width(), FamilyInfoColumn::kWidth);
-    EXPECT_EQ(shown.infoColumn().lines().value(0), QStringLiteral("DejaVu Serif"));
+    ASSERT_TRUE(shown.infoColumn().title());
+    EXPECT_EQ(shown.infoColumn().title()->text(), QStringLiteral("DejaVu Serif"));
 
     state.setExpanded({QStringLiteral("DejaVu Sans")});
     state.setQuery(QStringLiteral("dejavu"));
@@ -164,7 +168,7 @@ TEST_F(FontManagerWindow, ASidebarRowInCompareModeReturnsToTheListAndClearsTheIn
     EXPECT_EQ(shown.content(), &shown.compareView());
     state.select(FontLibrarySection::of(Kind::favorites));
     EXPECT_EQ(state.mode(), Mode::list);
-    EXPECT_EQ(shown.content(), &shown.familyRows());
+    EXPECT_EQ(shown.content(), &shown.familyList());
     EXPECT_FALSE(state.selected());
     EXPECT_FALSE(shown.infoColumn().isVisible());
     EXPECT_EQ(state.query(), QStringLiteral("dejavu")) << "select leaves the search";
@@ -205,15 +209,16 @@ TEST_F(FontManagerWindow, NoFontFoldersYetOnlyWithNeitherAFolderNorAFamily)
     library().add(fileURL(temp / "Fonts/DejaVuSerif.ttf"));
     finishScan();
     ASSERT_TRUE(library().state().folders.isEmpty());
-    EXPECT_EQ(shown.content(), &shown.familyRows());
-    EXPECT_EQ(shown.familyRows().names(), QStringList{QStringLiteral("DejaVu Serif")});
+    EXPECT_EQ(shown.content(), &shown.familyList());
+    ASSERT_EQ(shown.familyList().families().families().size(), 1);
+    EXPECT_EQ(shown.familyList().families().families().first().name, QStringLiteral("DejaVu Serif"));
 
     // A folder without fonts shows the (empty) list too.
     library().forget(fileURL(temp / "Fonts/DejaVuSerif.ttf"));
     library().addFolder(fileURL(temp.folder(QStringLiteral("Empty"))));
     finishScan();
     ASSERT_TRUE(library().families().isEmpty());
-    EXPECT_EQ(shown.content(), &shown.familyRows());
+    EXPECT_EQ(shown.content(), &shown.familyList());
 }
 
 TEST_F(FontManagerWindow, TheLayerSplitsSidebarMiddleAndInfoColumnAtTheirWidths)
