@@ -235,8 +235,8 @@ QString DownloadSheetModel::statusLine() const
         return marked(u"Setup required"_s);
     if (failure())
         return marked(u"Didn't download — see the message under the link"_s);
-    if (const std::optional<QString> saved = savedName())
-        return pseudoMarked(localized(u"Saved %1"_s).arg(*saved));
+    if (const std::optional<QString> saved = savedLine())
+        return *saved;
     if (linkValid())
         return pseudoMarked(localized(u"Will save to %1"_s).arg(destinationName()));
     return marked(u"Paste a link to start"_s);
@@ -258,6 +258,12 @@ std::optional<QString> DownloadSheetModel::savedName() const
 {
     const auto* done = std::get_if<VideoDownloader::Done>(&downloader_.state());
     return done ? std::optional<QString>(lastPathComponent(done->file)) : std::nullopt;
+}
+
+std::optional<QString> DownloadSheetModel::savedLine() const
+{
+    const std::optional<QString> saved = savedName();
+    return saved ? std::optional<QString>(pseudoMarked(localized(u"Saved %1"_s).arg(*saved))) : std::nullopt;
 }
 
 QList<SignInBrowser> DownloadSheetModel::signInOffer() const

@@ -169,6 +169,8 @@ public:
     std::optional<QString> failure() const;
     std::optional<QString> note() const;
     std::optional<QString> savedName() const;
+    // "Saved <name>" after a finished download.
+    std::optional<QString> savedLine() const;
     // The first three installed browsers, when the job failed for want of a
     // sign-in; otherwise none.
     QList<VideoDownload::SignInBrowser> signInOffer() const;

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tarnwick {
@@ -121,13 +122,27 @@ DeckOptionCard::DeckOptionCard(const QString& symbol, const QString& title, cons
     }
     for (const QString& line : lines) {
         stack->addSpacing(inline_ ? 8 : 3);
-        stack->addWidget(quiet(new ThemeText({.size = 11, .tracking = true, .ink = dim, .wraps = true},
-                                             localized(line))));
+        lines_.append(new ThemeText({.size = 11, .tracking = true, .ink = dim, .wraps = true}, localized(line)));
+        stack->addWidget(quiet(lines_.last()));
     }
     if (!inline_)
         stack->addStretch(1);
     DeckFlags::watch(*this, [this] { relayout(); });
     relayout();
+}
+
+void DeckOptionCard::setLines(const QStringList& lines)
+{
+    for (qsizetype index = 0; index < std::min(lines.size(), lines_.size()); ++index)
+        lines_[index]->setText(localized(lines[index]));
+}
+
+QStringList DeckOptionCard::lines() const
+{
+    QStringList texts;
+    for (const ThemeText* line : lines_)
+        texts.append(line->text());
+    return texts;
 }
 
 void DeckOptionCard::relayout()

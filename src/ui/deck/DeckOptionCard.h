@@ -11,6 +11,7 @@ class QGraphicsOpacityEffect;
 namespace tarnwick {
 
 class EasedValue;
+class ThemeText;
 
 // A selectable option drawn as a card: its symbol, title, description
 // lines and a selection ring, in a card form (symbol and ring on top, the
@@ -40,6 +41,10 @@ public:
     bool selected() const { return selected_; }
     void setSelected(bool selected);
     bool unavailable() const { return unavailable_; }
+    // New texts for the lines under the title; the card keeps as many
+    // lines as it was made with.
+    void setLines(const QStringList& lines);
+    QStringList lines() const;
     double opacity() const;
     // How far the look has come toward selected, 0 to 1.
     double selection() const;
@@ -61,6 +66,7 @@ private:
     EasedValue* look_;
     QGraphicsOpacityEffect* fade_;
     QWidget* ring_ = nullptr;
+    QList<ThemeText*> lines_;
 };
 
 } // namespace tarnwick

@@ -22,6 +22,7 @@
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
 #include "ui/tools/DiskImageSheet.h"
+#include "ui/tools/DownloadVideoSheet.h"
 #include "ui/tools/HexViewerSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/upscale/UpscaleSheet.h"
@@ -75,6 +76,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
         {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
         {SheetKind::hexViewer, [](AppState& app) { return new HexViewerSheet(app, nullptr); }},
+        {SheetKind::downloadVideo, [](AppState& app) { return new DownloadVideoSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

@@ -21,6 +21,7 @@
 #include "ui/split/SplitVideoSheet.h"
 #include "ui/tools/AllToolsView.h"
 #include "ui/tools/DiskImageSheet.h"
+#include "ui/tools/DownloadVideoSheet.h"
 #include "ui/tools/HexViewerSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/upscale/UpscaleSheet.h"
@@ -87,6 +88,10 @@ std::map<Kind::Value, Builder>& rows()
         // The disk image tool images the tab's sources into its source tab's folder.
         {Kind::diskImage, [](const Context& context) -> QWidget* {
              return new DiskImageSheet(context.app, &context.tool);
+         }},
+        // The download tool saves into its source tab's folder.
+        {Kind::downloadVideo, [](const Context& context) -> QWidget* {
+             return new DownloadVideoSheet(context.app, &context.tool);
          }},
         // The hex viewer shows the first file among the tab's sources.
         {Kind::hexViewer, [](const Context& context) -> QWidget* {

@@ -6,10 +6,10 @@
 #include "platform/store/Defaults.h"
 #include "platform/store/XdgFolders.h"
 #include "support/EventLoop.h"
+#include "support/FakeYtDlp.h"
 #include "support/FileContents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
-#include "support/VideoClips.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,57 +37,18 @@ using DownloadSheet::SitePiece;
 using Ink = DownloadSheet::SitePiece::Ink;
 using VideoDownload::Quality;
 
-// A stand-in for yt-dlp: every run adds its arguments, one a line, to
-// $FAKE_DIR/arguments after a line "run"; then it does what the link (the
-// last argument) says in the folder of its -o pattern: "hang" waits until it is ended,
-// "signin" fails as a site that wants a sign-in, "sound" delivers $SOUND as
-// "Song.m4a", anything else $CLIP as "clip.mp4".
-constexpr const char* kFakeYtDlp = R"(#!/bin/sh
-echo run >> "$FAKE_DIR/arguments"
-previous=""
-for argument in "$@"; do
-    printf '%s\n' "$argument" >> "$FAKE_DIR/arguments"
-    [ "$previous" = "-o" ] && dir=$(dirname "$argument")
-    previous="$argument"
-done
-link="$previous"
-case "$link" in
-    *hang*) echo "[download]  12.5% of 1.00MiB"; exec sleep 600 ;;
-    *signin*) echo "ERROR: [youtube] abc: Sign in to confirm your age. This video may be inappropriate for some users."
-              exit 1 ;;
-    *sound*) cp "$SOUND" "$dir/Song.m4a" ;;
-    *) echo "[download]  50.0% of 1.00MiB"; cp "$CLIP" "$dir/clip.mp4" ;;
-esac
-)";
-
 class DownloadSheetModelTest : public test::TempHomeTest {
 protected:
     void SetUp() override
     {
-        environment.set("FAKE_DIR", QFile::encodeName(temp.folder(u"fake"_s)));
+        test::prepareFakeYtDlp(environment, temp);
         environment.set("XDG_DATA_DIRS", QFile::encodeName(temp.folder(u"share"_s)));
-        static const QString clips = [] {
-            const QString folder = QDir::tempPath() + u"/tarnwick-download-sheet-clips-"_s
-                                 + QString::number(QCoreApplication::applicationPid());
-            QDir().mkpath(folder);
-            test::makeClip(folder + u"/clip.mp4"_s, {.seconds = 1, .sound = true});
-            test::makeWithFfmpeg(folder + u"/sound.m4a"_s, {u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                                            u"sine=sample_rate=44100:duration=1"_s, u"-c:a"_s,
-                                                            u"aac"_s});
-            return folder;
-        }();
-        environment.set("CLIP", QFile::encodeName(clips + u"/clip.mp4"_s));
-        environment.set("SOUND", QFile::encodeName(clips + u"/sound.m4a"_s));
         source = std::make_unique<TabModel>(fileURL(temp.folder(u"v"_s)));
         other = std::make_unique<TabModel>(fileURL(temp.folder(u"w"_s)));
         active = source.get();
     }
 
-    void installFake() const
-    {
-        const QString path = temp.file(u"bin/yt-dlp"_s, kFakeYtDlp);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void installFake() const { test::installFakeYtDlp(temp / u"bin/yt-dlp"_s); }
 
     // The sheet over temporary tabs: yt-dlp from "bin" (the fake, once
     // installed), ffmpeg (and the real yt-dlp) from /usr/bin unless left out.
@@ -118,6 +79,13 @@ protected:
     static bool ends(DownloadSheetModel& model)
     {
         return test::spinUntil([&] { return !model.running(); });
+    }
+
+    // The n-th run has ended, as the busy hook heard it: a run that fails
+    // at once may start and end between two looks at the job.
+    bool ended(qsizetype runs) const
+    {
+        return test::spinUntil([&] { return busyHeard.count(false) >= runs; });
     }
 
     static bool runs(DownloadSheetModel& model)
@@ -363,8 +331,7 @@ TEST_F(DownloadSheetModelTest, ASignInFailureOffersTheFirstThreeInstalledBrowser
     const auto model = sheet();
     model->setLink(u"https://www.youtube.com/watch?v=signin"_s);
     model->startDownload(false);
-    ASSERT_TRUE(runs(*model));
-    ASSERT_TRUE(ends(*model));
+    ASSERT_TRUE(ended(1));
     ASSERT_TRUE(model->failure());
     EXPECT_EQ(model->statusWord(), u"FAILED"_s);
     EXPECT_EQ(model->statusLine(), u"Didn't download — see the message under the link"_s);
@@ -378,8 +345,7 @@ TEST_F(DownloadSheetModelTest, ASignInFailureOffersTheFirstThreeInstalledBrowser
     model->useSignIn(model->signInOffer()[1]);
     EXPECT_EQ(defaults.text(u"videoSignInBrowser"_s), u"chromium"_s);
     EXPECT_EQ(model->signedInLine(), u"Signed in via Chromium"_s);
-    ASSERT_TRUE(runs(*model));
-    ASSERT_TRUE(ends(*model));
+    ASSERT_TRUE(ended(2));
     const QStringList arguments = runsArguments();
     EXPECT_EQ(arguments.count(u"run"_s), 2);
     const qsizetype second = arguments.lastIndexOf(u"run"_s);
@@ -400,8 +366,7 @@ TEST_F(DownloadSheetModelTest, WithoutAnInstalledBrowserASignInFailureOnlySaysWh
     const auto model = sheet();
     model->setLink(u"https://www.youtube.com/watch?v=signin"_s);
     model->startDownload(false);
-    ASSERT_TRUE(runs(*model));
-    ASSERT_TRUE(ends(*model));
+    ASSERT_TRUE(ended(1));
     test::runEventLoop(200ms);
     EXPECT_TRUE(model->downloader().needsSignIn());
     EXPECT_TRUE(model->failure());
