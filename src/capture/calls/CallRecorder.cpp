@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -126,18 +127,25 @@ void CallRecorder::setStartedAt(std::optional<QDateTime> startedAt)
 
 QCoro::Task<> CallRecorder::start(bool mic, bool system)
 {
-    if (phase_.kind != Phase::Kind::idle && phase_.kind != Phase::Kind::failed)
+    if (connecting_ || (phase_.kind != Phase::Kind::idle && phase_.kind != Phase::Kind::failed))
         throw Error(localized(u"A call is already being recorded."_s));
     if (!mic && !system)
         throw CallFailure::nothingToRecord();
     setStartedAt(std::nullopt);
     setPhase({Phase::Kind::starting, {}});
+    // Until the sources answer, a discard must not take them away from
+    // under this start: it only marks the start abandoned, and the start
+    // ends what it began.
+    connecting_ = true;
+    abandoned_ = false;
 
     std::unique_ptr<QTemporaryDir> work = co_await onWorkPool(
         [] { return std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/vl-call-XXXXXX"_s); });
     if (!work->isValid()) {
+        connecting_ = false;
         const QString problem = localized(u"Couldn't make a folder for the recording: %1"_s).arg(work->errorString());
-        setPhase(Phase::failed(problem));
+        if (!std::exchange(abandoned_, false))
+            setPhase(Phase::failed(problem));
         throw CallFailure(problem);
     }
     const QString folder = work->path();
@@ -161,8 +169,12 @@ QCoro::Task<> CallRecorder::start(bool mic, bool system)
             co_await onWorkPool([monitor, handler] { return monitor->start(*handler); });
         if (refusal)
             problem = callAudioProblem(*refusal);
-        else if (sides_.get() != sides)
-            problem = localized(u"The recording was stopped before it started."_s);
+    }
+    connecting_ = false;
+    if (abandoned_) {
+        abandoned_ = false;
+        co_await discard();
+        throw CallFailure(localized(u"The recording was stopped before it started."_s));
     }
     if (!problem && mic) {
         sides->micTrack = std::make_unique<CallTrack>(nativePath(folder + u"/mic.m4a"_s), 1, kMicBitRate,
@@ -235,6 +247,10 @@ QCoro::Task<CallRecorder::Recording> CallRecorder::stop(const QUrl& folder)
     setPhase({Phase::Kind::saving, {}});
     Recording record;
     record.started = startedAt_.value_or(QDateTime::currentDateTime());
+    // Set before the tracks close, so that a discard meanwhile stops the
+    // mix-down too and leaves the phase as it set it.
+    const std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
+    saving_ = cancel;
     const ClosedTracks closed = co_await endSides();
     if (closed.mic)
         record.mic = fileURL(*closed.mic);
@@ -244,8 +260,6 @@ QCoro::Task<CallRecorder::Recording> CallRecorder::stop(const QUrl& folder)
 
     const QString name = CallMixdown::recordingName(record.started);
     const CallMixdown::Tracks tracks{record.mic, record.system, record.systemOffset};
-    const std::shared_ptr<CancelFlag> cancel = std::make_shared<CancelFlag>();
-    saving_ = cancel;
     std::exception_ptr failure;
     QString sentence;
     try {
@@ -272,6 +286,14 @@ QCoro::Task<CallRecorder::Recording> CallRecorder::stop(const QUrl& folder)
 QCoro::Task<> CallRecorder::discard()
 {
     meter_->stop();
+    if (connecting_) {
+        // The start under way ends the sources and the folder once the
+        // sound server has answered it.
+        abandoned_ = true;
+        setPhase({Phase::Kind::idle, {}});
+        setStartedAt(std::nullopt);
+        co_return;
+    }
     if (saving_)
         saving_->cancel();
     (void)co_await endSides();

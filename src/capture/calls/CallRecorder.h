@@ -45,8 +45,11 @@ class MonitorCapture;
 //   `cleanUp` or `discard`. A failed mix-down leaves the phase failed with
 //   its sentence, keeps the folder and throws.
 // - `discard` stops whatever runs (a mix-down under way is cancelled) and
-//   removes the work folder; the phase is idle. `cleanUp` removes the work
-//   folder of the last recording.
+//   removes the work folder; the phase is idle. While a start still waits
+//   for the sound server, that start ends what it began once the server
+//   answers and throws "The recording was stopped before it started.",
+//   leaving the phase idle. `cleanUp` removes the work folder of the last
+//   recording.
 // - Main thread only; everything that waits on the disk, the sound server
 //   or ffmpeg runs on the work pool while the tasks wait.
 class CallRecorder : public QObject {
@@ -129,6 +132,8 @@ private:
     std::unique_ptr<QTemporaryDir> work_;
     std::shared_ptr<CancelFlag> saving_;
     QTimer* meter_ = nullptr;
+    bool connecting_ = false;  // a start waits for the sound server
+    bool abandoned_ = false;   // and was discarded meanwhile
 };
 
 } // namespace tarnwick

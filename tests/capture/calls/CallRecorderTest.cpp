@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace tarnwick {
@@ -48,12 +49,16 @@ public:
         Samples handler;
         bool running = false;
         bool stopped = false;
+        // When valid, a start waits for it, as for a slow sound server.
+        std::shared_future<void> answer;
     };
     explicit DrivenMonitor(Seen& seen) : seen_(seen) {}
     ~DrivenMonitor() override { DrivenMonitor::stop(); }
 
     std::optional<Refusal> start(Samples onSamples) override
     {
+        if (seen_.answer.valid())
+            seen_.answer.wait();
         seen_.handler = std::move(onSamples);
         seen_.running = true;
         return std::nullopt;
@@ -282,6 +287,32 @@ TEST_F(CallRecorderTest, AStartWhileRecordingIsRefused)
     EXPECT_FALSE(monitor_.running);
     EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_EQ(calls->phase().kind, Kind::idle);
+}
+
+// Discarded while the sound server has not answered the start: the start
+// ends what it began once it answers, no second start runs meanwhile, and
+// the phase stays idle.
+TEST_F(CallRecorderTest, ADiscardWhileTheCallAudioStartsEndsThatStart)
+{
+    const auto calls = recorder();
+    std::promise<void> answered;
+    monitor_.answer = answered.get_future().share();
+    QCoro::Task<> starting = calls->start(true, true);
+    EXPECT_EQ(calls->phase().kind, Kind::starting);
+    ASSERT_TRUE(test::spinUntil([&] { return calls->workFolder().has_value(); }));
+    const QString work = *calls->workFolder();
+    test::runTask(calls->discard());
+    EXPECT_EQ(calls->phase().kind, Kind::idle);
+    EXPECT_EQ(failureOf(calls->start(true, true)), "A call is already being recorded.");
+    answered.set_value();
+    EXPECT_EQ(failureOf(std::move(starting)), "The recording was stopped before it started.");
+    EXPECT_EQ(calls->phase().kind, Kind::idle);
+    EXPECT_FALSE(calls->startedAt());
+    EXPECT_TRUE(monitor_.stopped);
+    EXPECT_FALSE(monitor_.running);
+    EXPECT_EQ(mic_, nullptr);
+    EXPECT_FALSE(calls->workFolder());
+    EXPECT_FALSE(QFileInfo::exists(work));
 }
 
 // The real sources: the private sound server's output monitor and its
