@@ -5,6 +5,8 @@
 #include "core/theme/Typography.h"
 #include "fonts/library/FontLibrary.h"
 #include "llm/clients/OllamaClient.h"
+#include "remote/google/GoogleSession.h"
+#include "remote/google/GoogleSignInPresenter.h"
 #include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
@@ -57,6 +59,13 @@ void LaunchSequence::run()
     // Nothing is indexed in the first minutes, while the user settles in.
     BackgroundIndexer::shared().startAtLaunch(kIndexingDelay);
     FontLibrary::shared().start();
+    // Google sign-in goes through the desktop's browser; the stored session
+    // comes from the keyring into the meeting settings.
+    GoogleSession& google = GoogleSession::shared();
+    google.setPresentSignIn(
+        [](const GoogleSession::AuthorizationFor& page) { return GoogleSignInPresenter::shared().present(page); },
+        [] { GoogleSignInPresenter::shared().cancel(); });
+    google.start();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
         QMetaObject::invokeMethod(this, [this] { applyStoredAppearance(); }, Qt::QueuedConnection);
     });

@@ -21,13 +21,14 @@ class MainWindow;
 // listening when "directTransfer.enabled" is on, and the background
 // indexer's start, whose loop and schedule begin kIndexingDelay later, and
 // the font library's start (its activated fonts registered again, its
-// scan and its watchers). From then on, each time
-// another window takes the focus, the appearance stored in the settings at
-// that moment is applied again, from the event loop.
+// scan and its watchers), and the Google session (its browser sign-in
+// installed, the stored session loaded from the keyring into the meeting
+// settings). From then on, each time another window takes the focus, the
+// appearance stored in the settings at that moment is applied again, from
+// the event loop.
 //
-// The steps of services that are not built yet (window corners, meetings)
-// join at
-// their places with them. The display boost is installed before any window
+// The steps of services that are not built yet (window corners, the
+// meeting watcher) join at their places with them. The display boost is installed before any window
 // opens, so that it follows the first one too.
 //
 // Contract: run() does its work once; later calls do nothing. The window

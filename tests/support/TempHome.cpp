@@ -3,6 +3,9 @@
 #include "platform/store/AppFolders.h"
 #include "platform/store/Defaults.h"
 
+#include <QDirIterator>
+#include <QFile>
+
 namespace tarnwick::test {
 namespace {
 
@@ -51,6 +54,20 @@ TempHome::~TempHome()
     // run must not even read.
     if (activeHomes > 0)
         pointStandardDefaultsAtCurrentHome();
+}
+
+QStringList TempHomeTest::filesHolding(const QByteArray& text) const
+{
+    QStringList holding;
+    for (const QString& root : {home.path(), temp.path()}) {
+        QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                holding << file.fileName();
+        }
+    }
+    return holding;
 }
 
 } // namespace tarnwick::test

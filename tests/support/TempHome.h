@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -31,6 +32,10 @@ private:
 
 class TempHomeTest : public testing::Test {
 protected:
+    // Every file under the home and the temporary folder that holds `text`:
+    // where a secret must never be.
+    QStringList filesHolding(const QByteArray& text) const;
+
     TempHome home;
     TempFolder temp;
 };

@@ -10,9 +10,9 @@
 
 namespace tarnwick::Workspace {
 
-void open(const QUrl& url)
+bool open(const QUrl& url)
 {
-    QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{url.toString(QUrl::FullyEncoded)});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{url.toString(QUrl::FullyEncoded)});
 }
 
 void openWith(const QUrl& application, const QList<QUrl>& files)

@@ -10,10 +10,11 @@
 //
 // Contract: main thread or any; returns at once and never waits for the
 // application. Whether it starts is the desktop's business: a file the
-// desktop cannot open is left to it, so there is no answer to look at.
+// desktop cannot open is left to it, so the only answer is whether xdg-open
+// itself could be started.
 namespace tarnwick::Workspace {
 
-void open(const QUrl& url);
+bool open(const QUrl& url);
 
 // Opens all the local files with the application of the desktop entry
 // `application` (a `*.desktop` file) in one launch: `gio launch` with the

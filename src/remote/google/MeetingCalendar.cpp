@@ -101,6 +101,12 @@ QCoro::Task<> MeetingCalendar::signIn()
         co_await service_.signIn();
 }
 
+void MeetingCalendar::cancelSignIn()
+{
+    if (canCancelSignIn())
+        service_.cancelSignIn();
+}
+
 void MeetingCalendar::signOut()
 {
     if (service_.signOut)

@@ -63,6 +63,8 @@ public:
         std::function<QCoro::Task<>()> signIn;
         std::function<void()> signOut;
         std::function<void()> refresh;
+        // Ends a sign-in that waits for the browser, as cancelled.
+        std::function<void()> cancelSignIn;
     };
 
     static MeetingCalendar& shared();
@@ -93,6 +95,8 @@ public:
     void setLastError(const std::optional<QString>& error);
 
     QCoro::Task<> signIn();
+    bool canCancelSignIn() const { return signingIn_ && bool(service_.cancelSignIn); }
+    void cancelSignIn();
     void signOut();
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
+#include "remote/google/GoogleAuth.h"
 #include "remote/google/MeetingCalendar.h"
 #include "remote/google/MeetingCenter.h"
 #include "ui/kit/SettingsGroup.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/menus/ThemedPicker.h"
+#include "ui/settings/ClientSecretField.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/theme/SegmentedChoice.h"
 
@@ -86,11 +88,13 @@ QWidget* MeetingsPage::accountGroup()
 {
     auto* group = new SettingsGroup(u"Google account"_s, false);
     signIn_ = SettingsControls::button("Sign in with Google", Weight::primary, [this] { calendar_.signIn(); });
+    cancelSignIn_ = SettingsControls::button("Cancel", Weight::normal, [this] { calendar_.cancelSignIn(); });
     signOut_ = SettingsControls::button("Sign Out", Weight::normal, [this] { calendar_.signOut(); });
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(signIn_);
+    row->addWidget(cancelSignIn_);
     row->addWidget(signOut_);
     // Built with its title: a row made without one keeps it hidden.
     account_ = group->addRow(new SettingsRow(localized(u"Not signed in"_s), accountNote(calendar_.canSignIn()), buttons,
@@ -106,6 +110,9 @@ QWidget* MeetingsPage::accountGroup()
         "Credentials ▸ Create credentials ▸ OAuth client ID ▸ Desktop app. Paste the client ID here — it is not a "
         "secret."_s,
         clientID_));
+    secret_ = new ClientSecretField;
+    SettingsRow* secretRow = group->addRow(SettingsControls::builtRow("OAuth client secret", secret_->note(), secret_));
+    connect(secret_, &ClientSecretField::changed, secretRow, [this, secretRow] { secretRow->setNote(secret_->note()); });
     return group;
 }
 
@@ -154,9 +161,10 @@ void MeetingsPage::refresh()
     account_->setNote(accountNote(calendar_.canSignIn()));
     signOut_->setVisible(signedIn);
     signIn_->setVisible(!signedIn);
+    cancelSignIn_->setVisible(!signedIn && calendar_.canCancelSignIn());
     signIn_->setText(calendar_.isSigningIn() ? localized(u"Signing In…"_s) : localized(u"Sign in with Google"_s));
     signIn_->setEnabled(calendar_.canSignIn() && !calendar_.isSigningIn()
-                        && MeetingCalendar::isClientID(calendar_.clientID()));
+                        && GoogleAuth::hasValidClientID(calendar_.clientID()));
     reminder_->setSelection(calendar_.remindMinutes());
     error_->setText(calendar_.lastError().value_or(QString()));
     error_->setVisible(calendar_.lastError().has_value());

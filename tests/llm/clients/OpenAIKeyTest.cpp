@@ -7,7 +7,6 @@
 #include "support/SecretServiceSession.h"
 #include "support/TempHome.h"
 
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -30,20 +29,6 @@ protected:
         runTask(OpenAIClient::deleteKey(kService, kAccount));
     }
 
-    // Every file under the test's home and temporary folders that holds `text`.
-    QStringList filesHolding(const QByteArray& text) const
-    {
-        QStringList holding;
-        for (const QString& root : {home.path(), temp.path()}) {
-            QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                QFile file(files.next());
-                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
-                    holding << file.fileName();
-            }
-        }
-        return holding;
-    }
 };
 
 TEST_F(OpenAIKeyTest, AKeyIsSavedReadTrimmedReplacedAndDeletedInTheSecretService)

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTranslator>
 
@@ -212,20 +211,6 @@ protected:
         model.refreshSnapshots();
         EXPECT_TRUE(spinUntil([&] { return !model.isReadingSnapshots(); }));
         return model.openAIKeySaved();
-    }
-
-    QStringList filesHolding(const QByteArray& text) const
-    {
-        QStringList holding;
-        for (const QString& root : {home.path(), temp.path()}) {
-            QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                QFile file(files.next());
-                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
-                    holding << file.fileName();
-            }
-        }
-        return holding;
     }
 };
 
