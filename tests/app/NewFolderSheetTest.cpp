@@ -201,12 +201,14 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::compress || kind == SheetKind::directTransfer
                            || kind == SheetKind::visualDiff || kind == SheetKind::splitVideo
                            || kind == SheetKind::upscale || kind == SheetKind::diskImage
-                           || kind == SheetKind::hexViewer || kind == SheetKind::note;
+                           || kind == SheetKind::hexViewer || kind == SheetKind::note
+                           || kind == SheetKind::imageEditor;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
-        // Comparing files needs the pair of files to compare.
-        const bool needsPair = kind == SheetKind::compareFiles;
+        // Comparing files needs the pair of files to compare, the photo
+        // editor a picture to edit.
+        const bool needsSources = kind == SheetKind::compareFiles || kind == SheetKind::imageEditor;
         std::unique_ptr<QWidget> view(SheetRouter::sheetContent(kind, state()));
-        EXPECT_EQ(view != nullptr, built && !needsPair) << SheetKind(kind).rawValue().toStdString();
+        EXPECT_EQ(view != nullptr, built && !needsSources) << SheetKind(kind).rawValue().toStdString();
     }
 }
 

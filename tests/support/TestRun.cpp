@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QtGui/private/qdnd_p.h>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,26 @@ namespace {
 // QTest moves the pointer over a widget through QCursor::setPos, which does
 // nothing when the pointer is there already, so a case that moves it where
 // an earlier case of the same run left it would get no move and no hover.
-// Each case starts with the pointer away from every window.
+// A case that pressed a button over a window it then destroyed never lets
+// the button go, and a later case would see it held. Each case starts with
+// the pointer away from every window and no button down.
 class PointerAway : public testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const testing::TestInfo&) override { QCursor::setPos(-20000, -20000); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        QCursor::setPos(-20000, -20000);
+        QGuiApplicationPrivate::mouse_buttons = Qt::NoButton;
+    }
+};
+
+// A drag event a case sends by hand makes the widget that accepts its enter
+// the application's drag target, a plain pointer that only a drop or a leave
+// clears. A case that ends without either leaves it pointing at a widget the
+// case then destroys, and a later case's refused drag is routed to it. Each
+// case ends with no drag target, as a real drag ends.
+class DragTargetCleared : public testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const testing::TestInfo&) override { QDragManager::self()->setCurrentTarget(nullptr); }
 };
 
 } // namespace
@@ -38,6 +56,7 @@ int runTests(int argc, char** argv, bool shareOpenGLFromStart)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
+    testing::UnitTest::GetInstance()->listeners().Append(new DragTargetCleared);
     return RUN_ALL_TESTS();
 }
 

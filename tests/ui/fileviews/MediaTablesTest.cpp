@@ -195,15 +195,17 @@ TEST_F(MediaTablesTest, TheParentEntryIsARowAndDropsGoIntoFolderRowsOrTheTabsFol
     };
     const QRect folder = view->table().visualRect(view->model().index(row("Selects"), column("Duration")));
     EXPECT_TRUE(drop("Elsewhere/a.txt", folder.center()));
+    // Each move ends before the next starts: both would report to the one
+    // progress, and the first one's end would leave the second unawaited.
     EXPECT_TRUE(test::pollUntil([&] {
         settle();
-        return QFile::exists(temp / "Shoot/Selects/a.txt");
+        return QFile::exists(temp / "Shoot/Selects/a.txt") && !state().progress().isRunning();
     }, 5s));
     const QRect file = view->table().visualRect(view->model().index(row("notes.txt"), column("Name")));
     EXPECT_TRUE(drop("Elsewhere/b.txt", file.center()));
     EXPECT_TRUE(test::pollUntil([&] {
         settle();
-        return QFile::exists(temp / "Shoot/b.txt");
+        return QFile::exists(temp / "Shoot/b.txt") && !state().progress().isRunning();
     }, 5s));
 }
 

@@ -60,6 +60,9 @@ TEST_F(HudLinesTest, FrameNotDecodedShowsOnlyTheFirstLineTheProbeAndTheError)
     test::player::ScriptedLoader loads;
     loads.fail(QStringLiteral("frame_0002.png"));
     auto player = decoded(first, loads.loader());
+    // Every load that works clears the error, so the frames read ahead of
+    // the first land before the seek; only the failing one is asked for then.
+    ASSERT_TRUE(spinUntil([&] { return player->loading().isEmpty(); }));
     player->seek(1);
     ASSERT_TRUE(spinUntil([&] { return player->lastError().has_value(); }));
     ASSERT_FALSE(player->cache().contains(1));
