@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,12 +18,12 @@ struct PdfPage {
     QRectF mark{};  // a black square in points, when not empty
 };
 
-// A document of 200 × 150 point pages at `path`, each page's lines 15
-// points apart from the top left.
-inline void writePdf(const QString& path, const QList<PdfPage>& pages)
+// A document of 200 × 150 point pages (or `size`) at `path`, each page's
+// lines 15 points apart from the top left.
+inline void writePdf(const QString& path, const QList<PdfPage>& pages, QSizeF size = {200, 150})
 {
     QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QSizeF(200, 150), QPageSize::Point));
+    writer.setPageSize(QPageSize(size, QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(72);
     QPainter painter(&writer);
@@ -37,6 +38,26 @@ inline void writePdf(const QString& path, const QList<PdfPage>& pages)
             painter.fillRect(pages[index].mark, Qt::black);
     }
     painter.end();
+}
+
+// A PDF of the given objects (numbered from 1, the first the catalog),
+// with a cross-reference table that points at each: documents with
+// dictionaries Qt's writer never writes.
+inline QByteArray handWrittenPdf(const QList<QByteArray>& objects)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype index = 0; index < objects.size(); ++index) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    }
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
 }
 
 // `count` pages reading "Page 1", "Page 2"…, the first reading `first`

@@ -170,6 +170,11 @@ std::optional<QString> recognizeText(const QImage& picture)
     return lines.join(u'\n');
 }
 
+bool isConfident(const Line& line)
+{
+    return float(line.confidence) >= 0.3f && !line.text.isEmpty();
+}
+
 QList<Line> recognizeLines(const QImage& picture)
 {
     if (picture.isNull())

@@ -40,6 +40,11 @@ struct Line {
 // when there are none or the languages' data is not installed.
 QList<Line> recognizeLines(const QImage& picture);
 
+// Whether a recognised line is sure enough to be read: some text and a
+// confidence of 0.3 or more (compared in single precision, as the
+// recogniser's own figure is).
+bool isConfident(const Line& line);
+
 // The text recognised on the page `index` (from 0) of the PDF, drawn by the
 // decoding helper at kPageEdge on its longer side; none when the page
 // cannot be drawn or shows no text.

@@ -24,4 +24,15 @@ QStringView trimmedOfBlanks(QStringView text)
     return text;
 }
 
+QString trimmedOf(const QString& text, QStringView characters)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && characters.contains(text[start]))
+        ++start;
+    while (end > start && characters.contains(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
 } // namespace tarnwick

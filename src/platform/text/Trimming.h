@@ -13,4 +13,7 @@ QString trimmedOfSpacesAndTabs(const QString& text);
 // space separator (U+00A0, U+2009 …); line breaks stay.
 QStringView trimmedOfBlanks(QStringView text);
 
+// `text` without any of `characters` at either end.
+QString trimmedOf(const QString& text, QStringView characters);
+
 } // namespace tarnwick

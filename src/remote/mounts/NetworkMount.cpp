@@ -2,6 +2,7 @@
 
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
 #include "platform/threads/OnWorkPool.h"
 #include "remote/mounts/ShareMounter.h"
 
@@ -11,17 +12,6 @@ namespace tarnwick::NetworkMount {
 namespace {
 
 const QString kSeparator = QStringLiteral("://");
-
-QString trimmedOf(const QString& text, const QString& characters)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && characters.contains(text[start]))
-        ++start;
-    while (end > start && characters.contains(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 QStringList storedList(const Defaults& defaults, const QString& key)
 {

@@ -132,8 +132,7 @@ QList<VisualAsset::TextBox> keptLines(const QList<TextRecognition::Line>& lines,
     const double width = size.width();
     const double height = size.height();
     for (const TextRecognition::Line& line : lines) {
-        // Compared in single precision, as the recogniser's own figure is.
-        if (float(line.confidence) < 0.3f || line.text.isEmpty())
+        if (!TextRecognition::isConfident(line))
             continue;
         const QRect& box = line.box;
         kept.append({line.text, box.left() / width, 1 - (box.bottom() + 1) / height, box.width() / width,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/images/ColourNames.h"
 #include "search/visual/VisualAsset.h"
 
 #include <QImage>
@@ -36,10 +37,8 @@ std::optional<double> exifDate(const QString& text);
 // less are not measured. Empty when nothing can be measured.
 QList<VisualAsset::Swatch> swatches(const QImage& picture, int limit);
 
-// The name of a gamma-encoded sRGB colour, components 0 to 1: "black",
-// "white", "silver", "gray", "red", "pink", "brown", "orange", "yellow",
-// "green", "teal", "blue", "purple" or "magenta".
-QString colorName(double red, double green, double blue);
+// The plain word of a colour (media/images/ColourNames.h).
+using ColourNames::colorName;
 
 // The word for the shape of a width × height picture: "unknown" when a side
 // is below 1, else the first of "square", "16:9", "9:16", "4:5", "4:3"

@@ -16,8 +16,6 @@
 namespace tarnwick::VisualDiff {
 namespace {
 
-constexpr double kMostPixels = 100'000'000;
-
 std::unique_ptr<Poppler::Document> opened(const QUrl& url, QFile& file)
 {
     const QString path = QFile::decodeName(nativePath(url));
@@ -63,19 +61,6 @@ QSet<QString> lines(const Poppler::Page& page)
 }
 
 } // namespace
-
-std::optional<QImage> render(const Poppler::Page& page, double dpi)
-{
-    const QSizeF points = page.pageSizeF();
-    const double scale = dpi / 72;
-    const double width = std::round(points.width() * scale), height = std::round(points.height() * scale);
-    if (!(width >= 1 && height >= 1) || width * height > kMostPixels)
-        return std::nullopt;
-    const QImage drawn = page.renderToImage(dpi, dpi, 0, 0, int(width), int(height));
-    if (drawn.isNull())
-        return std::nullopt;
-    return drawn.convertToFormat(QImage::Format_RGB32);
-}
 
 std::optional<DocumentDiff> comparePDFs(const QUrl& first, const QUrl& second)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/documents/PdfPageRender.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -7,10 +9,6 @@
 
 #include <optional>
 #include <utility>
-
-namespace Poppler {
-class Page;
-}
 
 // Two PDF documents compared page by page, on top of the picture
 // comparison (VisualDiff.h), and the minutes-and-seconds labels shown next
@@ -43,10 +41,8 @@ inline constexpr double kPageDpi = 96;
 inline constexpr int kPageSide = 800;
 inline constexpr double kPageShare = 0.0005;
 
-// The page on opaque white at `dpi`, its size in pixels the page's size in
-// points × dpi ÷ 72 rounded; none when a side rounds to 0, the picture
-// would be larger than 100 million pixels or cannot be drawn.
-std::optional<QImage> render(const Poppler::Page& page, double dpi);
+// A page drawn on opaque white (media/documents/PdfPageRender.h).
+using PdfPageRender::render;
 
 // The pages both documents have, compared in pairs: a page differs when its
 // renderings differ (kPageShare), their widths differ, or a text line is on

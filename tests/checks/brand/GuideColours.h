@@ -4,6 +4,21 @@
 
 #include <QStringList>
 
+#include <ostream>
+
+namespace tarnwick {
+
+// How a failing case shows a colour.
+inline void PrintTo(const BrandGuide::Color& color, std::ostream* out)
+{
+    *out << "{" << color.hex.toStdString() << " " << color.name.toStdString() << " cmyk";
+    for (const qint64 ink : color.cmyk.value_or(QList<qint64>()))
+        *out << " " << ink;
+    *out << (color.cmyk ? "" : " none") << " " << color.pantone.value_or(QStringLiteral("-")).toStdString() << "}";
+}
+
+} // namespace tarnwick
+
 namespace tarnwick::test {
 
 // A guide colour of a hex, a name and a role, every other member absent.

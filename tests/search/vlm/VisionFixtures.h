@@ -3,6 +3,7 @@
 #include "platform/thumbnails/CachedThumbnail.h"
 #include "remote/cloud/CloudPlaceholders.h"
 #include "support/MediaFixtures.h"
+#include "support/PdfPages.h"
 #include "support/TempFolder.h"
 #include "support/VideoClips.h"
 
@@ -57,19 +58,7 @@ inline QByteArray shiftedCropBoxPdf()
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /CropBox [100 100 400 300] /Contents 4 0 R >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
     };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype index = 0; index < objects.size(); ++index) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    const qsizetype table = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(table) + "\n%%EOF\n";
-    return pdf;
+    return handWrittenPdf(objects);
 }
 
 // A thumbnail in the desktop's cache of the home for the file at `path`.
