@@ -89,11 +89,8 @@ public:
         const QString name = list_.shownName(row);
         const QRect nameBox(nameLeft, box.top(), box.right() - LayerList::kPaddingX - nameLeft, box.height());
         painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, name);
-        if (layerIndex && editor.edit().layers[*layerIndex].maskID) {
-            const QRect mask(nameLeft + painter->fontMetrics().horizontalAdvance(name) + LayerList::kSpacing,
-                             eye.top(), LayerList::kSymbol, LayerList::kSymbol);
-            GlyphImage::paint(*painter, mask, u"circle.lefthalf.filled"_s, dim, false);
-        }
+        if (const std::optional<QRect> mask = list_.maskRect(row))
+            GlyphImage::paint(*painter, *mask, u"circle.lefthalf.filled"_s, dim, false);
         if (!layerIndex && editor.edit().backgroundMaskID) {
             const QRect button = list_.bringBackRect();
             painter->setFont(tracked(11));
@@ -176,7 +173,7 @@ LayerList::LayerList(PhotoEditorController& editor, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&editor_, &PhotoEditorController::editChanged, this, &LayerList::follow);
@@ -219,6 +216,17 @@ QString LayerList::shownName(int row) const
     const int left = box.left() + kPaddingX + 2 * (kSymbol + kSpacing);
     const int mask = shown.maskID ? kSymbol + kSpacing : 0;
     return metrics.elidedText(shown.name, Qt::ElideMiddle, std::max(0, box.right() - kPaddingX - mask - left));
+}
+
+std::optional<QRect> LayerList::maskRect(int row) const
+{
+    const std::optional<std::size_t> layer = rows_->layerIndex(row);
+    if (!layer || !editor_.edit().layers[*layer].maskID)
+        return std::nullopt;
+    const QRect eye = eyeRect(row);
+    const int nameLeft = eye.left() + 2 * (kSymbol + kSpacing);
+    const int width = QFontMetrics(tracked(13)).horizontalAdvance(shownName(row));
+    return QRect(nameLeft + width + kSpacing, eye.top(), kSymbol, kSymbol);
 }
 
 bool LayerList::highlighted(int row) const
@@ -274,11 +282,11 @@ void LayerList::mouseMoveEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     const bool onBringBack = editor_.edit().backgroundMaskID && bringBackRect().contains(at);
     const QModelIndex hit = indexAt(at);
-    const std::optional<std::size_t> layer = hit.isValid() ? rows_->layerIndex(hit.row()) : std::nullopt;
+    const std::optional<QRect> mask = hit.isValid() ? maskRect(hit.row()) : std::nullopt;
     QString tip;
     if (onBringBack)
         tip = localized(u"Bring the background back"_s);
-    else if (layer && editor_.edit().layers[*layer].maskID)
+    else if (mask && mask->contains(at))
         tip = localized(u"Has a mask"_s);
     setToolTip(tip);
     event->accept();

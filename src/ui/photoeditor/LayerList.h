@@ -42,7 +42,8 @@ private:
 // in the middle when too long, "Has a mask"'s symbol), topmost first, and
 // the Background row (its eye, "Background", and while it is cut out "cut
 // out" with a button that brings it back), each on an accent box while it
-// is selected (the Background row while no layer is).
+// is selected (the Background row while no layer is). The mask's symbol
+// and the button tell what they are when pointed at.
 //
 // Contract: a click on a layer row selects its layer and takes the move
 // tool; on the Background row it selects no layer and keeps the tool. The
@@ -66,6 +67,8 @@ public:
     QRect rowRect(int row) const;
     QRect eyeRect(int row) const;
     QRect bringBackRect() const;
+    // Where a masked layer's row shows "Has a mask"'s symbol; none unmasked.
+    std::optional<QRect> maskRect(int row) const;
     // The text a row shows for its name, cut to the room it has.
     QString shownName(int row) const;
     // Whether a row is drawn selected.

@@ -206,8 +206,22 @@ TEST_F(PhotoLayersPanelTest, ARowClickSelectsWithTheMoveToolTheBackgroundKeepsTh
     cut.backgroundMaskID = QUuid::createUuid();
     editor().setEdit(cut);
     settle();
+    QTest::mouseMove(list().viewport(), list().bringBackRect().center());
+    EXPECT_EQ(list().toolTip(), u"Bring the background back"_s);
     clickAt(list().bringBackRect().center());
     EXPECT_EQ(editor().edit().backgroundMaskID, std::nullopt);
+
+    // A masked layer says so where its symbol is, and only there.
+    EXPECT_EQ(list().maskRect(0), std::nullopt);
+    Actions::changeLayer(editor(), 2, [](PhotoLayer& layer) { layer.maskID = QUuid::createUuid(); });
+    settle();
+    const std::optional<QRect> mask = list().maskRect(0);
+    ASSERT_TRUE(mask);
+    EXPECT_GT(mask->left(), list().eyeRect(0).right() + 2 * LayerList::kSymbol) << "after the name";
+    QTest::mouseMove(list().viewport(), mask->center());
+    EXPECT_EQ(list().toolTip(), u"Has a mask"_s);
+    QTest::mouseMove(list().viewport(), list().eyeRect(0).center());
+    EXPECT_EQ(list().toolTip(), QString());
 }
 
 TEST_F(PhotoLayersPanelTest, ALongNameShowsItsBeginningAndEndAndBothResetsClearEverything)
