@@ -3,9 +3,11 @@
 // Drive, Transfers and shared drives), rclone over a configuration with a
 // OneDrive and a Dropbox remote, OneDrive on the shelf. Arguments: the
 // section ("googleDrive", "meetings", "recording", "shareShelf"), "dark"
-// for the dark appearance, and "end" to scroll to the page's end.
+// for the dark appearance, and "end" to scroll to the page's end. The
+// Google session starts as at launch, so the Meetings page can sign in.
 #include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
+#include "remote/google/GoogleSession.h"
 #include "state/AppState.h"
 #include "state/sharing/Sharing.h"
 #include "ui/settings/SettingsFrame.h"
@@ -48,6 +50,7 @@ int main(int argc, char* argv[])
     Defaults defaults(home.filePath(QStringLiteral("defaults.json")));
     AppState state(Clock::system(), defaults);
     state.sharing().setShareDestinationShown(ShareDestination::oneDrive, true);
+    GoogleSession::shared().start();
     SettingsFrame frame(SettingsPages::Services::standard());
     frame.show(state, section);
     if (argc > 3 && QByteArray(argv[3]) == "end") {
