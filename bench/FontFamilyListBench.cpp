@@ -66,6 +66,8 @@ void plainList(benchmark::State& state)
     for (auto _ : state) {
         model.setStringList(half);
         model.setStringList(fixture.names);
+        // Laid out at once rather than on the next turn of the event loop.
+        view.doItemsLayout();
         benchmark::DoNotOptimize(view.viewport()->grab().cacheKey());
     }
 }
@@ -79,9 +81,10 @@ void familyList(benchmark::State& state)
     for (auto _ : state) {
         fixture.state.setSection(FontLibrarySection::of(Kind::active));
         fixture.state.setSection(FontLibrarySection::of(Kind::all));
+        view.doItemsLayout();
         benchmark::DoNotOptimize(view.viewport()->grab().cacheKey());
     }
-    if (view.model()->rowCount() != bench::kFamilies)
+    if (view.model()->rowCount() != bench::kFamilies || view.indexAt(QPoint(10, 10)).row() != 0)
         state.SkipWithError("the list holds another number of families");
 }
 

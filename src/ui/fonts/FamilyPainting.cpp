@@ -85,7 +85,18 @@ double lineHeight(double size) { return std::ceil(systemMetrics(size).lineSpacin
 
 int previewLines(const QString& text, double size, double width, int lines)
 {
-    return lines > 1 && systemMetrics(size).horizontalAdvance(text) > width ? lines : 1;
+    if (lines <= 1)
+        return 1;
+    // Every family row asks with the one sample text: its width is kept.
+    static QString measured;
+    static double measuredSize = -1;
+    static double advance = 0;
+    if (measuredSize != size || measured != text) {
+        advance = systemMetrics(size).horizontalAdvance(text);
+        measured = text;
+        measuredSize = size;
+    }
+    return advance > width ? lines : 1;
 }
 
 void paintPreview(QPainter& painter, const QRectF& box, FontLibrary& library, const FontFace& face, double size,

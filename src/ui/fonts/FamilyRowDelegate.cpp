@@ -83,14 +83,18 @@ double FamilyRowDelegate::stylePreviewSize() const
 double FamilyRowDelegate::previewHeight(int row, double width) const
 {
     const FontManagerState& state = model_.state();
-    const FontFace& face = model_.familyOf(row).representative();
     if (state.showGlyphs()) {
-        const QStringList* characters = characters_.find(face);
+        const QStringList* characters = characters_.find(model_.familyOf(row).representative());
         return GlyphGrid::gridHeight(characters ? characters->size() : 0, width);
     }
-    const double size = state.library().state().previewSize;
-    const QString text = Paint::previewText(state.library(), face);
-    return Paint::previewLines(text, size, width, 2) * Paint::lineHeight(size);
+    const FontLibraryState& library = state.library().state();
+    const double size = library.previewSize;
+    // Only an empty sample text previews the face's own family name.
+    const int lines = library.previewText.isEmpty()
+                          ? Paint::previewLines(Paint::previewText(state.library(), model_.familyOf(row).representative()),
+                                                size, width, 2)
+                          : Paint::previewLines(library.previewText, size, width, 2);
+    return lines * Paint::lineHeight(size);
 }
 
 QSize FamilyRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const

@@ -25,9 +25,7 @@ FontFamilyModel::FontFamilyModel(FontManagerState& state, bool showsStyles, QObj
     families_ = state_.visibleFamilies();
     if (showsStyles_)
         unfolded_ = state_.expanded();
-    for (int family = 0; family < families_.size(); ++family)
-        for (const Row& row : rowsFor(family, unfolded_.contains(families_[family].name)))
-            rows_.push_back(row);
+    layRows();
 }
 
 const FontFace* FontFamilyModel::faceOf(int index) const
@@ -59,16 +57,23 @@ QVariant FontFamilyModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QList<FontFamilyModel::Row> FontFamilyModel::rowsFor(int family, bool unfolded) const
+void FontFamilyModel::appendRows(std::vector<Row>& rows, int family, bool unfolded) const
 {
-    QList<Row> made{{Kind::family, family, -1, !unfolded}};
+    rows.push_back({Kind::family, family, -1, !unfolded});
     if (!unfolded)
-        return made;
+        return;
     const auto faces = int(families_[family].faces.size());
     for (int face = 0; face < faces; ++face)
-        made.append({Kind::style, family, face, false});
-    made.append({Kind::actions, family, -1, true});
-    return made;
+        rows.push_back({Kind::style, family, face, false});
+    rows.push_back({Kind::actions, family, -1, true});
+}
+
+void FontFamilyModel::layRows()
+{
+    rows_.clear();
+    rows_.reserve(size_t(families_.size()));
+    for (int family = 0; family < families_.size(); ++family)
+        appendRows(rows_, family, unfolded_.contains(families_[family].name));
 }
 
 int FontFamilyModel::firstRowOf(int family) const
@@ -90,10 +95,7 @@ void FontFamilyModel::refresh()
     beginResetModel();
     families_ = std::move(visible);
     unfolded_ = showsStyles_ ? state_.expanded() : QSet<QString>();
-    rows_.clear();
-    for (int family = 0; family < families_.size(); ++family)
-        for (const Row& row : rowsFor(family, unfolded_.contains(families_[family].name)))
-            rows_.push_back(row);
+    layRows();
     endResetModel();
 }
 
@@ -111,8 +113,9 @@ void FontFamilyModel::unfold()
         const auto styles = int(families_[family].faces.size()) + 1;
         if (now) {
             beginInsertRows({}, first + 1, first + styles);
-            const QList<Row> made = rowsFor(family, true);
-            rows_[size_t(first)] = made.first();
+            std::vector<Row> made;
+            appendRows(made, family, true);
+            rows_[size_t(first)] = made.front();
             rows_.insert(rows_.begin() + first + 1, made.begin() + 1, made.end());
             unfolded_.insert(name);
             endInsertRows();

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <optional>
+#include <vector>
 
 namespace tarnwick {
 
@@ -62,7 +63,9 @@ private:
     void refresh();
     void unfold();
     void repaint();
-    QList<Row> rowsFor(int family, bool unfolded) const;
+    void appendRows(std::vector<Row>& rows, int family, bool unfolded) const;
+    // The rows of every family, unfolded as unfolded_ says.
+    void layRows();
     int firstRowOf(int family) const;
 
     FontManagerState& state_;
