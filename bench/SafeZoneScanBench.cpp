@@ -56,9 +56,10 @@ QList<double> times()
 
 void readFrames(benchmark::State& state)
 {
-    const SafeZoneScan::Steps steps = SafeZoneScan::Steps::real();
     const QUrl video = QUrl::fromLocalFile(QString::fromLocal8Bit(clip()));
     for (auto _ : state) {
+        // As a scan reads them: the video opened for the scan.
+        const SafeZoneScan::Steps steps = SafeZoneScan::Steps::real();
         int read = 0;
         for (double time : times())
             read += steps.readFrame(video, time).isNull() ? 0 : 1;

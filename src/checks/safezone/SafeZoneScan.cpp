@@ -16,12 +16,16 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace tarnwick::SafeZoneScan {
 namespace {
 
 constexpr int kJpegQuality = 80;
+// The decoding threads of the frames read.
+constexpr int kReadThreads = 4;
 
 // The frame plane the logo is searched in; none when the picture cannot
 // be drawn.
@@ -98,8 +102,23 @@ void measureBatch(QList<Sampled>& batch, const Templates& templates, bool looks,
 
 Steps Steps::real()
 {
-    return {[](const QUrl& video, double seconds) {
-                return VideoFrames::frameAt(nativePath(video), seconds, kFrameTolerance, kFrameSide);
+    // One opening of the video for all its moments, which rise: decoding
+    // goes on from one frame to the next instead of seeking back to a key
+    // frame each time. A call for another video opens that one.
+    struct Open {
+        std::mutex lock;
+        QByteArray path;
+        std::optional<VideoFrames::FrameReader> reader;
+    };
+    const auto open = std::make_shared<Open>();
+    return {[open](const QUrl& video, double seconds) {
+                const std::lock_guard<std::mutex> held(open->lock);
+                const QByteArray path = nativePath(video);
+                if (!open->reader || open->path != path) {
+                    open->reader.emplace(path, kReadThreads);
+                    open->path = path;
+                }
+                return open->reader->frameAt(seconds, kFrameTolerance, kFrameSide);
             },
             measure};
 }

@@ -32,10 +32,11 @@ class CancelFlag;
 // logo, and the frames judged into the titles' and the logo's items with a
 // JPEG snapshot of the frame that shows them best.
 //
-// Frames are read one after another (VideoFrames::frameAt, upright, long
-// side at most kFrameSide) and measured four at a time on the work pool, so
-// at most four decoded frames are held; each measured frame keeps only its
-// JPEG for the snapshot. A stop is asked before each frame is read and
+// Frames are read one after another (a VideoFrames::FrameReader, upright,
+// long side at most kFrameSide, the video opened once for all its moments)
+// and measured four at a time on the work pool, so at most four decoded
+// frames are held; each measured frame keeps only its JPEG for the
+// snapshot. A stop is asked before each frame is read and
 // before each batch; a batch that started finishes first, and a stop during
 // the last batch is not seen. A stopped scan, and one that read no frame,
 // has no outcome.
@@ -110,7 +111,8 @@ using Templates = std::vector<LogoMatch::Prepared>;
 
 // The parts of a scan that touch files and run the recogniser, which a
 // test may wrap: reading the video frame at a time (a null picture when
-// there is none) and measuring one frame.
+// there is none) and measuring one frame. The real reading keeps the last
+// video it read open, for one scan's rising times (copies share it).
 struct Steps {
     std::function<QImage(const QUrl& video, double seconds)> readFrame;
     std::function<SafeZoneCheck::Frame(const QImage& picture, const Templates& templates, bool looks, double time)>

@@ -62,7 +62,8 @@ std::optional<VideoInput> openVideo(const QByteArray& path)
 // screen at `target` instead: the one before a frame that starts after it,
 // as long as that one starts at `shownFrom` or later.
 std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext* decoder, int64_t target,
-                                               std::optional<int64_t> shownFrom = std::nullopt)
+                                               std::optional<int64_t> shownFrom = std::nullopt,
+                                               bool* drained = nullptr)
 {
     // Frames no other frame is decoded from are passed over while they lie
     // well before what is wanted: nothing shows them, and after a seek to
@@ -92,6 +93,8 @@ std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext
         if (av_read_frame(input.media.format(), packet.get()) < 0) {
             avcodec_send_packet(decoder, nullptr);
             draining = true;
+            if (drained)
+                *drained = true;
             continue;
         }
         if (packet->stream_index == input.stream->index) {
@@ -206,13 +209,48 @@ QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edg
 {
     if (!std::isfinite(seconds) || !std::isfinite(tolerance) || tolerance < 0)
         return {};
-    std::optional<VideoInput> input = openVideo(path);
-    if (!input)
+    return FrameReader(path, kSeekThreads).frameAt(seconds, tolerance, edge, pick);
+}
+
+struct FrameReader::State {
+    std::optional<VideoInput> input;
+    std::unique_ptr<AVCodecContext, FreeCodec> decoder;
+    // The time of the last frame handed out, when decoding may go on right
+    // after it: none before the first, after a miss, at the end, and after
+    // a frame picked as shown (the one after it was decoded and dropped).
+    std::optional<int64_t> last;
+
+    // Whether decoding on reaches `seekTo` without skipping: the key frame
+    // a seek would land on lies at or before the last frame read, and the
+    // wanted frames all come after it.
+    bool goesOn(int64_t seekTo, int64_t earliest) const
+    {
+        if (!last || earliest <= *last)
+            return false;
+        AVStream* stream = input->stream;
+        const int entry = av_index_search_timestamp(stream, seekTo, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = entry < 0 ? nullptr : avformat_index_get_entry(stream, entry);
+        return key && key->timestamp <= *last;
+    }
+};
+
+FrameReader::FrameReader(const QByteArray& path, int threads) : state_(std::make_unique<State>())
+{
+    state_->input = openVideo(path);
+    if (state_->input)
+        state_->decoder = openDecoder(*state_->input, threads);
+}
+
+FrameReader::~FrameReader() = default;
+FrameReader::FrameReader(FrameReader&&) noexcept = default;
+FrameReader& FrameReader::operator=(FrameReader&&) noexcept = default;
+
+QImage FrameReader::frameAt(double seconds, double tolerance, int edge, Pick pick)
+{
+    if (!std::isfinite(seconds) || !std::isfinite(tolerance) || tolerance < 0 || !state_->decoder)
         return {};
-    const std::unique_ptr<AVCodecContext, FreeCodec> decoder = openDecoder(*input, kSeekThreads);
-    if (!decoder)
-        return {};
-    const AVStream& stream = *input->stream;
+    VideoInput& input = *state_->input;
+    const AVStream& stream = *input.stream;
     const double base = av_q2d(stream.time_base);
     if (base <= 0)
         return {};
@@ -221,18 +259,28 @@ QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edg
     const auto streamTime = [&](double at) { return start + int64_t(std::floor(at / base)); };
     const int64_t earliest = streamTime(seconds - tolerance);
     const int64_t latest = start + int64_t(std::ceil((seconds + tolerance) / base));
-    if (av_seek_frame(input->media.format(), stream.index, std::max(start, streamTime(seconds)),
-                      AVSEEK_FLAG_BACKWARD)
-        < 0)
-        return {};
+    const int64_t seekTo = std::max(start, streamTime(seconds));
+    if (!state_->goesOn(seekTo, earliest)) {
+        state_->last.reset();
+        if (av_seek_frame(input.media.format(), stream.index, seekTo, AVSEEK_FLAG_BACKWARD) < 0)
+            return {};
+        avcodec_flush_buffers(state_->decoder.get());
+    }
+    bool drained = false;
     const std::unique_ptr<AVFrame, FreeFrame> frame =
-        pick == Pick::first ? decodeFrom(*input, decoder.get(), earliest)
-                            : decodeFrom(*input, decoder.get(), streamTime(seconds), earliest);
+        pick == Pick::first ? decodeFrom(input, state_->decoder.get(), earliest, std::nullopt, &drained)
+                            : decodeFrom(input, state_->decoder.get(), streamTime(seconds), earliest, &drained);
     // Past the end the last frame comes back, or one later than allowed.
     if (!frame || frame->best_effort_timestamp == AV_NOPTS_VALUE || frame->best_effort_timestamp < earliest
-        || frame->best_effort_timestamp > latest)
+        || frame->best_effort_timestamp > latest) {
+        state_->last.reset();
         return {};
-    return upright(*input, *frame, edge);
+    }
+    if (pick == Pick::first && !drained)
+        state_->last = frame->best_effort_timestamp;
+    else
+        state_->last.reset();
+    return upright(input, *frame, edge);
 }
 
 } // namespace tarnwick::VideoFrames

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 
 // The few facts of a video the picture tools and the file lists need, read
@@ -11,7 +12,7 @@
 // track as it is shown (its display matrix applied), its frame rate,
 // duration and codec, and one small frame. Paths are native
 // bytes (NativePath.h). Blocking; any thread; each call opens the file on
-// its own, through MediaInput (only a regular file, in bounded time).
+// its own (a FrameReader keeps it open for many times), through MediaInput (only a regular file, in bounded time).
 namespace tarnwick::VideoFrames {
 
 // The first video track's size turned by its display matrix (a phone video
@@ -55,5 +56,25 @@ enum class Pick {
 // frame lies within the tolerance or none decodes. Every reader of a frame
 // at a chosen time goes through here.
 QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge, Pick pick = Pick::first);
+
+// frameAt for many times of one video, opened once: a later time whose key
+// frame lies at or before the last frame read decodes on from there
+// instead of seeking back, so times in rising order cost about one pass
+// over the frames they span. The frames are frameAt's. One thread at a
+// time; `threads` decode at once.
+class FrameReader {
+public:
+    explicit FrameReader(const QByteArray& path, int threads = 4);
+    ~FrameReader();
+    FrameReader(FrameReader&&) noexcept;
+    FrameReader& operator=(FrameReader&&) noexcept;
+
+    // As frameAt; a null image as well when the file could not be opened.
+    QImage frameAt(double seconds, double tolerance, int edge, Pick pick = Pick::first);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace tarnwick::VideoFrames

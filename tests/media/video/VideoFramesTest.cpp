@@ -147,6 +147,33 @@ TEST_F(VideoFramesTest, TheShownFrameIsTheOneOnScreenAtTheTime)
     EXPECT_TRUE(frameAt(path.toUtf8(), 7.0, 0.5, 256, Pick::shown).isNull());
 }
 
+TEST_F(VideoFramesTest, AReaderGivesEveryTimeTheFrameThatFrameAtGives)
+{
+    // Frames that all differ (testsrc's counter and moving bar), a key frame
+    // every ten; the second video lacks the frames of 2.2–2.8 s.
+    const QString keyed = video("keyed.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25:duration=4", "-g",
+                                              "10", "-pix_fmt", "yuv420p"});
+    const QString gap = video("gap.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25:duration=4", "-vf",
+                                          "select='not(between(t,2.2,2.8))'", "-vsync", "vfr", "-g", "10",
+                                          "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(keyed.isEmpty() || gap.isEmpty());
+    // Rising times near and far, one asked again, one within the last
+    // frame's reach, back in time, past the end and back, and a miss.
+    const QList<double> times{0.3, 0.5, 0.5, 0.52, 0.9, 1.9, 3.0, 2.0, 2.04, 9.0, 3.5, 2.5, 2.9, 3.96};
+    for (const QString& path : {keyed, gap}) {
+        FrameReader reader(path.toUtf8());
+        for (double time : times) {
+            const QImage alone = frameAt(path.toUtf8(), time, 0.15, 128);
+            const QImage read = reader.frameAt(time, 0.15, 128);
+            EXPECT_EQ(read.isNull(), alone.isNull()) << path.toStdString() << " at " << time;
+            EXPECT_TRUE(read == alone) << path.toStdString() << " at " << time;
+        }
+    }
+    EXPECT_TRUE(FrameReader(gap.toUtf8()).frameAt(2.5, 0.15, 128).isNull());
+    EXPECT_FALSE(FrameReader(gap.toUtf8()).frameAt(2.9, 0.15, 128).isNull());
+    EXPECT_TRUE(FrameReader((temp / "missing.mp4").toUtf8()).frameAt(0, 0.5, 128).isNull());
+}
+
 TEST_F(VideoFramesTest, AFrameAtATimeIsTurnedUprightAndFitted)
 {
     const QString stored = video("halves.mp4", {"-f", "lavfi", "-i", "color=c=red:s=320x360:d=2,pad=640:360:0:0:blue",
