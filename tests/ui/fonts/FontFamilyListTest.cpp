@@ -6,7 +6,11 @@
 #include "ui/fonts/FontFamilyList.h"
 #include "ui/fonts/FontFamilyModel.h"
 #include "ui/fonts/GlyphGrid.h"
+#include "ui/menus/ThemedMenu.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -196,6 +200,42 @@ TEST_F(FontFamilyList, StyleRowsPreviewAtNoMoreThan28AndShowTheWeightClass)
     }
     EXPECT_EQ(FamilyRowDelegate::weightLabel(face(QStringLiteral("DejaVuSans"))), QStringLiteral("400"));
     EXPECT_EQ(FamilyRowDelegate::weightLabel(face(QStringLiteral("DejaVuSans-Bold"))), QStringLiteral("700"));
+}
+
+TEST_F(FontFamilyList, ARightClickOnAnyRowOfAFamilyOpensThatFamilysMenuAndNoneBelowTheRows)
+{
+    scanned();
+    const QString serif = QStringLiteral("DejaVu Serif");
+    list(700, 1000);
+    view().setExpanded({serif});
+    settle();
+    ThemedMenu& menu = ThemedMenu::shared();
+    const auto rightClick = [&](QPoint inViewport) {
+        menu.dismiss();
+        settle();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inViewport, list().viewport()->mapToGlobal(inViewport));
+        QCoreApplication::sendEvent(list().viewport(), &click);
+    };
+    const int at = rowOf(serif);
+    for (const int row : {at, at + 1, at + 1 + int(family(serif).faces.size())}) {
+        SCOPED_TRACE(row);
+        QGuiApplication::clipboard()->clear();
+        rightClick(rectOf(row).center());
+        ASSERT_TRUE(menu.isOpen());
+        bool copied = false;
+        for (const auto& entry : menu.levels().front().model->visibleEntries())
+            if (entry->title == u"Copy Family Name") {
+                entry->action()();
+                copied = true;
+            }
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), serif);
+    }
+    const QPoint below(20, list().viewport()->height() - 4);
+    ASSERT_FALSE(list().indexAt(below).isValid());
+    rightClick(below);
+    EXPECT_FALSE(menu.isOpen()) << "no family below the last row";
+    menu.dismiss();
 }
 
 } // namespace
