@@ -39,6 +39,8 @@ int main(int argc, char* argv[])
     test::ScopedEnvironment environment;
     test::prepareFakeYtDlp(environment, temp);
     environment.set("XDG_DATA_DIRS", QFile::encodeName(temp.folder(u"share"_s)));
+    // The desktop's icons, with only the stand-in browsers beside them.
+    QFile::link(u"/usr/share/icons"_s, temp / u"share/icons"_s);
     for (const QString& entry : {u"firefox"_s, u"brave-browser"_s, u"chromium-browser"_s, u"google-chrome"_s})
         temp.file(u"share/applications/"_s + entry + u".desktop"_s, "[Desktop Entry]\n");
     if (scene != u"setup"_s)

@@ -315,6 +315,11 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"camera", "camera-photo-symbolic"},
     {"square.on.circle", "applications-graphics-symbolic"},
     {"bolt", "power-profile-performance-symbolic"},
+    // The download video tool: its setup badge, the lent sign-in and the
+    // download button (an arrow down onto a line).
+    {"powerplug", "ac-adapter-symbolic"},
+    {"person.crop.circle.badge.checkmark", "avatar-default-symbolic"},
+    {"arrow.down.to.line", "go-bottom-symbolic"},
 };
 
 const QHash<QString, QString>& table()

@@ -94,6 +94,9 @@ void FormRow::relayout()
         break;
     }
     }
+    // A control that cannot grow to the row's width stays at the leading
+    // edge: the room it leaves goes here, not around the label and it.
+    row->addStretch(0);
 }
 
 } // namespace tarnwick

@@ -280,9 +280,11 @@ QWidget* DownloadVideoDeck::buildFooter()
     auto* resting = new QHBoxLayout(idle_);
     resting->setContentsMargins(0, 0, 0, 0);
     resting->setSpacing(16);
+    // The whole line up to kStatusWidth, cut in the middle beyond: the
+    // footer keeps one row, as a longer natural width would stack it.
     status_ = new ThemeText({.size = 12, .tracking = true, .ink = dimInk, .elide = Qt::ElideMiddle});
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setMinimumWidth(120);
+    status_->setMaximumWidth(kStatusWidth);
     resting->addWidget(status_, 1);
     close_ = new DeckSecondaryButton(u"Close"_s, false, [this] { model_.close(); });
     resting->addWidget(close_, 0, Qt::AlignVCenter);

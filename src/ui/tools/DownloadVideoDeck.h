@@ -52,6 +52,8 @@ public:
 
     static constexpr double kInitialPaneWidth = 800;
     static constexpr int kPathMilliseconds = 200;
+    // The widest the footer's status line grows.
+    static constexpr int kStatusWidth = 300;
 
     DownloadVideoDeck(AppState& app, ToolTab& tool, DownloadSheetModel& model, Actions actions, Motion& motion,
                       QWidget* parent = nullptr);

@@ -66,6 +66,11 @@ inline QStringList programSymbols()
     for (const CompareEntry::Status status : {CompareEntry::Status::onlyLeft, CompareEntry::Status::onlyRight,
                                               CompareEntry::Status::differs, CompareEntry::Status::identical})
         names.append(CompareResultsModel::symbol(status));
+    // The download video tool: its format cards, setup badge, messages,
+    // signed-in row, Save-to row and download button.
+    names += QStringList{"film", "waveform", "powerplug", "exclamationmark.triangle", "xmark.circle.fill",
+                         "exclamationmark.triangle.fill", "checkmark.circle.fill",
+                         "person.crop.circle.badge.checkmark", "folder", "arrow.down.to.line", "arrow.up.right"};
     names.sort();
     names.removeDuplicates();
     return names;

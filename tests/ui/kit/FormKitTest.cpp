@@ -169,6 +169,23 @@ TEST_F(FormKitTest, AStackedRowWithoutTitleShowsOnlyItsControlAndASideBySideOneS
     EXPECT_EQ(field->x(), 68) << "back beside its label column";
 }
 
+TEST_F(FormKitTest, AControlThatCannotGrowStaysAtTheLeadingEdgeBesideItsLabelInEveryAlignment)
+{
+    QList<std::pair<FormRow*, QWidget*>> rows;
+    for (const FormRow::Alignment alignment :
+         {FormRow::Alignment::center, FormRow::Alignment::top, FormRow::Alignment::firstBaseline}) {
+        auto* picker = new QWidget;
+        picker->setFixedSize(140, 24);
+        rows.append({&add(new FormRow(QStringLiteral("Quality"), alignment, picker)), picker});
+    }
+    layOut(600, false);
+    for (const auto& [row, picker] : rows) {
+        EXPECT_EQ(row->label().x(), 0);
+        EXPECT_EQ(picker->x(), 68);
+        EXPECT_EQ(picker->width(), 140);
+    }
+}
+
 TEST_F(FormKitTest, ALongTitleWrapsInsideTheLabelColumn)
 {
     auto& row = add(new FormRow(QStringLiteral("Keep the original frame rate"), FormRow::Alignment::firstBaseline,

@@ -17,6 +17,7 @@
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckCardBackground.h"
 #include "ui/deck/DeckField.h"
+#include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/DeckOptionCard.h"
 #include "ui/deck/DeckSecondaryButton.h"
@@ -338,6 +339,7 @@ TEST_F(DownloadVideoSheetTest, ADeckWithoutYtDlpShowsTheSetupCardAndItsCommand)
     }, 10s));
     EXPECT_EQ(deck.scaffold().head().state, std::nullopt);
     EXPECT_EQ(deck.statusLine().text(), u"Will save to v"_s);
+    EXPECT_GE(deck.statusLine().width(), deck.statusLine().sizeHint().width()) << "a short line is not cut";
     EXPECT_TRUE(deck.downloadButton().actionEnabled());
 }
 
@@ -496,6 +498,10 @@ TEST_F(DownloadVideoSheetTest, ASignInFailureOffersThreeBrowsersAndTheChosenOneI
     EXPECT_EQ(deck.failureRow().text().text(), *sheet->model().failure());
     EXPECT_EQ(deck.statusLine().text(), u"Didn't download — see the message under the link"_s);
     EXPECT_EQ(deck.scaffold().head().state, u"FAILED"_s);
+    // The long line is cut in the middle; the footer keeps one row.
+    const auto* footer = deck.findChild<DeckFooter*>();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_FALSE(footer->stacked());
     ASSERT_TRUE(test::spinUntil([&] {
         settle();
         return deck.signInOffer().isVisible();
