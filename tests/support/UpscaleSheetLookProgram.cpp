@@ -3,7 +3,8 @@
 // the scene ("idle": four pictures, one of 4000 × 3000, with the other pane
 // chosen; "running": the second of three being enlarged; "failed": a run
 // over three in which a damaged one failed; "done": a clean run over two;
-// "missing": no network installed) and the PNG file the tool is drawn into.
+// "missing": no network installed) and the PNG file the tool is drawn into;
+// after "tab" the width of the tab's window (720 when not given).
 // The network every mode runs is the file TARNWICK_TEST_NETWORK names (the
 // tests' tiny one); without it no mode has one.
 #include "core/panes/PaneModel.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     const QByteArray scene = arguments.value(2, u"idle"_s).toUtf8();
     const QString output = arguments.value(3, u"sheet.png"_s);
     const bool inTab = arguments.value(4) == u"tab"_s;
+    const int tabWidth = arguments.value(5, u"720"_s).toInt();
 
     // The pictures in "Trip", results into "Out", the networks in "Models".
     QTemporaryDir temporary;
@@ -118,7 +120,7 @@ int main(int argc, char* argv[])
             column->setContentsMargins(0, 0, 0, 0);
             auto* view = new ToolTabView(state, *state.pane(PaneSide::right).activeTab());
             column->addWidget(view);
-            window->resize(720, 1500);
+            window->resize(tabWidth, 1500);
             window->show();
             sheet = view->findChild<UpscaleSheet*>();
             shown = window;

@@ -8,6 +8,7 @@
 #include "ui/deck/DeckRunFooter.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/RowOrColumnLayout.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ToolProgressBar.h"
@@ -21,6 +22,38 @@
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
+
+namespace {
+
+// The running file's line under the bar: it asks for the bar's whole width
+// and gives way where the footer is narrower, its name cut in the middle.
+QWidget* barWide(QWidget* line)
+{
+    auto* column = new QWidget;
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    lines->addWidget(line);
+    lines->addItem(new QSpacerItem(DeckRunFooter::kBarWidth, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
+    return column;
+}
+
+// Close or Cancel with the hint or the last run's line beside it, or under
+// it where the footer is too narrow for both.
+QWidget* dismissRow(QWidget* dismiss, const QList<QWidget*>& texts)
+{
+    auto* lines = new QWidget;
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget* text : texts)
+        column->addWidget(text, 0, Qt::AlignVCenter);
+    auto* row = new QWidget;
+    new RowOrColumnLayout(dismiss, lines, UpscaleDeckFooter::kDismissGap, UpscaleDeckFooter::kDismissSpacing, row);
+    return row;
+}
+
+} // namespace
 
 bool UpscaleDeckFooter::canRun(const UpscaleSheetState& sheet)
 {
@@ -37,13 +70,12 @@ UpscaleDeckFooter::UpscaleDeckFooter(UpscaleSheetState& sheet, QWidget* parent)
     , bar_(new ToolProgressBar([] { return signalOrange(); }))
     , current_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()),
                               .elide = Qt::ElideMiddle}))
-    , hint_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())},
+    , hint_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true},
                           localized(u"Original stays untouched"_s)))
     , status_(new UpscaleStatusLine(sheet))
-    , run_(new DeckRunFooter({main_, stop_, bar_, current_, dismiss_, {hint_, status_}}))
+    , run_(new DeckRunFooter({main_, stop_, bar_, barWide(current_), dismissRow(dismiss_, {hint_, status_}), {}}))
 {
     current_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    current_->setMinimumWidth(DeckRunFooter::kBarWidth);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(run_);

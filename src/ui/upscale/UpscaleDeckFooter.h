@@ -18,7 +18,8 @@ class UpscaleStatusLine;
 // with the run's bar (at most 220 wide, in the signal orange) over
 // "Upscaling <file>…"; otherwise Close (once a run left results) or Cancel,
 // which dismiss the tool, beside the status line of the last run or
-// "Original stays untouched".
+// "Original stays untouched", which go under the button (8 apart) where
+// the footer is too narrow for both side by side (16 apart).
 //
 // Contract: the main button is enabled only while no run goes on, there are
 // pictures, the mode's network is installed, the destination has no
@@ -27,6 +28,9 @@ class UpscaleStatusLine;
 class UpscaleDeckFooter : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double kDismissGap = 16;
+    static constexpr double kDismissSpacing = 8;
+
     explicit UpscaleDeckFooter(UpscaleSheetState& sheet, QWidget* parent = nullptr);
 
     // The main button's rule above.

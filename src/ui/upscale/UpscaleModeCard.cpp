@@ -85,8 +85,12 @@ UpscaleModeCard::UpscaleModeCard(UpscaleSheetState& sheet, QWidget* parent)
     ThemeText::Style wrapped = warning->style();
     wrapped.wraps = true;
     warning->setStyle(wrapped);
-    warning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    static_cast<QBoxLayout*>(warning_->layout())->setStretchFactor(warning, 1);
+    // As wide as it asks where there is room, else wrapped to the room left.
+    warning->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The text takes the room the line's trailing stretch would.
+    auto* line = static_cast<QBoxLayout*>(warning_->layout());
+    line->setStretchFactor(warning, 1);
+    line->setStretch(line->count() - 1, 0);
     column->addWidget(warning_);
 
     connect(noiseSwitch_, &PillSwitch::picked, this, [this](int index) {

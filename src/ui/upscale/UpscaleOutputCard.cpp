@@ -9,11 +9,11 @@
 #include "ui/deck/DeckHeroNumber.h"
 #include "ui/kit/Mono.h"
 #include "ui/kit/PillSwitch.h"
+#include "ui/kit/RowOrColumnLayout.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/upscale/UpscaleDeckText.h"
 #include "ui/upscale/UpscaleSheetState.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -61,22 +61,20 @@ UpscaleOutputCard::UpscaleOutputCard(UpscaleSheetState& sheet, QWidget* parent)
     from_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(from_);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    // The switch and its two lines side by side, or the lines under the
+    // switch where the card is too narrow for both.
     factor_->setFixedWidth(kSwitchWidth);
-    row->addWidget(factor_, 0, Qt::AlignVCenter);
-    row->addSpacing(8);
-    row->addStretch(1);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(4);
-    pixels_->setAlignment(Qt::AlignRight);
-    lines->addWidget(pixels_, 0, Qt::AlignRight);
+    auto* lines = new QWidget;
+    auto* linesColumn = new QVBoxLayout(lines);
+    linesColumn->setContentsMargins(0, 0, 0, 0);
+    linesColumn->setSpacing(4);
+    linesColumn->addWidget(pixels_, 0, Qt::AlignRight);
     auto* aspect = new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())},
                                  localized(u"Same aspect ratio"_s));
-    aspect->setAlignment(Qt::AlignRight);
-    lines->addWidget(aspect, 0, Qt::AlignRight);
-    row->addLayout(lines);
-    column->addLayout(row);
+    linesColumn->addWidget(aspect, 0, Qt::AlignRight);
+    auto* row = new QWidget;
+    factorRow_ = new RowOrColumnLayout(factor_, lines, kSwitchGap, kStackedSpacing, row);
+    column->addWidget(row);
 
     connect(factor_, &PillSwitch::picked, this, [this](int index) {
         sheet_.setFactor(index == 0 ? 2 : 4);

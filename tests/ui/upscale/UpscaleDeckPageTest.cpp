@@ -18,6 +18,7 @@
 #include "ui/kit/Mono.h"
 #include "ui/kit/PillSwitch.h"
 #include "ui/kit/PrettyPath.h"
+#include "ui/kit/RowOrColumnLayout.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ToolProgressBar.h"
@@ -32,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QListView>
 #include <QScrollArea>
 #include <QTest>
 #include <QtEndian>
@@ -145,6 +147,87 @@ TEST_F(UpscaleDeckPageTest, InATabThePageReplacesTheFormAndNoLabelIsCutAtTheDefa
     EXPECT_TRUE(footer().mainButton().actionEnabled());
     const QRect button(footer().mainButton().mapTo(&page(), QPoint(0, 0)), footer().mainButton().size());
     EXPECT_LE(button.right(), page().width());
+}
+
+TEST_F(UpscaleDeckPageTest, InANarrowTabNothingRunsPastThePageAndTheTextsWrap)
+{
+    // Idle with the chosen mode's network missing, after a failure, and
+    // while running: a pane 310 wide.
+    const struct {
+        const char* name;
+        bool run;
+        bool finish;
+    } cases[] = {{"idle", false, false}, {"failed", true, true}, {"running", true, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (const QString& name : QDir(temp / u"p"_s).entryList(QDir::Files))
+            QFile::remove(temp / (u"p/"_s + name));
+        if (!each.run)
+            uninstall(Mode::photo);
+        hold = !each.finish;
+        started = 0;
+        UpscaleSheet& shown = openTab({picture(u"a.jpg"_s, "JPG", {1920, 1080}), file(u"broken.png"_s, "not a picture")},
+                                      310, 1400);
+        shown.sheet().setDestination(UpscaleDestination::otherPane);
+        settle();
+        if (each.run) {
+            shown.sheet().start();
+            if (each.finish)
+                runToEnd();
+            else
+                ASSERT_TRUE(spinUntil([&] { return started == 1; }));
+            settle();
+        }
+        // The cards within the scroll area's view, the footer within the page.
+        QWidget* view = page().deck().scrollArea().viewport();
+        QWidget* cards = page().deck().scrollArea().widget();
+        EXPECT_LE(cards->width(), view->width());
+        for (QWidget* widget : page().findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&page()) || widget->size().isEmpty())
+                continue;
+            QWidget* within = cards->isAncestorOf(widget) ? view : &page();
+            const QRect box(widget->mapTo(within, QPoint(0, 0)), widget->size());
+            EXPECT_GE(box.left(), 0) << widget->metaObject()->className();
+            EXPECT_LE(box.right(), within->width()) << widget->metaObject()->className();
+            // A text that is not cut by design is drawn whole: wrapped
+            // onto as many lines as it needs, or as wide as it is.
+            auto* text = qobject_cast<ThemeText*>(widget);
+            if (!text || text->style().elide != Qt::ElideNone)
+                continue;
+            EXPECT_EQ(text->shownText(), text->text()) << text->text().toStdString();
+            if (text->style().wraps && !text->style().lines) {
+                EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
+            }
+            if (!text->style().wraps && text->style().leastScale >= 1.0) {
+                EXPECT_GE(text->width(), text->sizeHint().width() - 1) << text->text().toStdString();
+            }
+        }
+        EXPECT_EQ(source().title().shownText(), u"2 images"_s);
+        EXPECT_EQ(mode().warning().isVisibleTo(&page()), !each.run);
+        EXPECT_FALSE(output().factorRow().inRow());
+        EXPECT_TRUE(footer().mainButton().isVisibleTo(&page()));
+        closeTab();
+        install(Mode::photo);
+    }
+}
+
+TEST_F(UpscaleDeckPageTest, TabFromTheTabsBackgroundEntersThePage)
+{
+    // The other pane's list stands after the tab in the window.
+    auto* other = new QListView;
+    UpscaleSheet& shown = openTab({picture(u"a.png"_s, "PNG")}, 310, 900);
+    window.layout()->addWidget(other);
+    window.activateWindow();
+    // A click on the page's background leaves the focus on the tab's view.
+    host->setFocus(Qt::MouseFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), host.data());
+    QTest::keyClick(host, Qt::Key_Tab);
+    EXPECT_TRUE(shown.deck()->isAncestorOf(QApplication::focusWidget()));
+    for (int step = 0; step < 30; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), other);
+    }
 }
 
 TEST_F(UpscaleDeckPageTest, TabGoesRoundThePageAndNeverIntoThePanes)
