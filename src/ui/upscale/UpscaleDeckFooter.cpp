@@ -70,7 +70,7 @@ UpscaleDeckFooter::UpscaleDeckFooter(UpscaleSheetState& sheet, QWidget* parent)
     , bar_(new ToolProgressBar([] { return signalOrange(); }))
     , current_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()),
                               .elide = Qt::ElideMiddle}))
-    , hint_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true},
+    , hint_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())},
                           localized(u"Original stays untouched"_s)))
     , status_(new UpscaleStatusLine(sheet))
     , run_(new DeckRunFooter({main_, stop_, bar_, barWide(current_), dismissRow(dismiss_, {hint_, status_}), {}}))
