@@ -41,6 +41,8 @@
 #include <sys/mount.h>
 #include <zlib.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -508,6 +510,32 @@ TEST_F(UpscaleDeckPageTest, TheMissingNetworkWarnsInTheModeCardAndBlocksTheButto
     EXPECT_FALSE(mode().options().at(1)->unavailable());
     EXPECT_FALSE(footer().mainButton().actionEnabled());
     EXPECT_EQ(shown.sheet().mode(), Mode::graphics);
+}
+
+TEST_F(UpscaleDeckPageTest, AnUnknownStoredModeStartsOnlyWithThePhotoNetwork)
+{
+    // Which network is missing: the photo one blocks, any other does not.
+    const struct {
+        const char* name;
+        std::vector<Mode> missing;
+        bool enabled;
+    } cases[] = {
+        {"photo missing", {Mode::photo}, false},
+        {"all but photo missing", {Mode::graphics, Mode::fast, Mode::accurate}, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (const Mode missing : each.missing)
+            uninstall(missing);
+        state().d().set(u"upscale.mode"_s, u"sketch"_s);
+        openTab({picture(u"a.png"_s, "PNG")});
+        EXPECT_EQ(footer().mainButton().actionEnabled(), each.enabled);
+        EXPECT_EQ(mode().warning().isVisibleTo(&page()), !each.enabled);
+        EXPECT_EQ(state().d().value(u"upscale.mode"_s).toString(), u"sketch"_s);
+        closeTab();
+        for (const Mode missing : each.missing)
+            install(missing);
+    }
 }
 
 TEST_F(UpscaleDeckPageTest, ANarrowTabStacksTheFourModesInOrder)
