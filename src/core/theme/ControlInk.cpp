@@ -40,6 +40,8 @@ const AdaptiveColor& warningInk()
 
 QColor readable(const QColor& ink) { return rgbColor(legible(ink, isDark(), kTextContrast), ink.alphaF()); }
 
+QColor outlineInk(const QColor& ink) { return rgbColor(legible(ink, isDark(), kOutlineContrast), ink.alphaF()); }
+
 QColor dangerText() { return readable(danger()); }
 
 QColor accentText() { return readable(accent()); }

@@ -25,6 +25,9 @@ const AdaptiveColor& warningInk();
 // Any other coloured text (a signal colour's link) in the current
 // appearance, moved toward the text the same way.
 QColor readable(const QColor& ink);
+// A coloured edge (a chosen card's ring) in the current appearance, moved
+// toward the text until it stands apart by 3:1 from those grounds.
+QColor outlineInk(const QColor& ink);
 // The danger and the accent colour where a text is written in them (a
 // failure, a result), moved toward the text the same way.
 QColor dangerText();

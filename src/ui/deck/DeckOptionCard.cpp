@@ -1,5 +1,6 @@
 #include "ui/deck/DeckOptionCard.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -172,7 +173,9 @@ QColor DeckOptionCard::fill() const
     return mixed(resting, DeckColors::at(signalOrange(), 0.13), selection());
 }
 
-QColor DeckOptionCard::border() const { return DeckColors::at(signalOrange(), 0.8 * selection()); }
+// Full strength once chosen: the ring is what tells the chosen card on a
+// light ground, so it keeps 3:1 there.
+QColor DeckOptionCard::border() const { return DeckColors::at(Theme::outlineInk(signalOrange()), selection()); }
 
 void DeckOptionCard::paintEvent(QPaintEvent*)
 {
