@@ -1,3 +1,4 @@
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
@@ -253,7 +254,7 @@ TEST_F(DeckViewsTest, AnUnavailableOptionIsFaintAndIgnoresClicksButShowsItsSelec
     QTest::mouseClick(shut, Qt::LeftButton);
     EXPECT_EQ(clicks, 0);
     EXPECT_DOUBLE_EQ(shut->opacity(), 0.45);
-    EXPECT_EQ(shut->border(), DeckColors::at(signalOrange(), 0.8));
+    EXPECT_EQ(shut->border(), DeckColors::at(Theme::outlineInk(signalOrange()), 1.0));
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(open->isChecked());
