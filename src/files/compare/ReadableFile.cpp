@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace tarnwick {
 
@@ -41,6 +42,24 @@ qint64 ReadableFile::read(char* buffer, qint64 count)
     if (got < 0)
         fail(errno != 0 ? errno : EIO);
     return got;
+}
+
+qint64 ReadableFile::readAt(qint64 offset, char* buffer, qint64 count) const
+{
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::windowRead, path_))
+        fail(fault);
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(file_.handle(), buffer + done, size_t(count - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 void ReadableFile::fail(int error) const

@@ -23,6 +23,10 @@ public:
     // Reads up to `count` bytes into `buffer`: the number read, 0 at the
     // end. Throws PosixError when the read fails.
     qint64 read(char* buffer, qint64 count);
+    // Reads up to `count` bytes at `offset` into `buffer`, leaving the
+    // position alone: the number read, fewer only at the end. Several
+    // threads may read at once. Throws PosixError when the read fails.
+    qint64 readAt(qint64 offset, char* buffer, qint64 count) const;
 
 private:
     [[noreturn]] void fail(int error) const;

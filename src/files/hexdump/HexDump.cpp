@@ -11,8 +11,9 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <semaphore>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +25,8 @@ namespace tarnwick::HexDump {
 namespace {
 
 constexpr qint64 kFindChunk = 4 * 1024 * 1024;
+// The windows read and searched at once.
+constexpr unsigned kFindWorkers = 4;
 
 // Line lengths tried from the longest; the fallback is 16.
 constexpr std::array<int, 2> kPreferredLengths{48, 32};
@@ -105,83 +108,6 @@ const char* search(const char* data, qsizetype size, QByteArrayView needle)
     return static_cast<const char*>(::memmem(data + at, size_t(size - at), needle.data(), size_t(length)));
 }
 
-// Reads a file chunk by chunk on a thread of its own, one chunk ahead of
-// the search, into two buffers that it and the search take turns at. Each
-// buffer keeps `room` bytes before its chunk for the bytes carried from the
-// chunk before. A read's failure is thrown by `next`; leaving early stops
-// the reader after the read it is in.
-class ChunkReader {
-public:
-    struct Chunk {
-        const char* data = nullptr;
-        qsizetype size = 0;
-    };
-
-    ChunkReader(ReadableFile& file, qsizetype room)
-        : file_(file)
-        , room_(room)
-        , buffers_{QByteArray(room + kFindChunk, Qt::Uninitialized), QByteArray(room + kFindChunk, Qt::Uninitialized)}
-        , reader_([this] { readAll(); })
-    {
-    }
-    ~ChunkReader()
-    {
-        stop_ = true;
-        free_.release();
-        reader_.join();
-    }
-    ChunkReader(const ChunkReader&) = delete;
-    ChunkReader& operator=(const ChunkReader&) = delete;
-
-    // The next chunk; empty at the end. The one before goes back to the reader.
-    Chunk next()
-    {
-        if (taken_ > 0)
-            free_.release();
-        filled_.acquire();
-        const int slot = taken_++ % 2;
-        if (failures_[slot])
-            std::rethrow_exception(failures_[slot]);
-        return {buffers_[slot].constData() + room_, sizes_[slot]};
-    }
-    // Puts `count` bytes in front of the chunk that comes next.
-    void carry(const char* bytes, qsizetype count)
-    {
-        std::memmove(buffers_[taken_ % 2].data() + room_ - count, bytes, size_t(count));
-    }
-
-private:
-    void readAll()
-    {
-        for (int slot = 0;; slot = 1 - slot) {
-            free_.acquire();
-            if (stop_)
-                return;
-            try {
-                sizes_[slot] = file_.read(buffers_[slot].data() + room_, kFindChunk);
-            } catch (...) {
-                failures_[slot] = std::current_exception();
-                sizes_[slot] = 0;
-            }
-            const bool last = sizes_[slot] == 0;
-            filled_.release();
-            if (last)
-                return;
-        }
-    }
-
-    ReadableFile& file_;
-    const qsizetype room_;
-    std::array<QByteArray, 2> buffers_;
-    std::array<qsizetype, 2> sizes_{};
-    std::array<std::exception_ptr, 2> failures_;
-    std::atomic<bool> stop_ = false;
-    std::counting_semaphore<2> free_{2};
-    std::counting_semaphore<2> filled_{0};
-    int taken_ = 0;
-    std::thread reader_;
-};
-
 } // namespace
 
 QByteArray read(const QUrl& file, qint64 offset, qint64 count)
@@ -255,24 +181,62 @@ std::optional<qint64> find(QByteArrayView pattern, const QUrl& file, qint64 from
 {
     if (pattern.isEmpty())
         return std::nullopt;
-    ReadableFile readable(file);
-    qint64 position = std::max<qint64>(from, 0); // where the chunk searched next starts
-    readable.seek(position);
-    ChunkReader chunks(readable, pattern.size() - 1);
-    qsizetype carried = 0;
-    for (;;) {
-        const ChunkReader::Chunk chunk = chunks.next();
-        if (chunk.size == 0)
-            return std::nullopt;
-        const char* const window = chunk.data - carried;
-        const qsizetype filled = carried + chunk.size;
-        if (const char* const at = search(window, filled, pattern))
-            return position - carried + (at - window);
-        // Keep what could be the start of an occurrence that ends in the next chunk.
-        carried = std::min<qsizetype>(pattern.size() - 1, filled);
-        chunks.carry(window + filled - carried, carried);
-        position += chunk.size;
-    }
+    const ReadableFile readable(file);
+    const qint64 start = std::max<qint64>(from, 0);
+    // Each window is read with the bytes where an occurrence starting in it
+    // would end, so no occurrence falls between two windows.
+    const qint64 reach = kFindChunk + pattern.size() - 1;
+    constexpr qint64 kNone = std::numeric_limits<qint64>::max();
+    std::atomic<qint64> next = 0;      // the window taken next
+    std::atomic<qint64> last = kNone;  // the window that reached the end
+    std::atomic<qint64> found = kNone; // the first occurrence so far
+    std::mutex failing;
+    qint64 failedAt = kNone;
+    std::exception_ptr failure;
+    const auto lower = [](std::atomic<qint64>& value, qint64 candidate) {
+        for (qint64 held = value.load(); candidate < held && !value.compare_exchange_weak(held, candidate);) {
+        }
+    };
+    // A few windows are read and searched at once, so the reading of one
+    // overlaps the search of another; windows are taken in order and none
+    // past the first occurrence found, so every window before it is searched.
+    const auto work = [&] {
+        QByteArray buffer(reach, Qt::Uninitialized);
+        for (;;) {
+            const qint64 window = next.fetch_add(1);
+            const qint64 offset = start + window * kFindChunk;
+            if (window > last.load() || offset >= found.load())
+                return;
+            qint64 got = 0;
+            try {
+                got = readable.readAt(offset, buffer.data(), reach);
+            } catch (...) {
+                const std::lock_guard lock(failing);
+                if (offset < failedAt) {
+                    failedAt = offset;
+                    failure = std::current_exception();
+                }
+                lower(last, window);
+                return;
+            }
+            if (got < reach)
+                lower(last, window);
+            if (const char* const at = search(buffer.constData(), got, pattern))
+                lower(found, offset + (at - buffer.constData()));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kFindWorkers); count > 1; --count)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    // A failed read counts only where no occurrence was found before it.
+    if (failure && failedAt < found.load())
+        std::rethrow_exception(failure);
+    if (found.load() == kNone)
+        return std::nullopt;
+    return found.load();
 }
 
 std::optional<qint64> offset(const QString& text)

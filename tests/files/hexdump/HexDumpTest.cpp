@@ -6,6 +6,8 @@
 #include "support/RefusedReads.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -212,6 +214,37 @@ TEST_F(HexDumpTest, FindSeesAPatternAcrossTheChunkBorder)
         EXPECT_EQ(find(row.pattern, file, row.at), row.at) << row.at;
         EXPECT_EQ(find(row.pattern, file, row.at + 1), std::nullopt) << row.at;
     }
+}
+
+// Several windows are searched at once: the first occurrence at or after
+// the start wins wherever the later ones lie, the last window included.
+TEST_F(HexDumpTest, OfOccurrencesInSeveralChunksTheFirstAtOrAfterTheStartWins)
+{
+    const QByteArray pattern = "\x89PNG";
+    const QList<qint64> places{kChunk / 2, 3 * kChunk - 2, 5 * kChunk + 7, 9 * kChunk - 4};
+    const QUrl file = sparse(u"many"_s, 9 * kChunk, places[0], pattern);
+    const QString path = file.toLocalFile();
+    for (qint64 at : places.sliced(1)) {
+        QFile writing(path);
+        ASSERT_TRUE(writing.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(writing.seek(at));
+        ASSERT_EQ(writing.write(pattern), pattern.size());
+    }
+    const struct {
+        qint64 from;
+        std::optional<qint64> found;
+    } cases[] = {
+        {0, places[0]},
+        {places[0] + 1, places[1]},
+        {kChunk, places[1]},
+        {places[1] + 1, places[2]},
+        {places[2], places[2]},
+        {6 * kChunk, places[3]},
+        {places[3] + 1, std::nullopt},
+        {9 * kChunk, std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(find(pattern, file, row.from), row.found) << row.from;
 }
 
 TEST_F(HexDumpTest, AnEmptyPatternOpensNothing)
