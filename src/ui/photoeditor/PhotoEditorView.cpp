@@ -135,7 +135,13 @@ PhotoEditorView::PhotoEditorView(AppState& app, QUrl url, ToolTab* tool, LayersP
     followKeys();
 }
 
-PhotoEditorView::~PhotoEditorView() = default;
+PhotoEditorView::~PhotoEditorView()
+{
+    // The children go after this body, and a focused one hands the focus on
+    // as it goes: the application's focus change must not reach a view that
+    // is no longer whole.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void PhotoEditorView::toggleBefore()
 {

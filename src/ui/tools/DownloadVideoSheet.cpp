@@ -63,7 +63,13 @@ DownloadVideoSheet::DownloadVideoSheet(AppState& app, ToolTab* tool, Setup setup
     });
 }
 
-DownloadVideoSheet::~DownloadVideoSheet() = default;
+DownloadVideoSheet::~DownloadVideoSheet()
+{
+    // The children go after this body, and a focused one hands the focus on
+    // as it goes: the application's focus change must not reach the model,
+    // which is gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void DownloadVideoSheet::dismiss() { ViewEnvironment::value<SheetDismissKey>(*this)(); }
 
