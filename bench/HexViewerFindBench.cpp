@@ -1,7 +1,8 @@
 // The hex viewer's search to the end of a 256 MiB file that holds no match,
 // beside reading the same file in 4 MiB QFile::read calls, in the same run.
-// The goal is at most 1.3× the plain reads: the search adds only its
-// comparison and the few bytes it carries from one window to the next. The
+// The goal is at most 1.3× the plain reads: the search reads a few windows
+// at once and adds only its comparison and the bytes each window shares
+// with the next. The
 // file is read once before any timing, so both read it from the page cache.
 // It lies under $TARNWICK_BENCH_DIR (the system's temporary folder when
 // unset) and goes when the benchmark ends.
