@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 
+#include <csignal>
 #include <cstring>
 
 namespace tarnwick::MeshFileScene {
@@ -180,7 +181,10 @@ SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::s
     }
     if (isCancelled())
         throw MediaConvert::ConvertError::cancelled();
-    if (deadline.hasExpired())
+    // The processor-time limit is the same time limit: the kernel counts a
+    // busy reader's time by ticks, so it may end it a little before the
+    // clock's deadline passes.
+    if (deadline.hasExpired() || result.status == SIGXCPU)
         throw SceneLoadError::unreadableFile(extension, localized(QStringLiteral("reading took too long")));
     // Status 1 is the reader's own refusal, with its words; anything else
     // is a crash or one of the limits.

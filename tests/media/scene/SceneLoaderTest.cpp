@@ -184,7 +184,8 @@ TEST_F(SceneLoaderTest, ReaderThatNeverEndsIsStoppedInTime)
         MeshFileScene::read("ply\nformat ascii 1.0\nelement vertex 99999\n", "ply", std::chrono::seconds(2));
         ADD_FAILURE() << "read";
     } catch (const SceneLoadError& error) {
-        EXPECT_EQ(error.message(), "This PLY file can't be read in the preview (reading took too long)");
+        EXPECT_EQ(error.message(), "This PLY file can't be read in the preview (reading took too long)")
+            << error.message().toStdString();
     }
 }
 
