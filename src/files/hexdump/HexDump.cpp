@@ -225,12 +225,13 @@ std::optional<qint64> find(QByteArrayView pattern, const QUrl& file, qint64 from
                 lower(found, offset + (at - buffer.constData()));
         }
     };
-    std::vector<std::thread> workers;
-    for (unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kFindWorkers); count > 1; --count)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    {
+        // Joined on every way out of the block, a failure to start one included.
+        std::vector<std::jthread> workers;
+        for (unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kFindWorkers); count > 1; --count)
+            workers.emplace_back(work);
+        work();
+    }
     // A failed read counts only where no occurrence was found before it.
     if (failure && failedAt < found.load())
         std::rethrow_exception(failure);
