@@ -176,10 +176,11 @@ Result runNow(const SpecSheet::Table& table, const QUrl& folder, bool recursive,
 }
 
 QCoro::Task<Result> run(SpecSheet::Table table, QUrl folder, bool recursive,
-                        std::optional<SafeZoneScan::Guide> logoGuide, Progress progress, IsCancelled isCancelled)
+                        std::optional<SafeZoneScan::Guide> logoGuide, Progress progress, IsCancelled isCancelled,
+                        Steps steps)
 {
     co_return co_await onWorkPool(
-        [&] { return runNow(table, folder, recursive, logoGuide, progress, isCancelled); });
+        [&] { return runNow(table, folder, recursive, logoGuide, progress, isCancelled, steps); });
 }
 
 } // namespace tarnwick::SpecCheck

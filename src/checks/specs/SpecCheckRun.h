@@ -46,7 +46,8 @@ struct Steps {
 // logo by, its files as the brand store gives them; none when no guide was
 // chosen.
 QCoro::Task<Result> run(SpecSheet::Table table, QUrl folder, bool recursive,
-                        std::optional<SafeZoneScan::Guide> logoGuide, Progress progress, IsCancelled isCancelled);
+                        std::optional<SafeZoneScan::Guide> logoGuide, Progress progress, IsCancelled isCancelled,
+                        Steps steps = Steps::real());
 
 // The check in place, blocking its thread (never the main one).
 Result runNow(const SpecSheet::Table& table, const QUrl& folder, bool recursive,
