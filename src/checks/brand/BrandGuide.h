@@ -194,7 +194,7 @@ struct BrandGuide {
     static bool isNeutral(const QList<qint64>& cmyk);
 
     // Comparison keys: letters and numbers only, after the steps each names.
-    // "#20" as a space, lower case, "pantone" and "®" removed: 185c.
+    // "%20" and "#20" as spaces, lower case, "pantone" and "®" removed: 185c.
     static QString pantoneKey(const QString& name);
     // A six-character subset tag and its "+" dropped, lower case.
     static QString fontKey(const QString& name);

@@ -32,7 +32,7 @@ QString withoutSubsetTag(const QString& name)
 QString BrandGuide::pantoneKey(const QString& name)
 {
     QString text = name;
-    text.replace(u"#20"_s, u" "_s);
+    text.replace(u"%20"_s, u" "_s).replace(u"#20"_s, u" "_s);
     text = text.toLower();
     text.remove(u"pantone"_s);
     text.remove(u'®');

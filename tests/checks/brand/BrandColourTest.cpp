@@ -219,6 +219,7 @@ TEST(BrandColourTest, NameKeys)
 {
     EXPECT_EQ(BrandGuide::pantoneKey(u"PANTONE® 185 C"_s), u"185c"_s);
     EXPECT_EQ(BrandGuide::pantoneKey(u"PANTONE#20185#20C"_s), u"185c"_s);
+    EXPECT_EQ(BrandGuide::pantoneKey(u"PANTONE%20185%20C"_s), u"185c"_s) << "as a guide's mark entries write spaces";
     EXPECT_EQ(BrandGuide::pantoneKey(u"Pantone Warm Red U"_s), u"warmredu"_s);
     EXPECT_EQ(BrandGuide::pantoneKey(u"Pantone"_s), QString());
 
