@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RawValues.h"
+#include "platform/media/MovieWriter.h"
 
 #include <QString>
 
@@ -24,6 +25,12 @@ public:
     // What the choice means, localized.
     QString detail() const;
     QString fileExtension() const;
+    // The container: QuickTime for movH264, MPEG-4 for the others.
+    MovieWriter::Container fileType() const
+    {
+        return value_ == movH264 ? MovieWriter::Container::quickTime : MovieWriter::Container::mp4;
+    }
+    MovieWriter::Codec codec() const { return isHEVC() ? MovieWriter::Codec::hevc : MovieWriter::Codec::h264; }
     bool isHEVC() const { return value_ == mp4HEVC; }
     int maxSide() const { return isHEVC() ? 8192 : 4096; }
     qint64 maxPixels() const { return isHEVC() ? qint64(3840) * 3840 : qint64(3072) * 3072; }

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileDescriptor.h"
+#include "platform/media/DescriptorOutput.h"
 #include "platform/text/Localization.h"
 
 #include <fcntl.h>
@@ -25,8 +26,6 @@ namespace tarnwick::MediaConvert {
 
 namespace {
 
-constexpr int kIoBufferBytes = 64 * 1024;
-
 [[noreturn]] void fail(const QString& reason)
 {
     throw Error(localized(u"The sound couldn't be written: %1"_s).arg(reason));
@@ -43,36 +42,6 @@ void check(int code)
 {
     if (code < 0)
         fail(codingReason(code));
-}
-
-int writeOut(void* opaque, uint8_t* data, int size)
-{
-    const int file = *static_cast<int*>(opaque);
-    int done = 0;
-    while (done < size) {
-        const ssize_t wrote = ::write(file, data + done, size_t(size - done));
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            return AVERROR(errno);
-        }
-        done += int(wrote);
-    }
-    return size;
-}
-
-int64_t seekOut(void* opaque, int64_t offset, int whence)
-{
-    const int file = *static_cast<int*>(opaque);
-    if (whence == AVSEEK_SIZE) {
-        const off_t here = ::lseek(file, 0, SEEK_CUR);
-        const off_t end = ::lseek(file, 0, SEEK_END);
-        if (here < 0 || end < 0 || ::lseek(file, here, SEEK_SET) < 0)
-            return AVERROR(errno);
-        return end;
-    }
-    const off_t reached = ::lseek(file, off_t(offset), whence & ~AVSEEK_FORCE);
-    return reached < 0 ? AVERROR(errno) : int64_t(reached);
 }
 
 } // namespace
@@ -97,9 +66,7 @@ struct AacFileWriter::Coding {
         av_frame_free(&frame);
         avcodec_free_context(&encoder);
         avformat_free_context(muxer);
-        if (io)
-            av_freep(&io->buffer);
-        avio_context_free(&io);
+        DescriptorOutput::close(&io);
     }
 
     // Codes `count` pending frames from `from` on (a whole coding frame, or
@@ -159,14 +126,9 @@ void AacFileWriter::open(const QByteArray& path, Format format)
     if (!codec)
         fail(u"no AAC encoder"_s);
     check(avformat_alloc_output_context2(&c.muxer, nullptr, "ipod", path.constData()));
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    if (!buffer)
+    c.io = DescriptorOutput::open(&c.fileNumber);
+    if (!c.io)
         fail(codingReason(AVERROR(ENOMEM)));
-    c.io = avio_alloc_context(buffer, kIoBufferBytes, 1, &c.fileNumber, nullptr, writeOut, seekOut);
-    if (!c.io) {
-        av_free(buffer);
-        fail(codingReason(AVERROR(ENOMEM)));
-    }
     c.muxer->pb = c.io;
     c.muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
 

@@ -1,4 +1,5 @@
 #include "capture/recorder/RecordingOptions.h"
+#include "support/RealRefusals.h"
 #include "support/TempHome.h"
 
 #include "platform/files/NativePath.h"
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +110,41 @@ TEST_F(RecordingOptionsTest, AnUnusableDestinationSavesIntoMovies)
         EXPECT_EQ(options.folder(fileURL(pane)), fileURL(movies)) << qPrintable(folder);
         EXPECT_EQ(options.destination(), RecordingDestination::custom) << "the setting stays";
     }
+}
+
+TEST_F(RecordingOptionsTest, AFolderTheUserCannotWriteInSavesIntoMovies)
+{
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(movies);
+    QDir().mkpath(desktop);
+    const QString locked = temp.folder(u"locked"_s);
+    const QString own = temp.folder(u"own"_s);
+    // Permissions never refuse root: the folders are looked at as nobody,
+    // who may pass through every folder above them.
+    for (const QString& path : {temp.path(), home.path(), locked, desktop, movies})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0) << qPrintable(path);
+    test::giveToNobody(own);
+    RecordingOptions options(defaults);
+    auto chosenByNobody = [&](const std::optional<QUrl>& active) {
+        const std::optional<QByteArray> answer =
+            test::runAsNobody([&] { return localPath(options.folder(active)).toUtf8(); });
+        return answer ? QString::fromUtf8(*answer) : QString();
+    };
+    options.setDestination(RecordingDestination::custom);
+    options.setCustomFolder(fileURL(own));
+    const QString ownChosen = chosenByNobody(std::nullopt);
+    if (ownChosen.isEmpty())
+        GTEST_SKIP() << "privileges cannot be dropped here";
+    EXPECT_EQ(ownChosen, own) << "a folder nobody may write in is taken";
+    options.setCustomFolder(fileURL(locked));
+    EXPECT_EQ(chosenByNobody(std::nullopt), movies) << "read-only custom folder";
+    options.setDestination(RecordingDestination::desktop);
+    EXPECT_EQ(chosenByNobody(std::nullopt), movies) << "unwritable Desktop";
+    options.setDestination(RecordingDestination::currentFolder);
+    EXPECT_EQ(chosenByNobody(fileURL(locked)), movies) << "read-only active folder";
+    EXPECT_EQ(chosenByNobody(fileURL(own)), own);
+    EXPECT_EQ(options.destination(), RecordingDestination::currentFolder);
 }
 
 } // namespace
