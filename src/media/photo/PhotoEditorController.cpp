@@ -315,6 +315,24 @@ void PhotoEditorController::setThinking(const QString& text)
     storeObserved(this, thinking_, text, &PhotoEditorController::thinkingChanged);
 }
 
+quint64 PhotoEditorController::beginThinking(const QString& text)
+{
+    thinkers_.emplace_back(++lastThinker_, text);
+    setThinking(text);
+    return lastThinker_;
+}
+
+void PhotoEditorController::endThinking(quint64 work)
+{
+    std::erase_if(thinkers_, [work](const auto& thinker) { return thinker.first == work; });
+    setThinking(thinkers_.empty() ? QString() : thinkers_.back().second);
+}
+
+void PhotoEditorController::setStatus(const QString& text)
+{
+    storeObserved(this, status_, text, &PhotoEditorController::statusChanged);
+}
+
 QSize PhotoEditorController::outputSize() const
 {
     if (source_.isNull())

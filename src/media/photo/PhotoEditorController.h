@@ -6,6 +6,7 @@
 #include "media/photo/PhotoEditorChoices.h"
 #include "media/photo/PhotoHistory.h"
 #include "media/photo/PhotoSelection.h"
+#include "media/photo/SubjectMasker.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -106,6 +108,12 @@ public:
     const PhotoEdit& edit() const { return edit_; }
     void setEdit(PhotoEdit edit);
     PhotoAssets& assets() const { return *assets_; }
+    // The same assets for work that may outlive the editor.
+    std::shared_ptr<const PhotoAssets> sharedAssets() const { return assets_; }
+    // What tells the subject from the background; one that finds none
+    // unless another is set.
+    const std::shared_ptr<const SubjectMasker>& subjectMasker() const { return masker_; }
+    void setSubjectMasker(std::shared_ptr<const SubjectMasker> masker) { masker_ = std::move(masker); }
 
     // The last accepted preview (null when its render gave none) and its
     // 256 luminance bins (empty then).
@@ -139,6 +147,12 @@ public:
     // The canvas's busy badge; empty hides it.
     const QString& thinking() const { return thinking_; }
     void setThinking(const QString& text);
+    // Work that shows the busy badge while it runs: begun with its text,
+    // ended with the number begin gave. Two may overlap (a copy during a
+    // subject search); the badge shows the newest one still running, so
+    // the first to end never hides the other's.
+    quint64 beginThinking(const QString& text);
+    void endThinking(quint64 work);
 
     const PhotoHistory& history() const { return history_; }
     void undo();
@@ -153,6 +167,8 @@ public:
     bool dirty() const { return !(edit_ == savedEdit_); }
     bool saving() const { return saving_; }
     const QString& status() const { return status_; }
+    // The one-line message under the top bar's title.
+    void setStatus(const QString& text);
     // Nothing before the picture is loaded or while a save runs.
     void save(bool asCopy);
 
@@ -241,6 +257,9 @@ private:
     std::optional<PhotoSelection> selection_;
     PhotoLayerTool layerTool_ = PhotoLayerTool::move;
     QString thinking_;
+    std::vector<std::pair<quint64, QString>> thinkers_;
+    quint64 lastThinker_ = 0;
+    std::shared_ptr<const SubjectMasker> masker_ = std::make_shared<SubjectMasker>();
 
     PhotoHistory history_;
     std::chrono::steady_clock::duration settleEnd_{};

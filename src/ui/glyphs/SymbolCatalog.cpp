@@ -252,6 +252,11 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"rectangle.fill", "media-playback-stop-symbolic"},
     {"circle.fill", "media-record-symbolic"},
     {"nosign", "action-unavailable-symbolic"},
+    // Its canvas tools: a grip to drag layers, the dashed shapes of the
+    // selections (the theme has no dashed circle) and a pen drawing a loop.
+    {"arrow.up.and.down.and.arrow.left.and.right", "list-drag-handle-symbolic"},
+    {"circle.dashed", "radio-symbolic"},
+    {"lasso", "input-tablet-symbolic"},
 
     // The check and the submenu arrow of menu rows.
     {"checkmark", "object-select-symbolic"},

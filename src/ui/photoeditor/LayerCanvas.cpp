@@ -24,6 +24,7 @@ void LayerCanvas::setImageRect(const QRectF& rect)
         return;
     rect_ = rect;
     update();
+    Q_EMIT imageRectChanged();
 }
 
 PictureMapping LayerCanvas::mapping() const

@@ -46,6 +46,9 @@ public:
     QPointF toView(PhotoPoint point) const;
     PhotoPoint toCanvas(QPointF location) const;
 
+Q_SIGNALS:
+    void imageRectChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "media/photo/PhotoEditorController.h"
 #include "media/photo/PhotoLayerActions.h"
+#include "media/photo/PhotoSelectionActions.h"
 #include "ui/photoeditor/EditSection.h"
 
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ LayersPanel::LayersPanel(PhotoEditorController& editor, Contents contents, QWidg
 {
     add_ = new EditSection(u"Add"_s, std::nullopt, [this] { PhotoLayerActions::clearLayers(editor_); }, made(contents_.add));
     layers_ = new EditSection(u"Layers"_s, std::nullopt, [this] { PhotoLayerActions::clearLayers(editor_); }, made(contents_.layers));
-    select_ = new EditSection(u"Select"_s, std::nullopt, [this] { editor_.setSelection(std::nullopt); },
+    select_ = new EditSection(u"Select"_s, std::nullopt, [this] { PhotoSelectionActions::deselect(editor_); },
                               made(contents_.select));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -20,10 +20,12 @@
 #include "ui/photoeditor/FontPicker.h"
 #include "ui/photoeditor/LayerArrangement.h"
 #include "ui/photoeditor/LayerInspector.h"
+#include "ui/photoeditor/LayerOverlay.h"
 #include "ui/photoeditor/MarkupCanvas.h"
 #include "ui/photoeditor/PanelColumn.h"
 #include "ui/photoeditor/PhotoCanvas.h"
 #include "ui/photoeditor/PhotoTopBar.h"
+#include "ui/photoeditor/SelectSection.h"
 #include "ui/photoeditor/SheetSymbolButton.h"
 #include "ui/tools/ToolTabJob.h"
 
@@ -67,7 +69,9 @@ PhotoEditorView::PhotoEditorView(AppState& app, QUrl url, ToolTab* tool, LayersP
                                         nullptr, this);
 
     topBar_ = new PhotoTopBar(*editor_, !tool);
-    canvas_ = new PhotoCanvas(*editor_, std::move(layerCanvas));
+    overlay_ = new LayerOverlay(*editor_, this);
+    canvas_ = new PhotoCanvas(*editor_, overlay_->handlers(std::move(layerCanvas)));
+    overlay_->attach(canvas_->layers());
     sideDivider_ = new ThemeDivider(Qt::Vertical);
     stackDivider_ = new ThemeDivider(Qt::Horizontal);
     chooseFiles_ = [this](FileOps::FilesQuestion question) { return FilesChooser::present(question, window()); };
@@ -163,6 +167,8 @@ LayersPanel::Contents PhotoEditorView::standardLayers(LayersPanel::Contents give
         given.inspector = [this](std::size_t index) {
             return new LayerInspector(*editor_, index, FontPicker::families());
         };
+    if (!given.select)
+        given.select = [this] { return new SelectSection(*editor_); };
     if (!given.resetLook)
         given.resetLook = [this](std::size_t index) { PhotoLayerActions::resetLayerLook(*editor_, index); };
     return given;

@@ -17,6 +17,7 @@ namespace tarnwick {
 class AppState;
 class TabModel;
 class PanelColumn;
+class LayerOverlay;
 class PhotoCanvas;
 class PhotoEditorController;
 class PhotoTopBar;
@@ -50,7 +51,9 @@ class ToolTabJob;
 // - The Layers panel adds, lists, arranges and inspects layers; a group
 //   of `layers` given by the caller takes the place of the standard one.
 //   "Image…" asks for pictures (several) in the folder a save would reveal
-//   in, and adds the readable ones at the canvas centre.
+//   in, and adds the readable ones at the canvas centre. Over the picture
+//   the LayerOverlay draws and drags, filling in the layer canvas handlers
+//   the caller did not give; the Select group is SelectSection's.
 // Main thread; the state outlives the view.
 class PhotoEditorView : public QWidget {
     Q_OBJECT
@@ -71,6 +74,7 @@ public:
     bool isNarrow() const { return narrow_; }
     PhotoTopBar& topBar() const { return *topBar_; }
     PhotoCanvas& canvas() const { return *canvas_; }
+    LayerOverlay& layerOverlay() const { return *overlay_; }
     PanelColumn& column() const { return *column_; }
     QScrollArea& scroller() const { return *scroll_; }
     // None until loading failed.
@@ -110,6 +114,7 @@ private:
     PhotoEditorController* editor_;
     PhotoTopBar* topBar_;
     QWidget* body_;
+    LayerOverlay* overlay_;
     PhotoCanvas* canvas_;
     ThemeDivider* sideDivider_;
     ThemeDivider* stackDivider_;
