@@ -1,25 +1,14 @@
 #include "checks/brand/BaseFamily.h"
 #include "checks/brand/BrandGuide.h"
+#include "checks/brand/GuideText.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
-namespace {
 
-// The letters and numbers of a text, by their Unicode properties.
-QString lettersAndNumbers(const QString& text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
-        const char32_t point = pair ? QChar::surrogateToUcs4(text[index], text[index + 1]) : text[index].unicode();
-        if (QChar::isLetterOrNumber(point))
-            kept.append(text.mid(index, pair ? 2 : 1));
-        index += pair ? 1 : 0;
-    }
-    return kept;
-}
+using BrandAnalyzer::lettersAndNumbers;
+
+namespace {
 
 // A PDF's subset tag is six characters and "+": ABCDEF+Arial-Bold.
 QString withoutSubsetTag(const QString& name)
