@@ -95,14 +95,13 @@ ShelfLookup shelfOf(AppState& state)
     };
 }
 
-void completeForCommand(Context& context, AppState& state, const QString& command)
+void completeForCommand(Context& context, AppState& state, const QString& command, Tools bundle)
 {
-    context.tools = Tools::make(context.driveStorage);
+    context.tools = std::move(bundle);
     context.tools.shareHistory = state.sharing().shareHistory();
     context.tools.sharer = [shelf = shelfOf(state)](QList<QUrl> files, std::optional<ShareDestination> via) {
         return share(std::move(files), via, shelf);
     };
-    context.tools.lucidLinks = [](QList<QUrl> files) { return lucidLinks(std::move(files)); };
     context.languages = replyLanguages(command);
 }
 

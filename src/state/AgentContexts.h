@@ -48,11 +48,11 @@ FolderSummary folderSummary(const AppState& state, PaneSide side);
 // A virtual listing's title, else the last component of the tab's folder.
 QString tabTitle(const TabModel& tab);
 
-// Completes a context for the submitted command: the full tool services,
-// with the state's share history, its share shelf as the sharer and the
-// LucidLink client, and the languages the command asks for
-// (replyLanguages). Main thread only.
-void completeForCommand(Context& context, AppState& state, const QString& command);
+// Completes a context for the submitted command: the command's tool
+// services (`bundle`, Tools::make's, built off the main thread) with the
+// state's share history and its share shelf as the sharer, and the
+// languages the command asks for (replyLanguages). Main thread only.
+void completeForCommand(Context& context, AppState& state, const QString& command, Tools bundle);
 
 // The share shelf of `state` as the share service sees it, holding the
 // state weakly: none once it is gone. Main thread only.

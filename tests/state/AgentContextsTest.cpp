@@ -48,8 +48,9 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.7f);
     EXPECT_FALSE(context.clipboardLink);
 
-    // Submitted, the command completes it.
-    Agent::completeForCommand(context, state(), u"Переименуй по-чешски"_s);
+    // Submitted, the command completes it with its bundle.
+    Agent::completeForCommand(context, state(), u"Переименуй по-чешски"_s,
+                              Agent::Tools::make(context.driveStorage, u"qwen2.5vl:7b"_s));
     EXPECT_EQ(context.languages, (VisionLM::Languages{u"cs"_s, u"ru"_s}));
     EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.78f);
     EXPECT_EQ(context.tools.shareHistory, state().sharing().shareHistory());

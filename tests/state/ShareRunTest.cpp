@@ -486,7 +486,7 @@ protected:
     StepResult<QString> share(const QList<QUrl>& files, std::optional<D> via = std::nullopt)
     {
         Agent::Context context = Agent::makeContext(state, state.activeSide(), {});
-        Agent::completeForCommand(context, state, u"share it"_s);
+        Agent::completeForCommand(context, state, u"share it"_s, Agent::Tools(context.driveStorage));
         return runTask(context.tools.sharer(files, via));
     }
 };

@@ -9,8 +9,6 @@ Tools toolsForServer(Tools tools, const OllamaClient::Status& status, const QStr
         tools.summarizer = nullptr;
         tools.explainer = nullptr;
     }
-    tools.looks = nullptr;
-    tools.embedder = nullptr;
     return tools;
 }
 

@@ -35,9 +35,10 @@ namespace tarnwick::Agent {
 // its function is empty (its pointer null): the preview that needs it words
 // that as the step's problem instead of failing. No service throws: a
 // failure is an absent answer, or a failed StepResult for `sharer` and
-// `clipper`. The record is made on the main thread and is a value after;
-// the suspending services resume their caller with the answer, and
-// `driveID` and `modified` answer at once on any thread.
+// `clipper`. The record is a value, copied freely and called from any
+// thread with an event loop (`clipper` the main thread's): the suspending
+// services resume their caller with the answer, and `driveID` and
+// `modified` answer at once.
 struct Tools {
     // A proposed name, a description and tags of a file in the languages
     // asked for; none when the model cannot answer.
@@ -86,11 +87,18 @@ struct Tools {
     // folders directly in `cloudStorage`) and `modified` present.
     explicit Tools(const QUrl& cloudStorage);
 
-    // The record a submitted command gets: the default one with the
-    // threshold of the image model in use. The services whose engines are
-    // not part of the program yet stay absent, and so do those the command
-    // bar adds itself (sharer, clipper, share history).
-    static Tools make(const QUrl& cloudStorage);
+    // The bundle a submitted command gets, built once for it: every
+    // service present but `looks` and `embedder`, which share one new
+    // embedding cache and come only when the image model in use runs here
+    // and is installed; the threshold of that model; the names of the
+    // preflight profiles (built-in, then the user's) and of the brand
+    // guides, in their stores' order. The services that ask the local
+    // model name `visionModel` and make their own client (at the server
+    // the settings name) per call. Those the command bar adds itself
+    // (sharer, clipper, share history) stay absent. Never fails; reads the
+    // disk (profiles, guides, the model's folder, the document index):
+    // a worker thread.
+    static Tools make(const QUrl& cloudStorage, const QString& visionModel);
 
     // 0.7 for the large image model, whose likenesses run lower; 0.78 for
     // every other one.

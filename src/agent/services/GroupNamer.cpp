@@ -1,6 +1,7 @@
 #include "agent/services/GroupNamer.h"
 
 #include "agent/services/FolderNames.h"
+#include "llm/prompts/ReplyLanguage.h"
 #include "platform/threads/OnWorkPool.h"
 #include "search/vlm/VisionDescriber.h"
 #include "search/vlm/VisionPreviews.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr char kSchema[] = R"({"type":"object","properties":{"name":{"type":"string"}},"required":["name"]})";
 constexpr int kPredicted = 1500;
-
-QString languageName(const QString& language)
-{
-    if (language == u"ru"_s)
-        return u"Russian"_s;
-    if (language == u"cs"_s)
-        return u"Czech"_s;
-    return u"English"_s;
-}
 
 // The Base64 JPEG of the sheet of the first pictures; empty without any.
 QByteArray sheetOf(const QList<QUrl>& files)
@@ -64,7 +56,7 @@ QString groupNamerPrompt(const QString& language)
 {
     return u"These pictures were grouped together in a file manager. Return JSON {\"name\": \"...\"}: a folder "
            "name in "_s
-           + languageName(language)
+           + replyLanguageName(language)
            + u", 1–3 words, first letter capitalized, a plural noun saying what they have in common (\"Owls\", "
              "\"Night streets\", \"Logos\", \"Портреты\")."_s;
 }

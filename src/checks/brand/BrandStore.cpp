@@ -87,11 +87,18 @@ QList<BrandGuide> BrandStore::list() const
     return guides;
 }
 
+std::optional<BrandGuide> BrandStore::guide(const QString& id) const
+{
+    if (!isUsableName(id))
+        return std::nullopt;
+    return readGuide(folderOf(id));
+}
+
 std::optional<BrandGuide> BrandStore::current() const
 {
-    if (const std::optional<QString> id = defaults_->text(kCurrentKey); id && isUsableName(*id)) {
-        if (std::optional<BrandGuide> guide = readGuide(folderOf(*id)))
-            return guide;
+    if (const std::optional<QString> id = defaults_->text(kCurrentKey)) {
+        if (std::optional<BrandGuide> found = guide(*id))
+            return found;
     }
     QList<BrandGuide> guides = list();
     if (guides.isEmpty())

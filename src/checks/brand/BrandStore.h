@@ -57,6 +57,9 @@ public:
     // without a readable brand.json and refused ids are passed over; a
     // folder's name need not be its guide's id.
     QList<BrandGuide> list() const;
+    // The guide in the folder named by `id` when `id` is a single entry
+    // name and that folder's brand.json reads; none otherwise.
+    std::optional<BrandGuide> guide(const QString& id) const;
     // The guide named by "currentBrandID" when its brand.json reads, else
     // the newest guide; none without guides.
     std::optional<BrandGuide> current() const;

@@ -1,6 +1,7 @@
 #include "media/documents/DocumentSummary.h"
 
 #include "llm/clients/OllamaClient.h"
+#include "llm/prompts/ReplyLanguage.h"
 #include "llm/schemas/SchemaSplice.h"
 
 #include <QJsonArray>
@@ -22,20 +23,11 @@ const QStringList& typeKeys()
     return keys;
 }
 
-QString languageName(const QString& lang)
-{
-    if (lang == u"ru")
-        return u"Russian"_s;
-    if (lang == u"cs")
-        return u"Czech"_s;
-    return u"English"_s;
-}
-
 } // namespace
 
 QString prompt(const QString& lang)
 {
-    const QString language = languageName(lang);
+    const QString language = replyLanguageName(lang);
     return QStringList{
         u"You read the start of a document for a file manager and return JSON only."_s,
         u"- type: one of "_s + typeKeys().join(u", "_s) + u"."_s,

@@ -1,6 +1,7 @@
 #include "search/vlm/VisionDescriber.h"
 
 #include "core/files/FolderPaths.h"
+#include "llm/prompts/ReplyLanguage.h"
 #include "llm/schemas/SchemaSplice.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Graphemes.h"
@@ -32,18 +33,9 @@ const QByteArray kSchema =
     R"({"type":"object","properties":{"name":{"type":"string"},"description":{"type":"string"},)"
     R"("tags":{"type":"array","items":{"type":"string"},"maxItems":8}},"required":["name","description","tags"]})";
 
-QString languageWord(const QString& code)
-{
-    if (code == u"ru")
-        return QStringLiteral("Russian");
-    if (code == u"cs")
-        return QStringLiteral("Czech");
-    return QStringLiteral("English");
-}
-
 QString nameWords(const Languages& languages)
 {
-    const QString word = languageWord(languages.name);
+    const QString word = replyLanguageName(languages.name);
     return languages.name == u"en" ? word : word + QStringLiteral(" (not English)");
 }
 
@@ -60,7 +52,7 @@ QString filled(QString prompt, const Languages& languages)
 {
     return prompt.replace(u"{N}"_qs, nameWords(languages))
         .replace(u"{E}"_qs, nameExamples(languages.name))
-        .replace(u"{T}"_qs, languageWord(languages.text));
+        .replace(u"{T}"_qs, replyLanguageName(languages.text));
 }
 
 bool inCleaningSet(char32_t c)

@@ -13,16 +13,12 @@
 #include "agent/planner/SafeZoneRescue.h"
 #include "agent/preview/PlanPreview.h"
 #include "agent/preview/ScopeQuestion.h"
-#include "agent/services/EmbeddingServices.h"
-#include "agent/services/GroupNamer.h"
 #include "agent/services/PronounRules.h"
 #include "agent/services/ScopeRefusal.h"
 #include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
 #include "llm/clients/OllamaClient.h"
-#include "media/documents/DocumentIndex.h"
 #include "platform/threads/OnWorkPool.h"
-#include "search/semantic/SemanticMatch.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/text/Localization.h"
 #include "state/AgentContexts.h"
@@ -73,9 +69,6 @@ void VoiceSession::submit()
     const auto* centre = qobject_cast<const VoiceCommandCenter*>(parent());
     Agent::Context context = Agent::makeContext(app, side_, centre ? centre->memory() : Agent::CommandMemory{});
     Agent::FolderSummary summary = Agent::folderSummary(app, side_);
-    Agent::completeForCommand(context, app, command);
-    tools_ = context.tools;
-    languages_ = context.languages;
     // Also a run still going: its report comes back, but no longer as this
     // session's phase.
     cancel();
@@ -96,21 +89,17 @@ QCoro::Task<> VoiceSession::makePlan(QPointer<VoiceSession> session, std::shared
     if (work->flag->isCancelled())
         co_return;
     const QString visionModel = VisionWarmUp::currentVisionModel(defaults);
-    context.tools = Agent::toolsForServer(std::move(context.tools), status, visionModel);
-    context.tools.groupNamer = [visionModel, server](QList<QUrl> files, QString language) {
-        return Agent::nameGroup(std::move(files), std::move(language), visionModel, server);
-    };
-    // Made on first use, the document index opens its database: not here.
-    const auto documents = [] { return std::shared_ptr<const DocumentIndex>(DocumentIndex::shared()); };
-    context.tools.documents = co_await onWorkPool(documents);
-    // Whether the image-text model is installed reads its folder.
-    const auto semantic = [] { return SemanticMatch::semanticMatcher().has_value(); };
-    if (co_await onWorkPool(semantic))
-        Agent::addEmbeddingServices(context.tools, std::make_shared<Agent::EmbeddingCache>());
-    if (work->flag->isCancelled())
+    // The bundle reads the profiles, the guides, the model's folder and
+    // opens the document index: not here.
+    const QUrl storage = context.driveStorage;
+    const auto building = [storage, visionModel] { return Agent::Tools::make(storage, visionModel); };
+    Agent::Tools bundle = co_await onWorkPool(building);
+    if (work->flag->isCancelled() || !session || !session->app_)
         co_return;
-    if (session)
-        session->tools_ = context.tools;
+    Agent::completeForCommand(context, *session->app_, command,
+                              Agent::toolsForServer(std::move(bundle), status, visionModel));
+    session->tools_ = context.tools;
+    session->languages_ = context.languages;
 
     const QString message =
         Agent::contextMessage(command, summary.title, summary.names, summary.selected, summary.other,

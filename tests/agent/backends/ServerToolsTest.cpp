@@ -38,9 +38,9 @@ TEST(ServerToolsTest, TheModelServicesGoWhenTheServerOrTheVisionModelIsMissing)
         EXPECT_EQ(bool(tools.seer), entry.modelServices) << entry.name;
         EXPECT_EQ(bool(tools.summarizer), entry.modelServices) << entry.name;
         EXPECT_EQ(bool(tools.explainer), entry.modelServices) << entry.name;
-        // No semantic model ships: these go whatever the server says.
-        EXPECT_FALSE(tools.looks) << entry.name;
-        EXPECT_FALSE(tools.embedder) << entry.name;
+        // The image model is the program's own, whatever the server says.
+        EXPECT_TRUE(tools.looks) << entry.name;
+        EXPECT_TRUE(tools.embedder) << entry.name;
         EXPECT_TRUE(tools.groupNamer) << entry.name;
         EXPECT_TRUE(tools.driveID) << entry.name;
     }

@@ -1,5 +1,6 @@
 #include "agent/planner/AgentContext.h"
 #include "agent/planner/AgentTools.h"
+#include "agent/planner/ToolPresence.h"
 #include "platform/files/NativePath.h"
 #include "support/UserXattrTest.h"
 
@@ -14,14 +15,7 @@ namespace {
 
 class AgentToolsTest : public test::TempFolderTest {};
 
-// Which services are present, in the record's order.
-QList<bool> presence(const Tools& tools)
-{
-    return {bool(tools.seer),       bool(tools.summarizer), bool(tools.documents), bool(tools.colors),
-            bool(tools.looks),      bool(tools.embedder),   bool(tools.groupNamer), bool(tools.searcher),
-            bool(tools.checker),    bool(tools.explainer),  bool(tools.sharer),     bool(tools.clipper),
-            bool(tools.lucidLinks), bool(tools.driveID),    bool(tools.modified)};
-}
+using test::presence;
 
 const QList<bool> kOnlyDriveAndDates{false, false, false, false, false, false, false, false,
                                      false, false, false, false, false, true,  true};
@@ -64,19 +58,13 @@ TEST_F(AgentToolsDriveTest, DriveIdentifiersComeOnlyFromADriveFolderOfTheStorage
     EXPECT_EQ(tools.driveID(fileURL(inDropbox)), QString());
 }
 
+// The bundle itself, built from the stores and the installed model, is
+// ToolsBundleTest's.
 TEST_F(AgentToolsTest, TheFullRecordTakesTheThresholdOfTheImageModelInUse)
 {
     EXPECT_FLOAT_EQ(Tools::contentThresholdFor(u"siglip2-so400m-patch16-384"_s), 0.7f);
     EXPECT_FLOAT_EQ(Tools::contentThresholdFor(u"siglip2-base-patch16-256"_s), 0.78f);
     EXPECT_FLOAT_EQ(Tools::contentThresholdFor(u"siglip2-so400m"_s), 0.78f);
-
-    // No model catalogue yet: the base model is the one in use; the index's
-    // search joins, and the services whose engines are missing stay absent.
-    const Tools tools = Tools::make(fileURL(temp.path()));
-    EXPECT_FLOAT_EQ(tools.contentThreshold, 0.78f);
-    QList<bool> expected = kOnlyDriveAndDates;
-    expected[7] = true;
-    EXPECT_EQ(presence(tools), expected);
 }
 
 TEST_F(AgentToolsTest, OnlyALinkToAVideoSiteIsTheClipboardLink)

@@ -172,9 +172,9 @@ TEST_F(CommandPlanningTest, AStepWithAProblemIsMarkedInTheHistoryAndCannotRun)
 {
     temp.file(u"Work/photo.jpg"_s, "jpg");
     work({u"photo.jpg"_s});
-    // No vision model can describe the picture here.
-    answerPlans({R"({"steps":[{"tool":"describe","source":"selection"}]})"});
-    VoiceSession& asked = plan(u"describe the selected photo"_s);
+    // No check profile and no brand guide has that name.
+    answerPlans({R"({"steps":[{"tool":"preflight","against":"Cinema DCP","source":"selection"}]})"});
+    VoiceSession& asked = plan(u"check the selected photo for cinema"_s);
     ASSERT_EQ(asked.phase().kind, Kind::plan);
     const Agent::Preview& step = asked.phase().previews.first();
     ASSERT_TRUE(step.problem);
@@ -279,9 +279,10 @@ TEST_F(CommandPlanningTest, ASafeZoneCommandTheModelDeclinesBecomesOneCheckOfThe
         Agent::Source source;
         QString against;
     } cases[] = {
-        {u"Не залезают ли титры в сейф-зону ТикТок?"_s, {u"clip.mp4"_s}, Agent::Source::selection, u"TikTok"_s},
+        // The platform named becomes the profile of that name.
+        {u"Не залезают ли титры в сейф-зону ТикТок?"_s, {u"clip.mp4"_s}, Agent::Source::selection, u"TikTok 9:16"_s},
         {u"проверь безопасную зону"_s, {u"clip.mp4"_s}, Agent::Source::selection, u""_s},
-        {u"check the safe zone for TikTok"_s, {u"clip.mp4"_s}, Agent::Source::selection, u"TikTok"_s},
+        {u"check the safe zone for TikTok"_s, {u"clip.mp4"_s}, Agent::Source::selection, u"TikTok 9:16"_s},
         {u"zkontroluj bezpečnou zónu"_s, {}, Agent::Source::match, u""_s},
         {u"are the titles inside the safe-zone?"_s, {}, Agent::Source::match, u""_s},
     };

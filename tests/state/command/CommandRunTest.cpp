@@ -73,8 +73,9 @@ TEST_F(CommandRunTest, RunDoesNothingUnlessARunnablePlanIsShown)
 {
     temp.file(u"Work/photo.jpg"_s, "jpg");
     show(*state().left().activeTab(), u"Work"_s, {u"photo.jpg"_s});
-    answerPlans({R"({"steps":[{"tool":"describe","source":"selection"}]})"});
-    VoiceSession& asked = plan(u"describe the photo"_s);
+    // No check profile and no brand guide has that name.
+    answerPlans({R"({"steps":[{"tool":"preflight","against":"Cinema DCP","source":"selection"}]})"});
+    VoiceSession& asked = plan(u"check the photo for cinema"_s);
     ASSERT_EQ(asked.phase().kind, Kind::plan);
     asked.run();
     EXPECT_EQ(asked.phase().kind, Kind::plan) << "a step with a problem cannot run";
