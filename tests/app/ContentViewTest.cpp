@@ -1,7 +1,10 @@
 #include "MainWindowFixture.h"
 
+#include "app/MainWindow.h"
+
 #include "core/layout/WindowColumns.h"
 #include "core/theme/ThemeStore.h"
+#include "fonts/library/FontFamily.h"
 #include "state/chrome/WindowBars.h"
 #include "state/clipboard/ClipboardCommands.h"
 #include "state/sidebar/SidebarLayout.h"
@@ -25,6 +28,7 @@
 #include "ui/window/ContentView.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -164,6 +168,38 @@ TEST_F(ContentViewTest, CtrlShiftOLaysAFreshFontManagerOverThePanesAndItsCloseBu
         EXPECT_TRUE(gone.isNull());
         EXPECT_TRUE(content().panes().isVisible());
     }
+}
+
+TEST_F(ContentViewTest, TheInspectorGivesItsRoomToTheFontManagerWhoseToolbarThenFitsBesideAFamilysColumn)
+{
+    ASSERT_EQ(main->size(), MainWindow::kDefaultSize);
+    state().setShowInfoPanel(true);
+    settle();
+    ASSERT_TRUE(content().inspector().isVisible());
+    press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    FontManagerWindow* manager = content().fontManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(content().inspector().isVisible()) << "it tells of the panes, which the font manager covers";
+    EXPECT_TRUE(state().showInfoPanel()) << "the choice itself stays";
+    FontFace face;
+    face.file = QUrl::fromLocalFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    face.family = QStringLiteral("DejaVu Sans");
+    face.style = QStringLiteral("Book");
+    face.postScript = QStringLiteral("DejaVuSans");
+    face.format = QStringLiteral("TTF");
+    manager->state().chooseFamily(FontFamily{face.family, {face}});
+    settle();
+    const QRect layer = manager->rect();
+    const auto place = [manager](const QWidget& widget) { return QRect(widget.mapTo(manager, QPoint()), widget.size()); };
+    FontToolbar& toolbar = manager->toolbar();
+    EXPECT_TRUE(layer.contains(place(toolbar))) << place(toolbar).right() << " in " << layer.width();
+    EXPECT_GE(toolbar.width(), toolbar.minimumSizeHint().width());
+    EXPECT_TRUE(layer.contains(place(toolbar.closeButton())));
+    EXPECT_TRUE(layer.contains(place(toolbar.sampleField())));
+    QTest::mouseClick(&toolbar.closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(content().inspector().isVisible()) << "back with the panes";
 }
 
 TEST_F(ContentViewTest, NoNoticeStripWhileTheProgressRunsVisibly)

@@ -86,8 +86,10 @@ FontManagerWindow::~FontManagerWindow()
 
 QWidget* FontManagerWindow::makeMiddle(AppState& app)
 {
+    // No fixed least width: beside the sidebar and the information column
+    // in a default window the middle has less than its ideal, and then its
+    // toolbar's least width (its rows rearranged) is what it must keep.
     auto* middle = new QWidget(split_);
-    middle->setMinimumWidth(kMiddleLeast);
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -23,7 +23,8 @@ class ToolEmptyState;
 
 // The font manager, laid over the panes while the bars show it: a split of
 // the sidebar column (220 to 360 points, 260 at first, on the sidebar
-// colour), the middle (at least 480: the toolbar, a divider, then the
+// colour), the middle (480 at least where the layer has the room, else
+// as narrow as its toolbar allows: the toolbar, a divider, then the
 // compare view in compare mode, else the families as a list or a grid when
 // the library has a folder or a family, else "No font folders yet") and, while a family is
 // selected, its 260-point information column. Its view state is its own

@@ -22,10 +22,14 @@
 #include "ui/strips/StripText.h"
 #include "ui/theme/SegmentedChoice.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarnwick {
 namespace {
@@ -66,9 +70,14 @@ FontToolbar::FontToolbar(FontManagerState& state, WindowBars& bars, QWidget* par
     : QWidget(parent), state_(state), bars_(bars)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(8);
+    column->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
+    column->setSpacing(kRowGap);
     column->addWidget(makeFirstRow());
+    sizeRow_ = new QWidget(this);
+    auto* sizeColumn = new QVBoxLayout(sizeRow_);
+    sizeColumn->setContentsMargins(0, 0, 0, 0);
+    sizeColumn->setSpacing(kRowGap);
+    column->addWidget(sizeRow_);
     column->addWidget(makeSecondRow());
 
     FontLibrary& library = state_.library();
@@ -91,7 +100,10 @@ FontToolbar::FontToolbar(FontManagerState& state, WindowBars& bars, QWidget* par
     connect(&library, &FontLibrary::lastErrorChanged, this, [this] { showError(); });
     connect(&bars_, &WindowBars::searchFocusRequestChanged, this,
             [this] { delayedFocus(QPointer<QObject>(search_), focusing(*search_)); });
-    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); });
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
+        fitSizeLabel();
+        update();
+    });
 
     showMode();
     showSize();
@@ -125,8 +137,9 @@ QWidget* FontToolbar::makeFirstRow()
 {
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
+    firstLine_ = line;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(kFirstRowGap);
 
     modes_ = new SegmentedChoice(
         {localized(QStringLiteral("List")), localized(QStringLiteral("Grid")), compareTitle(0)},
@@ -136,6 +149,7 @@ QWidget* FontToolbar::makeFirstRow()
     line->addWidget(modes_, 0, Qt::AlignVCenter);
 
     auto* look = new QHBoxLayout;
+    look_ = look;
     look->setSpacing(4);
     light_ = new ToolbarIconButton(QStringLiteral("moon"), QStringLiteral("Light / dark preview"),
                                    [this] { state_.setLightPreview(!state_.lightPreview()); }, row);
@@ -149,26 +163,27 @@ QWidget* FontToolbar::makeFirstRow()
         look->addWidget(toggle);
     line->addLayout(look);
 
-    auto* size = new QHBoxLayout;
+    sizeGroup_ = new QWidget(row);
+    auto* size = new QHBoxLayout(sizeGroup_);
+    size->setContentsMargins(0, 0, 0, 0);
     size->setSpacing(6);
-    size->addWidget(dimSymbol(QStringLiteral("textformat.size.smaller"), 11, row), 0, Qt::AlignVCenter);
+    size->addWidget(dimSymbol(QStringLiteral("textformat.size.smaller"), 11, sizeGroup_), 0, Qt::AlignVCenter);
     slider_ = new ThemeSlider({[this] { return state_.currentSize(); },
                                [this](double value) { state_.setCurrentSize(value); }},
                               FontManagerState::kLeastSize, state_.currentUpper(), std::nullopt,
-                              ThemeSlider::Marks::none(), {}, std::nullopt, row);
+                              ThemeSlider::Marks::none(), {}, std::nullopt, sizeGroup_);
     slider_->setMinimumWidth(kSliderLeast);
     slider_->setMaximumWidth(kSliderMost);
     slider_->setAccessibleName(localized(QStringLiteral("Sample size")));
     size->addWidget(slider_, 1, Qt::AlignVCenter);
-    size->addWidget(dimSymbol(QStringLiteral("textformat.size.larger"), 13, row), 0, Qt::AlignVCenter);
+    size->addWidget(dimSymbol(QStringLiteral("textformat.size.larger"), 13, sizeGroup_), 0, Qt::AlignVCenter);
     sizeLabel_ = new StripText([] { return StripText::tracked(Typography::font(12)); },
-                               [](const QPalette&) { return Theme::text().resolve(); }, row);
-    sizeLabel_->setFixedWidth(kSizeLabelWidth);
+                               [](const QPalette&) { return Theme::text().resolve(); }, sizeGroup_);
     size->addWidget(sizeLabel_, 0, Qt::AlignVCenter);
     reset_ = new ToolbarIconButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Reset size and text"),
-                                   [this] { state_.resetPreview(); }, row);
+                                   [this] { state_.resetPreview(); }, sizeGroup_);
     size->addWidget(reset_, 0, Qt::AlignVCenter);
-    line->addLayout(size, 1);
+    line->addWidget(sizeGroup_, 1);
 
     line->addSpacing(8);
     line->addStretch(0);
@@ -182,7 +197,6 @@ QWidget* FontToolbar::makeFirstRow()
     errorStyle.lines = kErrorLines;
     error_ = new ThemeText(errorStyle, QString(), row);
     error_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    error_->setMaximumWidth(kErrorWidth);
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     error_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     line->addWidget(error_, 0, Qt::AlignVCenter);
@@ -197,6 +211,7 @@ QWidget* FontToolbar::makeFirstRow()
 QWidget* FontToolbar::makeSecondRow()
 {
     auto* row = new QWidget(this);
+    secondRow_ = row;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
@@ -204,6 +219,9 @@ QWidget* FontToolbar::makeSecondRow()
     auto* searchBox = new FontFieldBox(QStringLiteral("magnifyingglass"), row);
     searchBox->setMaximumWidth(kSearchWidth);
     search_ = plainField(localized(QStringLiteral("Search fonts")), searchBox);
+    // Its prompt stays whole however narrow the middle gets.
+    search_->setMinimumWidth(int(std::ceil(QFontMetricsF(search_->font()).horizontalAdvance(search_->placeholderText())))
+                             + kFieldSlack);
     searchBox->add(search_, 1);
     clear_ = new SymbolButton(QStringLiteral("xmark.circle.fill"), 12, [] { return Theme::textDim().resolve(); },
                               searchBox);
@@ -229,10 +247,76 @@ QWidget* FontToolbar::makeSecondRow()
     return row;
 }
 
+int FontToolbar::firstRowNeed(bool withSize) const
+{
+    // The gaps of the first row: one between neighbours, none beside its
+    // spacer and stretch, and the fixed room before the close button.
+    int need = modes_->sizeHint().width() + kFirstRowGap + look_->sizeHint().width() + kFirstRowGap
+               + kBeforeClose + close_->sizeHint().width();
+    if (withSize) {
+        need += sizeGroup_->minimumSizeHint().width() + kFirstRowGap;
+        // The failure at its widest: on one line, at most the frame's width.
+        const QString& error = state_.library().lastError();
+        if (!error.isEmpty())
+            need += std::min(kErrorWidth, int(std::ceil(QFontMetricsF(error_->styledFont()).horizontalAdvance(error))))
+                    + kFirstRowGap;
+    }
+    return need + 2 * kPadX;
+}
+
+bool FontToolbar::sizeOnFirstRow() const { return sizeGroup_->parentWidget() != sizeRow_; }
+
+void FontToolbar::placeSizeGroup()
+{
+    // Decided from the controls' own sizes, never from where they sit now,
+    // so moving them cannot change the answer.
+    const bool wide = width() >= firstRowNeed(true);
+    if (wide != sizeOnFirstRow()) {
+        if (wide) {
+            firstLine_->insertWidget(kSizeSlot, sizeGroup_, 1);
+            firstLine_->insertWidget(firstLine_->indexOf(close_), error_, 0, Qt::AlignVCenter);
+        } else {
+            auto* column = static_cast<QVBoxLayout*>(sizeRow_->layout());
+            column->addWidget(sizeGroup_);
+            column->addWidget(error_, 0, Qt::AlignRight);
+        }
+    }
+    sizeRow_->setVisible(!wide);
+    const int errorWidth = wide ? kErrorWidth : std::min(kErrorWidth, width() - 2 * kPadX);
+    if (errorWidth != errorWidth_) {
+        errorWidth_ = errorWidth;
+        showErrorText();
+    }
+    updateGeometry();
+}
+
+QSize FontToolbar::minimumSizeHint() const
+{
+    return {std::max(firstRowNeed(false), secondRow_->minimumSizeHint().width() + 2 * kPadX),
+            QWidget::minimumSizeHint().height()};
+}
+
+void FontToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSizeGroup();
+}
+
 void FontToolbar::showMode()
 {
     modes_->update();
     slider_->setRange(FontManagerState::kLeastSize, state_.currentUpper());
+    fitSizeLabel();
+}
+
+void FontToolbar::fitSizeLabel()
+{
+    // As wide as the mode's largest size reads ("600 px"), so the label
+    // neither cuts a three-digit size nor jumps as the slider moves.
+    const QFontMetricsF metrics(StripText::tracked(Typography::font(12)));
+    const int widest =
+        int(std::ceil(metrics.horizontalAdvance(FontManagerState::sizeLabel(state_.currentUpper()))));
+    sizeLabel_->setFixedWidth(std::max(kSizeLabelWidth, widest));
 }
 
 void FontToolbar::showSize()
@@ -255,10 +339,17 @@ void FontToolbar::showLook()
 
 void FontToolbar::showError()
 {
+    showErrorText();
+    placeSizeGroup();
+}
+
+void FontToolbar::showErrorText()
+{
     const QString& error = state_.library().lastError();
     // Broken where it wraps (inside a long file name too) onto at most
-    // three lines of the frame's width; the tip holds it whole.
-    error_->setText(limitedToLines(error, error_->styledFont(), kErrorWidth, kErrorLines));
+    // three lines of the room it has; the tip holds it whole.
+    error_->setMaximumWidth(errorWidth_);
+    error_->setText(limitedToLines(error, error_->styledFont(), errorWidth_, kErrorLines));
     error_->setToolTip(error);
     error_->setVisible(!error.isEmpty());
 }
@@ -273,8 +364,11 @@ void FontToolbar::showQuery()
 void FontToolbar::showSample()
 {
     const QString& text = state_.library().state().previewText;
-    if (sample_->text() != text)
+    if (sample_->text() != text) {
         sample_->setText(text);
+        // A text set from elsewhere reads from its start in a short field.
+        sample_->setCursorPosition(0);
+    }
 }
 
 void FontToolbar::showStarred()
@@ -282,6 +376,7 @@ void FontToolbar::showStarred()
     QStringList labels = modes_->labels();
     labels[2] = compareTitle(state_.library().starredFaces().size());
     modes_->setLabels(labels);
+    placeSizeGroup();
 }
 
 void FontToolbar::paintEvent(QPaintEvent*)

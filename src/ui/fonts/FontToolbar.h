@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace tarnwick {
@@ -28,6 +29,11 @@ class WindowBars;
 // and the sample-text field with its menu of ready-made texts.
 //
 // Contract:
+// - Where the first row has no room for the size controls at their least
+//   and the failure at its widest (the middle column narrows beside the
+//   sidebar and information column), both move under it, the failure
+//   wrapped to the toolbar's width, so no control is squeezed below its
+//   size or cut; its least width is that of the first row without them.
 // - It keeps nothing: every control shows the state and the library as
 //   they are and writes them back (the state's setters, the library's
 //   setPreviewText on each edit).
@@ -44,6 +50,10 @@ public:
     static constexpr int kErrorWidth = 420;
     static constexpr int kErrorLines = 3;
     static constexpr int kSearchWidth = 300;
+    static constexpr int kPadX = 12;
+    static constexpr int kPadY = 8;
+    static constexpr int kRowGap = 8;
+    static constexpr int kFirstRowGap = 12;
 
     FontToolbar(FontManagerState& state, WindowBars& bars, QWidget* parent = nullptr);
 
@@ -65,14 +75,30 @@ public:
     SymbolButton& clearButton() const { return *clear_; }
     QLineEdit& sampleField() const { return *sample_; }
     ThemedMenuButton& samplesButton() const { return *samples_; }
+    // Whether the size controls share the first row (wide enough) or sit
+    // on a row of their own under it.
+    bool sizeOnFirstRow() const;
+
+    // Narrow enough for the first row without the size controls.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeFirstRow();
     QWidget* makeSecondRow();
+    static constexpr int kSizeSlot = 2;
+    static constexpr int kBeforeClose = 8 + kFirstRowGap;
+    // A line edit's own margins around its text.
+    static constexpr int kFieldSlack = 8;
+
+    int firstRowNeed(bool withSize) const;
+    void placeSizeGroup();
+    void showErrorText();
     void showMode();
+    void fitSizeLabel();
     void showSize();
     void showLook();
     void showError();
@@ -86,6 +112,12 @@ private:
     ToolbarIconButton* light_ = nullptr;
     ToolbarIconButton* align_ = nullptr;
     ToolbarIconButton* glyphs_ = nullptr;
+    QHBoxLayout* firstLine_ = nullptr;
+    QHBoxLayout* look_ = nullptr;
+    QWidget* sizeGroup_ = nullptr;
+    QWidget* sizeRow_ = nullptr;
+    QWidget* secondRow_ = nullptr;
+    int errorWidth_ = kErrorWidth;
     ThemeSlider* slider_ = nullptr;
     StripText* sizeLabel_ = nullptr;
     ToolbarIconButton* reset_ = nullptr;

@@ -14,8 +14,9 @@ ToolEmptyState::ToolEmptyState(const QString& symbol, const QString& title, cons
                                QWidget* parent)
     : QWidget(parent)
     , symbol_(new GlyphImage(symbol, kSymbolSize, Theme::textDim().resolve()))
-    , title_(new ThemeText({.size = 17, .weight = QFont::Bold, .face = ThemeText::Face::interface, .tracking = true},
-                           title))
+    , title_(new ThemeText(
+          {.size = 17, .weight = QFont::Bold, .face = ThemeText::Face::interface, .tracking = true, .wraps = true},
+          title))
     , description_(new ThemeText(
           {.size = 13, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }, .wraps = true},
           description))
@@ -26,17 +27,19 @@ ToolEmptyState::ToolEmptyState(const QString& symbol, const QString& title, cons
     column->setSpacing(10);
     column->addStretch(1);
     column->addWidget(symbol_, 0, Qt::AlignHCenter);
-    column->addWidget(title_, 0, Qt::AlignHCenter);
-    // Centred by stretches rather than by alignment, so the column gives
-    // the wrapped text the height its lines need at the width it gets.
-    description_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    description_->setMaximumWidth(kDescriptionWidth);
-    description_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* centred = new QHBoxLayout;
-    centred->addStretch(1);
-    centred->addWidget(description_, 100);
-    centred->addStretch(1);
-    column->addLayout(centred);
+    // Both texts centred by stretches rather than by alignment, so the
+    // column gives a wrapped text the height its lines need at the width it
+    // gets: a title longer than a narrow column wraps too.
+    for (ThemeText* text : {title_, description_}) {
+        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        text->setMaximumWidth(kDescriptionWidth);
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* centred = new QHBoxLayout;
+        centred->addStretch(1);
+        centred->addWidget(text, 100);
+        centred->addStretch(1);
+        column->addLayout(centred);
+    }
     column->addStretch(1);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this,
             [this] { symbol_->setInk(Theme::textDim().resolve()); });

@@ -252,7 +252,10 @@ void ContentView::showSideColumns()
 {
     sidebarColumn_->setVisible(app_.sidebar().showSidebar());
     sidebarColumn_->setFixedWidth(int(WindowColumns::sidebarWidth(sidebarColumnWidth())));
-    inspectorColumn_->setVisible(app_.showInfoPanel());
+    // The inspector tells of the panes' selection; while the font manager
+    // covers the panes it gives its room to the font manager's own columns,
+    // and comes back with the panes.
+    inspectorColumn_->setVisible(app_.showInfoPanel() && !app_.bars().showFontManager());
     // Laid out in whole points; the stored width keeps its fraction.
     inspectorColumn_->setFixedWidth(int(std::lround(WindowColumns::inspectorWidth(inspectorColumnWidth()))));
     schedulePlace();
@@ -317,6 +320,7 @@ void ContentView::showFontManager()
         fontManager_ = nullptr;
     }
     panes_->setVisible(!shown);
+    showSideColumns();
 }
 
 OverlayHost* ContentView::overlay() const { return overlay_ && !overlay_->isLeaving() ? overlay_.data() : nullptr; }

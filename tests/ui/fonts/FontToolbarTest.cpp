@@ -36,6 +36,29 @@ protected:
         return *made;
     }
     double savedSize() const { return FontLibraryState::read(stateFile()).state.previewSize; }
+    // Fails an activation with a long message: a name of 255 bytes, taken
+    // in the link folder by another's file, leaves no free link name short
+    // enough to be made. Gives the name.
+    QString failActivation()
+    {
+        const QString longName = QString(251, u'b') + QStringLiteral(".ttf");
+        const QString font = temp.file(longName, dejavu("DejaVuSans.ttf"));
+        const QString links = XdgFolders::dataHome() + QStringLiteral("/fonts/Tarnwick");
+        QDir().mkpath(links);
+        QFile taken(links + u'/' + longName);
+        EXPECT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        library().setActive(true, QList<QUrl>{fileURL(font)});
+        return longName;
+    }
+    // The toolbar at `width`, as high as it then asks, laid out.
+    static void fit(Bar& bar, int width)
+    {
+        bar.resize(width, bar.sizeHint().height());
+        settle();
+        bar.resize(width, bar.sizeHint().height());
+        settle();
+    }
     void setListSize(double size)
     {
         FontLibraryState next = library().state();
@@ -267,18 +290,9 @@ TEST_F(FontToolbar, ASearchFocusRequestFocusesTheSearchField)
 
 TEST_F(FontToolbar, ALongActivationFailureWrapsToThreeLinesWithin420PointsAndCanBeSelected)
 {
-    // A name of 255 bytes, taken in the link folder by another's file: the
-    // next free link name is too long to be made, so activation fails.
-    const QString longName = QString(251, u'b') + QStringLiteral(".ttf");
-    const QString font = temp.file(longName, dejavu("DejaVuSans.ttf"));
-    const QString links = XdgFolders::dataHome() + QStringLiteral("/fonts/Tarnwick");
-    QDir().mkpath(links);
-    QFile taken(links + u'/' + longName);
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.close();
     Bar& bar = toolbar();
     EXPECT_FALSE(bar.errorText().isVisible());
-    library().setActive(true, QList<QUrl>{fileURL(font)});
+    const QString longName = failActivation();
     const QString error = library().lastError();
     ASSERT_TRUE(error.startsWith(longName)) << error.toStdString();
     // The window's layout gives the toolbar the height it now asks for.
@@ -295,6 +309,63 @@ TEST_F(FontToolbar, ALongActivationFailureWrapsToThreeLinesWithin420PointsAndCan
     EXPECT_GT(text.height(), std::ceil(2 * line)) << "it wraps";
     EXPECT_TRUE(text.textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(text.ink(), Theme::dangerText());
+}
+
+TEST_F(FontToolbar, FromItsLeastWidthUpNoControlIsSqueezedOrCutAndTheSizeRowJoinsTheFirstWhenThereIsRoom)
+{
+    scanned();
+    for (const char* name : {"DejaVuSans", "DejaVuSerif", "DejaVuSansMono"})
+        library().toggleFavoriteFace(face(QString::fromUtf8(name)));
+    Bar& bar = toolbar();
+    const int least = bar.minimumSizeHint().width();
+    struct Case {
+        int width;
+        bool failing;
+        bool sizeOnFirstRow;
+        bool compareAtMost = false;
+    };
+    // 430 is what the middle has beside the two columns in a default window.
+    const Case cases[] = {
+        {least, false, false},      {430, false, false}, {1100, false, true},
+        {least, false, false, true}, {least, true, false}, {1100, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        view().setMode(c.compareAtMost ? Mode::compare : Mode::list);
+        if (c.compareAtMost)
+            view().setCompareSize(600);
+        if (c.failing && library().lastError().isEmpty())
+            failActivation();
+        ASSERT_EQ(bar.minimumSizeHint().width(), least) << "a failure shown keeps the least width";
+        fit(bar, c.width);
+        EXPECT_EQ(bar.sizeOnFirstRow(), c.sizeOnFirstRow);
+        const auto place = [&bar](const QWidget& widget) { return QRect(widget.mapTo(&bar, QPoint()), widget.size()); };
+        EXPECT_GE(bar.modePicker().width(), bar.modePicker().sizeHint().width()) << "\"Compare 3\" whole";
+        EXPECT_GE(bar.slider().width(), Bar::kSliderLeast);
+        EXPECT_FALSE(place(bar.sizeLabel()).intersects(place(bar.resetButton()))) << "\"42 px\" clear of the reset";
+        EXPECT_GE(bar.sizeLabel().width(), bar.sizeLabel().sizeHint().width()) << bar.sizeLabel().text().toStdString();
+        EXPECT_GE(bar.searchField().width(),
+                  QFontMetrics(bar.searchField().font()).horizontalAdvance(bar.searchField().placeholderText()))
+            << "\"Search fonts\" whole";
+        const QWidget* controls[] = {&bar.modePicker(), &bar.lightToggle(),  &bar.alignToggle(), &bar.glyphsToggle(),
+                                     &bar.slider(),     &bar.sizeLabel(),    &bar.resetButton(), &bar.closeButton(),
+                                     &bar.searchField(), &bar.sampleField(), &bar.errorText()};
+        for (const QWidget* control : controls) {
+            if (control->isVisible()) {
+                EXPECT_TRUE(bar.rect().contains(place(*control)))
+                    << control->metaObject()->className() << " at " << place(*control).x() << "+"
+                    << place(*control).width() << " in " << bar.width();
+            }
+        }
+        EXPECT_LT(place(bar.modePicker()).bottom(), place(bar.searchField()).top());
+        EXPECT_LT(place(bar.slider()).bottom(), place(bar.searchField()).top()) << "the size row above the fields";
+        if (c.failing) {
+            EXPECT_LE(bar.errorText().width(), Bar::kErrorWidth);
+            EXPECT_EQ(bar.errorText().text().count(u'\n'), 2) << "three lines still";
+            EXPECT_LT(place(bar.errorText()).bottom(), place(bar.searchField()).top());
+        }
+    }
+    EXPECT_LE(least, 430) << "the first row without the size controls fits the narrowest middle";
 }
 
 } // namespace

@@ -37,5 +37,22 @@ TEST(ToolEmptyState, AWrappedDescriptionGetsTheHeightOfAllItsLines)
     }
 }
 
+TEST(ToolEmptyState, ATitleLongerThanANarrowColumnWrapsWholeAndStaysCentred)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* state = new ToolEmptyState(u"star.fill"_s, u"Star two or more fonts to compare them"_s, u"Click a star."_s);
+    column->addWidget(state);
+    window.resize(300, 500);
+    window.show();
+    QCoreApplication::processEvents();
+    const ThemeText& title = state->title();
+    EXPECT_LE(title.width(), state->width());
+    EXPECT_GE(title.height(), title.heightForWidth(title.width()));
+    EXPECT_GE(title.height(), 2 * QFontMetrics(title.font()).lineSpacing()) << "wrapped, not cut";
+    EXPECT_LE(std::abs(title.geometry().center().x() - state->rect().center().x()), 1);
+    EXPECT_LT(title.geometry().bottom(), state->description().geometry().top());
+}
+
 } // namespace
 } // namespace tarnwick
