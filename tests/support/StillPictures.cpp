@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,8 @@ void appendLittle(QByteArray& bytes, quint32 value, int size)
 
 } // namespace
 
-bool writeJpeg(const QString& path, int width, int height, int components)
+bool writeJpegRows(const QString& path, int width, int height, const JpegForm& form,
+                   const std::function<void(int y, unsigned char* samples)>& fill)
 {
     FILE* file = std::fopen(nativePath(path).constData(), "wb");
     EXPECT_TRUE(file) << path.toStdString();
@@ -78,22 +80,31 @@ bool writeJpeg(const QString& path, int width, int height, int components)
     jpeg_stdio_dest(&info, file);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+    info.input_components = form.components;
+    info.in_color_space = form.components == 1 ? JCS_GRAYSCALE : form.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (form.ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
     info.density_unit = 0;
-    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_set_quality(&info, form.quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
+    std::vector<JSAMPLE> row(size_t(width) * size_t(form.components));
     for (int y = 0; y < height; ++y) {
-        for (size_t at = 0; at < row.size(); ++at)
-            row[at] = JSAMPLE((at + size_t(y)) % 256);
+        fill(y, row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+bool writeJpeg(const QString& path, int width, int height, int components)
+{
+    return writeJpegRows(path, width, height, {components, 90, false}, [&](int y, unsigned char* samples) {
+        for (size_t at = 0; at < size_t(width) * size_t(components); ++at)
+            samples[at] = JSAMPLE((at + size_t(y)) % 256);
+    });
 }
 
 bool writeTiffPages(const QString& path, int pages, int width, int height)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 // Still pictures made at test time with the libraries a camera or an editor
@@ -16,6 +17,17 @@ namespace tarnwick::test {
 // A JPEG of `width` × `height` with 1 (grey), 3 (RGB) or 4 (CMYK, with
 // Adobe's marker) components, whose JFIF segment states no resolution.
 bool writeJpeg(const QString& path, int width, int height, int components);
+
+// A JPEG of `components` samples a pixel (1 grey, 3 RGB, 4 CMYK, which
+// libjpeg marks with Adobe's marker), stored as YCCK when asked, each row's
+// samples filled by `fill`.
+struct JpegForm {
+    int components = 3;
+    int quality = 90;
+    bool ycck = false;
+};
+bool writeJpegRows(const QString& path, int width, int height, const JpegForm& form,
+                   const std::function<void(int y, unsigned char* samples)>& fill);
 
 // A TIFF of `pages` RGB pages of 8 bits.
 bool writeTiffPages(const QString& path, int pages, int width, int height);

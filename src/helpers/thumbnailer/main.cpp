@@ -9,11 +9,13 @@
 //   tarnwick-thumbnailer page EDGE INDEX -- PATH   (a PDF's page, from 0)
 //   tarnwick-thumbnailer pdfcolor PAGES -- PATH    (the colours of the first pages)
 //   tarnwick-thumbnailer facts video|pdf|pdftext|audio -- PATH
+//   tarnwick-thumbnailer cmyk SIDE -- PATH        (a CMYK picture's inks, sampled small)
 //
 // Exit status 0 with the PNG or the JSON; 1 when the file gives none; 2 for
 // wrong arguments.
 
 #include "helpers/thumbnailer/AudioProbe.h"
+#include "helpers/thumbnailer/CmykPictures.h"
 #include "helpers/thumbnailer/Decoders.h"
 #include "helpers/thumbnailer/PdfColors.h"
 
@@ -131,6 +133,8 @@ int main(int argc, char** argv)
     if (!edge)
         return 2;
     const QByteArray path = argv[4];
+    if (kind == "cmyk")
+        return writeAll(QJsonDocument(tarnwick::thumbnailer::cmykPicture(path, *edge)).toJson(QJsonDocument::Compact));
 
     using namespace tarnwick::thumbnailer;
     QImage image;
