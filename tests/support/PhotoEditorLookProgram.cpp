@@ -3,9 +3,11 @@
 // width, with two marks drawn, the crop frame set and, on request, before
 // mode on; on the Layers panel a text, a rectangle with an outline and a
 // masked ellipse over it, one selected. Arguments: light|dark, sheet|tab,
-// markup|adjust|crop|layers, the window's width, then optionally "before"
-// and "select=N" (the layer selected, 0 lowest; none: the last), and last
-// the PNG to save the window to (the program then ends).
+// markup|adjust|crop|layers, the window's width, then optionally "before",
+// "select=N" (the layer selected, 0 lowest; none: the last), "height=N" (a
+// tab's window), "lasso" (a lasso drawn round the pier), "subject" (the
+// sun found as the subject) and "end" (the panel scrolled to its end), and
+// last the PNG to save the window to (the program then ends).
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -26,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -76,9 +80,16 @@ int main(int argc, char* argv[])
     const int width = args.value(4, QStringLiteral("1400")).toInt();
     const bool before = args.contains(QStringLiteral("before"));
     std::optional<int> selected;
-    for (const QString& arg : args)
+    int height = 860;
+    for (const QString& arg : args) {
         if (arg.startsWith(u"select="))
             selected = arg.mid(7).toInt();
+        if (arg.startsWith(u"height="))
+            height = arg.mid(7).toInt();
+    }
+    const bool lasso = args.contains(QStringLiteral("lasso"));
+    const bool subject = args.contains(QStringLiteral("subject"));
+    const bool end = args.contains(QStringLiteral("end"));
     const QString output = args.size() > 5 && args.last().endsWith(u".png") ? args.last() : QString();
     Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
 
@@ -100,7 +111,7 @@ int main(int argc, char* argv[])
         window.resize(std::max(width, PhotoEditorView::kSheetWidth), PhotoEditorView::kSheetHeight);
     } else {
         row->addWidget(new PaneView(state, PaneSide::left));
-        window.resize(width, 860);
+        window.resize(width, height);
         QTimer::singleShot(800, [&] {
             state.toolTabs().openToolTab(ToolTab::Kind::editImage, QList<QUrl>{QUrl::fromLocalFile(picture)},
                                          PaneSide::left);
@@ -144,9 +155,32 @@ int main(int argc, char* argv[])
             });
             if (selected && *selected < int(editor.edit().layers.size()))
                 editor.setSelectedLayer(editor.edit().layers[std::size_t(*selected)].id);
+            if (lasso) {
+                editor.setLayerTool(PhotoLayerTool::lasso);
+                editor.setSelection(PhotoSelection{PhotoSelection::Lasso{
+                    {{60, 380}, {190, 330}, {240, 520}, {210, 720}, {90, 760}, {40, 560}}}});
+            }
+            if (subject) {
+                const QSize canvas = editor.outputSize();
+                QImage sun(canvas, QImage::Format_Grayscale8);
+                sun.fill(Qt::black);
+                QPainter painter(&sun);
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(QPointF(1400 - 200, 700 - 120), 120, 120);
+                painter.end();
+                const QUuid id = QUuid::createUuid();
+                editor.assets().insert(id, sun);
+                editor.setSelection(PhotoSelection{PhotoSelection::Mask{id}});
+            }
         }
         editor.setBefore(before);
     });
+    if (end) {
+        QTimer::singleShot(3500, [&window] {
+            if (PhotoEditorView* view = editorIn(window))
+                view->scroller().verticalScrollBar()->setValue(view->scroller().verticalScrollBar()->maximum());
+        });
+    }
     if (!output.isEmpty()) {
         QTimer::singleShot(5000, [&window, output] {
             window.grab().save(output);

@@ -253,9 +253,10 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"circle.fill", "media-record-symbolic"},
     {"nosign", "action-unavailable-symbolic"},
     // Its canvas tools: a grip to drag layers, the dashed shapes of the
-    // selections (the theme has no dashed circle) and a pen drawing a loop.
+    // selections (the theme has no dashed circle: a ring, its outline solid,
+    // since the plain one is drawn faint) and a pen drawing a loop.
     {"arrow.up.and.down.and.arrow.left.and.right", "list-drag-handle-symbolic"},
-    {"circle.dashed", "radio-symbolic"},
+    {"circle.dashed", "radio-checked-symbolic"},
     {"lasso", "input-tablet-symbolic"},
 
     // The check and the submenu arrow of menu rows.

@@ -360,6 +360,18 @@ TEST_F(PhotoSelectionActionsTest, ACopyOfOnePixelOrLessAddsNoLayerAndKeepsTheSel
     }
 }
 
+TEST_F(PhotoSelectionActionsTest, WorkWhoseEditorWentMeanwhileLeavesNothingBehind)
+{
+    useDiscMasker();
+    editor->setSelection(rect(10, 20, 100, 50));
+    QCoro::Task<> copying = Actions::layerViaCopy(editor.get());
+    QCoro::Task<> finding = Actions::findSubject(editor.get());
+    const std::weak_ptr<const PhotoAssets> assets = editor->sharedAssets();
+    editor.reset();
+    ASSERT_TRUE(spinUntil([&] { return copying.isReady() && finding.isReady(); }));
+    EXPECT_TRUE(assets.expired()) << "the work let go of the assets it read";
+}
+
 TEST_F(PhotoSelectionActionsTest, OverlappingWorkKeepsTheBadgeOfTheOneStillRunning)
 {
     const quint64 search = editor->beginThinking(u"Finding the subject…"_s);
