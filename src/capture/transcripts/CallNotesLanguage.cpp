@@ -158,8 +158,7 @@ QString speakerLabel(const QString& who, const QString& code)
 {
     const OwnWords* row = &wordsOrEnglish(code);
     const QString trimmed = trimmedOfSpacesAndTabs(who);
-    for (const auto& [key, label] : {std::pair(QString::fromLatin1(kMe), row->me),
-                                     std::pair(QString::fromLatin1(kThem), row->them)}) {
+    for (const auto& [key, label] : {std::pair(meSpeaker(), row->me), std::pair(themSpeaker(), row->them)}) {
         if (trimmed.compare(key, Qt::CaseInsensitive) == 0)
             return QString::fromUtf16(label);
         if (trimmed.size() > key.size() && trimmed.startsWith(key, Qt::CaseInsensitive)

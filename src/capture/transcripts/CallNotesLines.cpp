@@ -1,12 +1,9 @@
 #include "capture/transcripts/CallNotesLines.h"
 
-#include "platform/text/CharacterRuns.h"
-
 #include <QStringBuilder>
+#include <QVarLengthArray>
 
 #include <algorithm>
-#include <iterator>
-#include <memory>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -14,36 +11,84 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::CallNotes {
 namespace {
 
-// The distinct words of a text that can tell two sentences apart, as views
-// into its lower-cased copy, sorted.
-struct WordSet {
-    QString lowered;
-    std::vector<QStringView> words;
+// The distinct words of a text that can tell two sentences apart (runs of
+// letters and digits of two or more characters, lower-cased), each kept as
+// a 64-bit hash of its characters: a call's echo check makes thousands of
+// these sets, and two different words sharing a hash is a chance of one in
+// 2^64 per pair, far below what the check itself gets wrong.
+using WordHashes = QVarLengthArray<quint64, 32>;
 
-    explicit WordSet(const QString& text) : lowered(text.toLower())
-    {
-        for (const QStringView word :
-             characterRunViews(lowered, [](char32_t character) { return QChar::isLetterOrNumber(character); })) {
-            const bool oneCharacter = word.size() == 1 || (word.size() == 2 && word.front().isHighSurrogate());
-            if (!oneCharacter)
-                words.push_back(word);
+void addWordHashes(QStringView text, WordHashes& hashes)
+{
+    constexpr quint64 kOffset = 14695981039346656037ull;
+    constexpr quint64 kPrime = 1099511628211ull;
+    quint64 hash = kOffset;
+    qsizetype length = 0;
+    // Plain letters are packed eight to a word of 64 bits and mixed in
+    // once per eight, so a short plain word gets a hash of its own.
+    quint64 packed = 0;
+    int packedCount = 0;
+    const auto mix = [&](quint64 value) {
+        hash = (hash ^ value) * kPrime;
+        hash ^= hash >> 29;
+    };
+    const auto flush = [&] {
+        if (packedCount > 0)
+            mix(packed);
+        packed = 0;
+        packedCount = 0;
+    };
+    const auto endWord = [&] {
+        flush();
+        if (length > 1)
+            hashes.append(hash);
+        hash = kOffset;
+        length = 0;
+    };
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size;) {
+        const char16_t unit = units[at++];
+        // Speech is mostly plain letters: those are judged and lowered here.
+        if (unit < 0x80) {
+            const char16_t folded = unit | 0x20;
+            const bool letter = folded >= u'a' && folded <= u'z';
+            if (!letter && !(unit >= u'0' && unit <= u'9')) {
+                endWord();
+                continue;
+            }
+            packed = packed << 8 | (letter ? folded : unit);
+            if (++packedCount == 8)
+                flush();
+            ++length;
+            continue;
         }
-        std::sort(words.begin(), words.end());
-        words.erase(std::unique(words.begin(), words.end()), words.end());
+        char32_t character = QChar::isSurrogate(unit) ? char32_t(0xFFFD) : char32_t(unit);
+        if (QChar::isHighSurrogate(unit) && at < size && QChar::isLowSurrogate(units[at]))
+            character = QChar::surrogateToUcs4(unit, units[at++]);
+        if (!QChar::isLetterOrNumber(character)) {
+            endWord();
+            continue;
+        }
+        // Apart from any packed plain letters by a bit they never set.
+        flush();
+        mix(quint64(QChar::toLower(character)) | (quint64(1) << 40));
+        ++length;
     }
-    WordSet(const WordSet&) = delete;
-    WordSet& operator=(const WordSet&) = delete;
-};
+    endWord();
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+}
 
 // At least half of the words of the two together are in both.
-bool sameWords(const WordSet& one, const WordSet& other)
+bool sameWords(std::span<const quint64> one, std::span<const quint64> other)
 {
-    if (one.words.empty() || other.words.empty())
+    if (one.empty() || other.empty())
         return false;
     size_t shared = 0;
-    auto a = one.words.begin();
-    auto b = other.words.begin();
-    while (a != one.words.end() && b != other.words.end()) {
+    auto a = one.begin();
+    auto b = other.begin();
+    while (a != one.end() && b != other.end()) {
         if (*a < *b) {
             ++a;
         } else if (*b < *a) {
@@ -54,90 +99,148 @@ bool sameWords(const WordSet& one, const WordSet& other)
             ++b;
         }
     }
-    const size_t together = one.words.size() + other.words.size() - shared;
+    const size_t together = one.size() + other.size() - shared;
     return 2 * shared >= together;
 }
 
-// The system lines by start, to find those overlapping a time range without
-// looking at every line: `latestEnd[k]` is the latest end among the first k
-// + 1 lines in start order, so a walk back from the last line starting in
-// the range stops where no earlier line reaches into it.
-class Overlaps {
+using ClipFinder::Segment;
+
+// Indices 0…count−1 in the order of their segments' starts, equal starts in
+// index order; transcripts come in order, so this is mostly a check.
+std::vector<size_t> startOrder(std::span<const Segment> segments, std::vector<size_t> indices)
+{
+    const auto byStart = [&](size_t a, size_t b) { return segments[a].start < segments[b].start; };
+    if (!std::is_sorted(indices.begin(), indices.end(), byStart))
+        std::stable_sort(indices.begin(), indices.end(), byStart);
+    return indices;
+}
+
+std::vector<size_t> allIndices(size_t count)
+{
+    std::vector<size_t> indices(count);
+    std::iota(indices.begin(), indices.end(), size_t(0));
+    return indices;
+}
+
+// The system segments on the call's time line, by start, to find those
+// overlapping a time range without looking at every one: `latestEnd[k]` is
+// the latest end among the first k + 1 in start order, so a walk back from
+// the last one starting in the range stops where no earlier one reaches
+// into it. Their word sets are made when a microphone segment first
+// overlaps them, kept end to end in one array.
+class TheirSide {
 public:
-    explicit Overlaps(std::span<const Line> lines) : lines_(lines), order_(lines.size()), latestEnd_(lines.size())
+    TheirSide(std::span<const Segment> segments, double offset)
+        : segments_(segments), offset_(offset), order_(startOrder(segments, allIndices(segments.size()))),
+          latestEnd_(segments.size()), spans_(segments.size(), {-1, 0})
     {
-        std::iota(order_.begin(), order_.end(), size_t(0));
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](size_t a, size_t b) { return lines_[a].start < lines_[b].start; });
         double latest = 0;
         for (size_t k = 0; k < order_.size(); ++k) {
-            latest = k == 0 ? lines_[order_[k]].end : std::max(latest, lines_[order_[k]].end);
+            latest = k == 0 ? end(order_[k]) : std::max(latest, end(order_[k]));
             latestEnd_[k] = latest;
         }
     }
 
-    // Calls `visit` with the index of every line overlapping start…end until
-    // it returns true; whether one did.
-    template <typename Visit>
-    bool any(double start, double end, Visit visit) const
+    double start(size_t index) const { return segments_[index].start + offset_; }
+    double end(size_t index) const { return segments_[index].end + offset_; }
+    const std::vector<size_t>& order() const { return order_; }
+
+    // Whether `matches` holds for the words of a segment overlapping
+    // from…to, asked from the one overlapping most: an echo's source
+    // usually, so the others' words are seldom needed.
+    template <typename Matches>
+    bool anyOverlapping(double from, double to, Matches matches)
     {
-        auto past = std::lower_bound(order_.begin(), order_.end(), end,
-                                     [&](size_t index, double time) { return lines_[index].start < time; });
-        for (auto k = size_t(past - order_.begin()); k > 0 && latestEnd_[k - 1] > start; --k) {
-            const Line& line = lines_[order_[k - 1]];
-            if (std::min(line.end, end) > std::max(line.start, start) && visit(order_[k - 1]))
-                return true;
+        auto past = std::lower_bound(order_.begin(), order_.end(), to,
+                                     [&](size_t index, double time) { return start(index) < time; });
+        QVarLengthArray<std::pair<double, size_t>, 8> overlapping;
+        for (auto k = size_t(past - order_.begin()); k > 0 && latestEnd_[k - 1] > from; --k) {
+            const size_t index = order_[k - 1];
+            const double overlap = std::min(end(index), to) - std::max(start(index), from);
+            if (overlap > 0)
+                overlapping.append({overlap, index});
         }
-        return false;
+        // A handful at most: sorted in place, equal overlaps in walk order.
+        for (auto at = overlapping.begin(); at != overlapping.end(); ++at)
+            std::rotate(std::upper_bound(overlapping.begin(), at, *at,
+                                         [](const auto& a, const auto& b) { return a.first > b.first; }),
+                        at, at + 1);
+        return std::any_of(overlapping.begin(), overlapping.end(),
+                           [&](const auto& found) { return matches(words(found.second)); });
     }
 
 private:
-    std::span<const Line> lines_;
+    std::span<const quint64> words(size_t index)
+    {
+        auto& [offset, count] = spans_[index];
+        if (offset < 0) {
+            WordHashes hashes;
+            addWordHashes(segments_[index].text, hashes);
+            offset = qsizetype(all_.size());
+            count = hashes.size();
+            all_.insert(all_.end(), hashes.begin(), hashes.end());
+        }
+        return std::span<const quint64>(all_).subspan(size_t(offset), size_t(count));
+    }
+
+    std::span<const Segment> segments_;
+    double offset_;
     std::vector<size_t> order_;
     std::vector<double> latestEnd_;
+    std::vector<std::pair<qsizetype, qsizetype>> spans_;
+    std::vector<quint64> all_;
 };
 
 } // namespace
 
-std::vector<Line> lines(std::span<const ClipFinder::Segment> segments)
+std::vector<Line> lines(std::span<const Segment> segments)
 {
     std::vector<Line> made;
     made.reserve(segments.size());
-    for (const ClipFinder::Segment& segment : segments)
+    for (const Segment& segment : segments)
         made.push_back({segment.start, segment.end, std::nullopt, segment.text});
     return made;
 }
 
-std::vector<Line> mergedLines(std::span<const ClipFinder::Segment> mic, std::span<const ClipFinder::Segment> system,
-                              double systemOffset)
+std::vector<Line> mergedLines(std::span<const Segment> mic, std::span<const Segment> system, double systemOffset)
 {
-    std::vector<Line> them;
-    them.reserve(system.size());
-    for (const ClipFinder::Segment& segment : system)
-        them.push_back({segment.start + systemOffset, segment.end + systemOffset, QString::fromLatin1(kThem),
-                        segment.text});
-
-    // Word sets are made only for the lines that overlap something.
-    const Overlaps overlaps(them);
-    std::vector<std::unique_ptr<WordSet>> theirWords(them.size());
-    std::vector<Line> merged;
-    merged.reserve(mic.size() + them.size());
-    for (const ClipFinder::Segment& segment : mic) {
-        std::unique_ptr<WordSet> mine;
-        const bool echo = overlaps.any(segment.start, segment.end, [&](size_t index) {
-            if (!mine)
-                mine = std::make_unique<WordSet>(segment.text);
-            if (mine->words.empty())
-                return false;
-            if (!theirWords[index])
-                theirWords[index] = std::make_unique<WordSet>(them[index].text);
-            return sameWords(*mine, *theirWords[index]);
+    TheirSide them(system, systemOffset);
+    std::vector<size_t> kept;
+    kept.reserve(mic.size());
+    for (size_t index = 0; index < mic.size(); ++index) {
+        const Segment& segment = mic[index];
+        std::optional<WordHashes> words;
+        const bool echo = them.anyOverlapping(segment.start, segment.end, [&](std::span<const quint64> theirs) {
+            if (!words) {
+                words.emplace();
+                addWordHashes(segment.text, *words);
+            }
+            return sameWords(*words, theirs);
         });
         if (!echo)
-            merged.push_back({segment.start, segment.end, QString::fromLatin1(kMe), segment.text});
+            kept.push_back(index);
     }
-    std::move(them.begin(), them.end(), std::back_inserter(merged));
-    std::stable_sort(merged.begin(), merged.end(), [](const Line& a, const Line& b) { return a.start < b.start; });
+
+    // A stable sort of the microphone's lines followed by the system's is
+    // the merge of the two, each in start order, a "Me" line first at equal
+    // starts.
+    kept = startOrder(mic, std::move(kept));
+    // Literal texts: the lines share them without counting references.
+    const QString me = meSpeaker();
+    const QString theirs = themSpeaker();
+    std::vector<Line> merged;
+    merged.reserve(kept.size() + system.size());
+    auto mine = kept.begin();
+    auto other = them.order().begin();
+    while (mine != kept.end() || other != them.order().end()) {
+        if (other == them.order().end() || (mine != kept.end() && mic[*mine].start <= them.start(*other))) {
+            merged.push_back({mic[*mine].start, mic[*mine].end, me, mic[*mine].text});
+            ++mine;
+        } else {
+            merged.push_back({them.start(*other), them.end(*other), theirs, system[*other].text});
+            ++other;
+        }
+    }
     return merged;
 }
 

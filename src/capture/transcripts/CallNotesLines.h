@@ -12,8 +12,10 @@
 // recorded as two tracks. Pure; any thread.
 namespace tarnwick::CallNotes {
 
-inline constexpr const char* kMe = "Me";     // the person recording, from the microphone
-inline constexpr const char* kThem = "Them"; // the other side, from the sound the desktop played
+// The person recording, from the microphone.
+inline QString meSpeaker() { return QStringLiteral("Me"); }
+// The other side, from the sound the desktop played.
+inline QString themSpeaker() { return QStringLiteral("Them"); }
 
 struct Line {
     double start = 0;

@@ -60,6 +60,11 @@ TEST(CallNotesEngine, EchoIsDroppedOnlyWhenTimesOverlapAndWordsMostlyAgree)
         {"repeats count once", {1, 3, "yes yes yes no"}, {1, 3, "yes maybe"}, false},
         {"cyrillic in other case", {1, 3, "Да, ПОНЯТНО"}, {1, 3, "да понятно"}, true},
         {"same words far apart in time", {100, 103, "okay thank you"}, {1, 3, "okay thank you"}, false},
+        {"long words alike", {1, 3, "Internationalization matters"}, {1, 3, "internationalization MATTERS"}, true},
+        {"long words differing late", {1, 3, "internationalization"}, {1, 3, "internationalisation"}, false},
+        {"accented words in other case", {1, 3, "ÜBERMÄSSIG schön"}, {1, 3, "übermässig Schön"}, true},
+        {"one astral letter a word", {1, 3, "𝒜 𝒞 𝒟"}, {1, 3, "𝒜 𝒞 𝒟"}, false},
+        {"astral words", {1, 3, "𝒜𝒞 𝒟𝒟"}, {1, 3, "𝒜𝒞 𝒟𝒟"}, true},
     };
     for (const Case& c : cases) {
         const std::vector<Segment> mic{c.mic};
