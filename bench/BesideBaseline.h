@@ -26,7 +26,7 @@ inline void runBesideBaseline(int* argc, char** argv, const std::function<void()
     const double measuredTime = times.time(measured);
     const double baselineTime = times.time(baseline);
     if (measuredTime > 0 && baselineTime > 0)
-        std::printf("%s %.2f ms beside %s %.2f ms (medians): %.3fx (goal: at most %.1fx)\n", measured.c_str(),
+        std::printf("%s %.2f ms beside %s %.2f ms (medians): %.3fx (goal: at most %.2fx)\n", measured.c_str(),
                     measuredTime, baseline.c_str(), baselineTime, measuredTime / baselineTime, goal);
 }
 

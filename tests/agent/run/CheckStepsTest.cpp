@@ -1,5 +1,9 @@
 #include "agent/run/StepRunFixture.h"
 
+#include "checks/brand/BrandStore.h"
+#include "support/MediaFixtures.h"
+#include "support/TempHome.h"
+
 #include <QCoro/QCoroTimer>
 
 #include <QHash>
@@ -178,6 +182,30 @@ TEST_F(CheckStepsTest, WithoutACheckerTheStepSaysSoAndHandsOnNothing)
     EXPECT_EQ(report.lines, QStringList{u"Selected 0 items"_s});
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(receivedInputs, QList<QList<QUrl>>{QList<QUrl>{}});
+}
+
+// The run's check steps with the checker of a submitted command's bundle,
+// in a home of the case's own.
+class BundleCheckStepsTest : public test::StepRunTest {
+protected:
+    BundleCheckStepsTest() { tools.checker = Tools::make(url(QString()), u"qwen2.5vl:7b"_s).checker; }
+
+    tarnwick::test::TempHome home;
+};
+
+TEST_F(BundleCheckStepsTest, APictureIsCheckedAndABrandStepCannotBeCheckedYet)
+{
+    temp.file(u"cover.png"_s, tarnwick::test::solidPicture(800, 600, Qt::darkCyan, "png"));
+    BrandStore().save(BrandGuide(u"northwind"_s, u"Northwind"_s));
+    Preview preflight = preview(Tool::preflight, {url(u"cover.png"_s)});
+    Preview brand = preview(Tool::brandCheck, {url(u"cover.png"_s)});
+    brand.step.against = u"Northwind"_s;
+    const Report report = run({preflight, brand});
+    ASSERT_EQ(report.checks.size(), 1);
+    EXPECT_EQ(report.checks.front().profileName, u"Print"_s) << "the first built-in for pictures";
+    EXPECT_EQ(report.failures, QStringList{u"cover.png: couldn't be checked."_s});
+    EXPECT_EQ(report.lines.size(), 2);
+    EXPECT_EQ(report.lines.back(), u"Checked 0 items: 0 pass, 0 with warnings, 0 fail"_s);
 }
 
 } // namespace

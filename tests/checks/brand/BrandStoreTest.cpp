@@ -309,7 +309,11 @@ TEST_F(BrandStoreTest, AnIdThatIsNoSingleFolderNameIsRefusedSkippedAndIgnored)
         EXPECT_TRUE(guide.logoFiles.isEmpty());
         guide.logoFiles = {u"logo.png"_s};
         EXPECT_TRUE(store.logoURLs(guide).isEmpty());
+        EXPECT_FALSE(store.guide(id)) << id.toStdString();
     }
+    ASSERT_TRUE(store.guide(u"kept"_s));
+    EXPECT_EQ(store.guide(u"kept"_s)->id, u"kept"_s);
+    EXPECT_FALSE(store.guide(u"missing"_s));
     EXPECT_EQ(contentsOf(temp / u"outside/brand.json"_s), outsideBefore);
     EXPECT_EQ(directoryContents(temp / u"outside"_s).names, QStringList{u"brand.json"_s});
     EXPECT_EQ(directoryContents(root()).names, QStringList{u"kept"_s});
