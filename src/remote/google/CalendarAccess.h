@@ -4,17 +4,16 @@
 
 namespace tarnwick {
 
-// Whether the program may read the desktop's calendars. No calendar service
-// answers on this desktop, so the standard answer is that nobody was asked.
+// Whether the program may read the desktop's calendars. The desktop asks
+// nobody for calendar access: the calendars are the files LocalCalendar
+// reads, so the standard answer is full access while at least one of them
+// is there to read, and denied otherwise.
 struct CalendarAccess {
     enum class Status { notDetermined, restricted, denied, fullAccess };
 
     std::function<Status()> status;
 
-    static CalendarAccess standard()
-    {
-        return {[] { return Status::notDetermined; }};
-    }
+    static CalendarAccess standard();
 };
 
 } // namespace tarnwick

@@ -3,6 +3,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "remote/google/GoogleAddress.h"
+#include "remote/google/GoogleJson.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -57,21 +58,10 @@ QJsonObject replyObject(const QByteArray& body)
 // The reply's "items" when it is an array of objects; anything else is none.
 QList<QJsonObject> items(const QByteArray& body)
 {
-    const QJsonValue value = replyObject(body).value(u"items"_s);
-    QList<QJsonObject> objects;
-    for (const QJsonValue item : value.toArray()) {
-        if (!item.isObject())
-            return {};
-        objects.append(item.toObject());
-    }
-    return objects;
+    return GoogleJson::objects(replyObject(body).value(u"items"_s));
 }
 
-std::optional<QString> text(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
+using GoogleJson::text;
 
 // The first bytes of a body that is not Google's JSON, as text; a character
 // the cut splits is left out, and bytes that are no UTF-8 give nothing.
