@@ -18,8 +18,11 @@ QString lettersAndNumbers(const QString& text)
     for (qsizetype index = 0; index < text.size(); ++index) {
         const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
         const char32_t point = pair ? QChar::surrogateToUcs4(text[index], text[index + 1]) : text[index].unicode();
-        if (QChar::isLetterOrNumber(point))
-            kept.append(text.mid(index, pair ? 2 : 1));
+        if (QChar::isLetterOrNumber(point)) {
+            kept.append(text[index]);
+            if (pair)
+                kept.append(text[index + 1]);
+        }
         index += pair ? 1 : 0;
     }
     return kept;

@@ -82,17 +82,45 @@ bool tiesRole(const QString& text, const QString& alternation, const QString& fa
                        [&](const QString& pattern) { return IcuRegex(pattern).matches(text); });
 }
 
+// A list of candidate names with their font keys, so each name added is
+// held against the keys once rather than every listed name again.
+class Candidates {
+public:
+    explicit Candidates(const QStringList& names = {})
+        : names_(names)
+    {
+        for (const QString& name : names)
+            keys_.insert(BrandGuide::fontKey(name));
+    }
+
+    void add(const QString& name)
+    {
+        const QString trimmed = trimmedOfSpacesAndTabs(name);
+        if (characterCount(trimmed) < 3)
+            return;
+        const QString key = BrandGuide::fontKey(trimmed);
+        if (!keys_.contains(key)) {
+            keys_.insert(key);
+            names_.append(trimmed);
+        }
+    }
+    // Names are only ever appended, so once the list is full nothing found
+    // later can change what is returned.
+    bool isFull() const { return names_.size() >= kMostNames; }
+    const QStringList& names() const { return names_; }
+
+private:
+    QStringList names_;
+    QSet<QString> keys_;
+};
+
 } // namespace
 
 void addTypefaceName(const QString& name, QStringList& names)
 {
-    const QString trimmed = trimmedOfSpacesAndTabs(name);
-    if (characterCount(trimmed) < 3)
-        return;
-    const QString key = BrandGuide::fontKey(trimmed);
-    if (std::none_of(names.cbegin(), names.cend(),
-                     [&](const QString& listed) { return BrandGuide::fontKey(listed) == key; }))
-        names.append(trimmed);
+    Candidates candidates(names);
+    candidates.add(name);
+    names = candidates.names();
 }
 
 QStringList typefaceNames(const QList<Page>& pages, const QStringList& documentFonts)
@@ -109,23 +137,27 @@ QStringList typefaceNames(const QList<Page>& pages, const QStringList& documentF
         texts.append(page.text);
     const QString text = texts.join(u'\n');
 
-    QStringList names;
+    Candidates names;
     for (const IcuRegex::Match& match : withWeight.allMatches(text)) {
         const QString words = match.groups[1].toLower();
         if (!isStopWord(words) && !words.startsWith(u"use"_s))
-            addTypefaceName(match.groups[0], names);
+            names.add(match.groups[0]);
     }
     for (const IcuRegex::Match& match : withFamilyWord.allMatches(text)) {
         if (!isStopWord(match.groups[1].toLower()))
-            addTypefaceName(match.groups[0], names);
+            names.add(match.groups[0]);
     }
     for (const auto& [family, pattern] : wellKnownFamilies()) {
-        if (pattern->matches(text))
-            addTypefaceName(family, names);
+        // The plain search rules out most families at a fraction of the
+        // expression's cost.
+        if (!names.isFull() && text.contains(family) && pattern->matches(text))
+            names.add(family);
     }
-    for (const QString& font : documentFonts)
-        addTypefaceName(camelCase.replaceAll(BrandImport::baseFamily(font), u" "_s), names);
-    return names.mid(0, kMostNames);
+    for (const QString& font : documentFonts) {
+        if (!names.isFull())
+            names.add(camelCase.replaceAll(BrandImport::baseFamily(font), u" "_s));
+    }
+    return names.names().mid(0, kMostNames);
 }
 
 bool isConfirmedFamily(const QString& family, const QStringList& fontsFound, const QString& loweredText)
