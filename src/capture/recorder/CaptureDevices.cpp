@@ -6,6 +6,16 @@
 
 namespace tarnwick {
 
+QCoro::Task<bool> CaptureDevices::requestAccess(Media media) const
+{
+    switch (access(media)) {
+    case Access::granted: co_return true;
+    case Access::denied: co_return false;
+    case Access::notDecided: co_return co_await ask(media);
+    }
+    co_return false;
+}
+
 CaptureDevices CaptureDevices::standard()
 {
     return {[] {
@@ -19,7 +29,9 @@ CaptureDevices CaptureDevices::standard()
                 for (const QCameraDevice& input : QMediaDevices::videoInputs())
                     devices.append({QString::fromUtf8(input.id()), input.description()});
                 return devices;
-            }};
+            },
+            [](Media) { return Access::granted; },
+            [](Media) -> QCoro::Task<bool> { co_return true; }};
 }
 
 } // namespace tarnwick

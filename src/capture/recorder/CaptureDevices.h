@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -18,10 +19,22 @@ struct CaptureDevices {
         friend bool operator==(const Device&, const Device&) = default;
     };
 
+    enum class Media { audio, video };
+    enum class Access { granted, denied, notDecided };
+
     std::function<QList<Device>()> microphones;
     std::function<QList<Device>()> cameras;
+    // Whether capture of the kind is allowed, and the question put to the
+    // user when it is not decided yet.
+    std::function<Access(Media)> access;
+    std::function<QCoro::Task<bool>(Media)> ask;
 
-    // The audio and video inputs Qt Multimedia finds.
+    // Whether capture of the kind may start: granted gives true, denied
+    // false without asking, not decided asks once and gives the answer.
+    QCoro::Task<bool> requestAccess(Media media) const;
+
+    // The audio and video inputs Qt Multimedia finds. The desktop asks no
+    // permission per application for them, so access is granted.
     static CaptureDevices standard();
 };
 

@@ -77,7 +77,11 @@ void AudioInput::stop()
 
 std::optional<QString> AudioInput::startDevice()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device_)
+        for (const QAudioDevice& present : QMediaDevices::audioInputs())
+            if (present.id() == *device_)
+                device = present;
     if (device.isNull())
         return noMicrophone();
     QAudioFormat format = device.preferredFormat();

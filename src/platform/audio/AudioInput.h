@@ -20,16 +20,17 @@ namespace tarnwick {
 // own format.
 //
 // Contract:
-// - `start` opens the desktop's default input through Qt Multimedia and
-//   answers none when it records, else the sentence to show: "No microphone
-//   found." without an input device or a format to read it in, "The
-//   microphone didn't start: …" when the device refuses. The desktop asks no
-//   permission per application here, so none is asked.
+// - `start` opens the chosen or the desktop's default input through Qt
+//   Multimedia and answers none when it records, else the sentence to show:
+//   "No microphone found." without an input device or a format to read it
+//   in, "The microphone didn't start: …" when the device refuses. The
+//   desktop asks no permission per application here, so none is asked.
 // - `deliver` is the sample path: frames of `channels` interleaved floats
 //   at `rate` are resampled (libswresample) and handed to the chunk handler
 //   as one chunk. The device's data goes through it; so can a test's.
-// - `stop` closes the device; no chunk comes after it. Main thread: the
-//   device's data is read and handed on there.
+// - `stop` closes the device; no chunk comes after it. The device's data is
+//   read and handed on in the thread the input lives in (the main thread
+//   unless it is made in another one with an event loop).
 class AudioInput : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ public:
     ~AudioInput() override;
 
     int rate() const { return rate_; }
+    // The input `start` opens: the one with this id while it is present
+    // (an unplugged one is not), else the desktop's default.
+    void setDevice(std::optional<QByteArray> id) { device_ = std::move(id); }
 
     std::optional<QString> start(Chunk onChunk);
     void stop();
@@ -61,6 +65,7 @@ private:
     void readDevice();
 
     const int rate_;
+    std::optional<QByteArray> device_;
     Chunk onChunk_;
     bool running_ = false;
     QAudioSource* source_ = nullptr;

@@ -3,9 +3,12 @@
 #include "platform/media/HostClock.h"
 
 #include <cmath>
+#include <cstring>
 
 extern "C" {
+#include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
 }
 
 namespace tarnwick {
@@ -16,6 +19,40 @@ std::shared_ptr<const AVFrame> MediaSample::adopt(AVFrame* frame)
         AVFrame* owned = const_cast<AVFrame*>(made);
         av_frame_free(&owned);
     });
+}
+
+std::optional<MediaSample> MediaSample::sound(const float* samples, int frames, int rate, int channels, qint64 pts)
+{
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        return std::nullopt;
+    std::shared_ptr<const AVFrame> owned = adopt(frame);
+    frame->format = AV_SAMPLE_FMT_FLT;
+    frame->sample_rate = rate;
+    av_channel_layout_default(&frame->ch_layout, channels);
+    frame->nb_samples = frames;
+    if (frames <= 0 || av_frame_get_buffer(frame, 0) < 0)
+        return std::nullopt;
+    std::memcpy(frame->data[0], samples, std::size_t(frames) * std::size_t(channels) * sizeof(float));
+    return MediaSample{Kind::audio, pts, std::nullopt, std::move(owned)};
+}
+
+std::optional<MediaSample> MediaSample::picture(const uchar* pixels, int width, int height, qsizetype stride,
+                                                qint64 pts)
+{
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        return std::nullopt;
+    std::shared_ptr<const AVFrame> owned = adopt(frame);
+    frame->format = AV_PIX_FMT_BGRA;
+    frame->width = width;
+    frame->height = height;
+    if (width <= 0 || height <= 0 || av_frame_get_buffer(frame, 0) < 0)
+        return std::nullopt;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(frame->data[0] + std::ptrdiff_t(row) * frame->linesize[0], pixels + row * stride,
+                    std::size_t(width) * 4);
+    return MediaSample{Kind::video, pts, std::nullopt, std::move(owned)};
 }
 
 std::optional<MediaSample> shiftTimestamps(const MediaSample& sample, double seconds)
@@ -36,12 +73,6 @@ std::optional<MediaSample> shiftTimestamps(const MediaSample& sample, double sec
         *time = sum;
     }
     return moved;
-}
-
-double hostClockShift(double presentation, double host)
-{
-    const double gap = host - presentation;
-    return std::abs(gap) < 0.5 ? 0 : gap;
 }
 
 } // namespace tarnwick

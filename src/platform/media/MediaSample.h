@@ -24,17 +24,16 @@ struct MediaSample {
 
     // Takes over a frame made with av_frame_alloc (freed with the last copy).
     static std::shared_ptr<const AVFrame> adopt(AVFrame* frame);
+    // A copy of `frames` frames of interleaved floats; none without memory.
+    static std::optional<MediaSample> sound(const float* samples, int frames, int rate, int channels, qint64 pts);
+    // A copy of BGRA pixels, rows `stride` bytes apart; none without memory.
+    static std::optional<MediaSample> picture(const uchar* pixels, int width, int height, qsizetype stride,
+                                              qint64 pts);
 };
 
 // The sample with its valid times moved by `seconds` (counted in whole
 // nanoseconds); an invalid time stays invalid. 0 gives the sample as it is.
 // None when a moved time would leave the 64-bit range: the caller drops it.
 std::optional<MediaSample> shiftTimestamps(const MediaSample& sample, double seconds);
-
-// How far a source's clock is from the host clock, to be added to all its
-// times: 0 when its first time `presentation` lies within half a second of
-// the host time `host` at which it arrived (the gap is only the capture's
-// delay), else the whole difference. Seconds.
-double hostClockShift(double presentation, double host);
 
 } // namespace tarnwick

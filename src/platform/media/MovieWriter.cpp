@@ -480,6 +480,12 @@ void MovieWriter::finish()
     status_ = Status::completed;
 }
 
+void MovieWriter::removeFile()
+{
+    if (coding_)
+        removeIfSame(path_, coding_->made);
+}
+
 qint64 MovieWriter::picturesWritten() const
 {
     qint64 count = 0;

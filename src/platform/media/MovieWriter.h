@@ -91,6 +91,8 @@ public:
     bool append(std::size_t input, const MediaSample& sample);
     void finish();
     void rewriteForNetwork();
+    // Removes the movie while the path still is the file written here.
+    void removeFile();
 
     // How many pictures went into the movie so far.
     qint64 picturesWritten() const;
