@@ -11,7 +11,9 @@
 // notes are written in, and the sentences that ask the model for it. A code
 // is two letters ("de"); "auto" or an empty code means the language of the
 // conversation. Ten languages have their own words here: en, ru, cs, uk, sk,
-// de, fr, es, it, pl. Pure; any thread.
+// de, fr, es, it, pl. Pure and any thread, but for detectLanguage, whose
+// first call reads the guesser's fingerprints from disk: not the main
+// thread.
 namespace tarnwick::CallNotes {
 
 // Whether `code` is one of the ten languages with their own words.

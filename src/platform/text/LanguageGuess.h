@@ -12,7 +12,8 @@ namespace tarnwick {
 // "zh"). Empty for a text too short to judge (under 25 bytes), one that
 // matches no fingerprint well, or when the fingerprints are not installed.
 // Only the first 64 KiB are read: a few hundred lines of speech decide as
-// well as a whole call. Any thread.
+// well as a whole call. The first call in a run reads the fingerprints
+// from disk (some hundred small files): any thread but the main one.
 QStringList languageGuesses(const QString& text);
 
 } // namespace tarnwick
