@@ -1,5 +1,6 @@
 #include "capture/transcripts/ClipFileName.h"
 
+#include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
 #include "platform/text/Graphemes.h"
@@ -57,9 +58,7 @@ QString fitted(const QString& text, qsizetype room)
 
 std::optional<QString> fileName(const QUrl& video, qsizetype index, const QString& title, const QString& ext)
 {
-    const QString videoName = video.fileName();
-    const qsizetype dot = videoName.lastIndexOf(u'.');
-    const QString base = dot > 0 ? videoName.left(dot) : videoName;
+    const QString base = nameWithoutExtension(video);
     const QString number = u" %1"_s.arg(index + 1, 2, 10, QChar(u'0'));
     const QString extension = ext.isEmpty() ? QString() : u'.' + ext;
 

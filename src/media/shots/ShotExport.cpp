@@ -182,9 +182,8 @@ QList<QUrl> exportShots(const QUrl& source, const QList<Shot>& shots, bool reenc
 
 namespace {
 
-QUrl makeShotsFolder(const QUrl& parent, const QString& stem)
+QUrl makeNewFolder(const QUrl& parent, const QString& first)
 {
-    const QString first = stem + u" shots"_s;
     for (qint64 number = 1; number <= maximumNameTries; ++number) {
         const QString name = number == 1 ? first : first + u' ' + QString::number(number);
         const QUrl folder = childURL(parent, name);
@@ -207,9 +206,18 @@ ShotFiles exportIntoNewFolder(const QUrl& source, const QList<Shot>& shots, bool
                               const QString& stem, const std::function<void(double)>& progress,
                               const std::function<bool()>& isCancelled)
 {
-    const QUrl folder = makeShotsFolder(parent, stem);
+    return exportNamedIntoNewFolder(source, shots, reencode, parent, stem + u" shots"_s, std::nullopt, progress,
+                                    isCancelled);
+}
+
+ShotFiles exportNamedIntoNewFolder(const QUrl& source, const QList<Shot>& shots, bool reencode, const QUrl& parent,
+                                   const QString& folderName, const std::optional<QStringList>& names,
+                                   const std::function<void(double)>& progress,
+                                   const std::function<bool()>& isCancelled)
+{
+    const QUrl folder = makeNewFolder(parent, folderName);
     try {
-        return {folder, exportShots(source, shots, reencode, folder, std::nullopt, progress, isCancelled)};
+        return {folder, exportShots(source, shots, reencode, folder, names, progress, isCancelled)};
     } catch (...) {
         // Only an empty folder goes: the export has taken its files back.
         ::rmdir(nativePath(folder).constData());

@@ -68,4 +68,11 @@ ShotFiles exportIntoNewFolder(const QUrl& source, const QList<Shot>& shots, bool
                               const QString& stem, const std::function<void(double)>& progress,
                               const std::function<bool()>& isCancelled);
 
+// The same with the folder's first name given whole ("Interview clips",
+// then "Interview clips 2" …) and the shots named as exportShots names them.
+ShotFiles exportNamedIntoNewFolder(const QUrl& source, const QList<Shot>& shots, bool reencode, const QUrl& parent,
+                                   const QString& folderName, const std::optional<QStringList>& names,
+                                   const std::function<void(double)>& progress,
+                                   const std::function<bool()>& isCancelled);
+
 } // namespace tarnwick::ShotDetect
