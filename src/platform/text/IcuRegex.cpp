@@ -210,6 +210,18 @@ std::optional<IcuRegex::Match> IcuRegex::Matcher::firstMatch(QStringView text)
     return currentMatch(*matcher_, text);
 }
 
+std::optional<IcuRegex::Match> IcuRegex::Matcher::matchAt(QStringView text, qsizetype start)
+{
+    if (!matcher_ || start < 0 || start > text.size())
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = aliasing(text);
+    matcher_->reset(input);
+    if (!matcher_->lookingAt(int64_t(start), status) || U_FAILURE(status))
+        return std::nullopt;
+    return currentMatch(*matcher_, text);
+}
+
 bool IcuRegex::Matcher::visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit)
 {
     if (!matcher_)

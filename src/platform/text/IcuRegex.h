@@ -58,6 +58,8 @@ public:
         std::optional<Match> firstMatch(QStringView text);
         // Whether `text` holds a match, without taking out its groups.
         bool matches(QStringView text);
+        // The match that begins exactly at `start` in `text`, or none.
+        std::optional<Match> matchAt(QStringView text, qsizetype start);
         // As IcuRegex::visitMatches, with this matcher's working state.
         bool visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit);
 

@@ -6,6 +6,9 @@
 
 #include <QStringDecoder>
 
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -83,11 +86,14 @@ std::optional<QUrl> webAddress(const QString& text)
 
 QString MeetingLink::unwrapRedirects(const QString& text)
 {
+    // Most texts hold no wrapper: they are not searched.
+    if (!text.contains(u"google.com/url"_s, Qt::CaseInsensitive) && !text.contains(u"safelinks."_s, Qt::CaseInsensitive))
+        return text;
     static const QString link = uR"([^\s"'<>])"_s;
-    const IcuRegex wrapper(uR"(https?://www\.google\.com/url\?(?:)"_s + link + uR"(*?&)?q=([^&\s"'<>]+))"_s + link
-                               + uR"(*|https?://[a-z0-9.-]*safelinks\.protection\.outlook\.com/?\?(?:)"_s + link
-                               + uR"(*?&)?url=([^&\s"'<>]+))"_s + link + u'*',
-                           true);
+    static const IcuRegex wrapper(uR"(https?://www\.google\.com/url\?(?:)"_s + link + uR"(*?&)?q=([^&\s"'<>]+))"_s + link
+                                      + uR"(*|https?://[a-z0-9.-]*safelinks\.protection\.outlook\.com/?\?(?:)"_s + link
+                                      + uR"(*?&)?url=([^&\s"'<>]+))"_s + link + u'*',
+                                  true);
     if (!wrapper.isValid())
         return text;
     const QList<IcuRegex::Match> matches = wrapper.allMatches(text);
@@ -103,21 +109,37 @@ QString MeetingLink::unwrapRedirects(const QString& text)
 std::optional<MeetingLink> MeetingLink::detect(const QString& text)
 {
     const QString unwrapped = unwrapRedirects(text);
-    std::optional<MeetingService> service;
-    IcuRegex::Match earliest;
-    for (const MeetingService::Matcher& matcher : MeetingService::matchers()) {
-        std::optional<IcuRegex::Match> match = matcher.expression->firstMatch(unwrapped);
-        if (match && (!service || match->start < earliest.start)) {
-            service = matcher.service;
-            earliest = std::move(*match);
+    // Every service's link begins with one of these schemes, so the earliest
+    // first match of all services begins at the first scheme where one of
+    // them matches, and there the table's order decides: the same link as
+    // one search per service over the whole text, for one pass in all.
+    static constexpr QStringView schemes[] = {u"https", u"http", u"zoommtg"};
+    const QList<MeetingService::Matcher>& services = MeetingService::matchers();
+    // Each thread's working state of every expression, made once.
+    thread_local std::vector<std::unique_ptr<IcuRegex::Matcher>> matchers;
+    if (matchers.empty()) {
+        for (const MeetingService::Matcher& service : services)
+            matchers.push_back(std::make_unique<IcuRegex::Matcher>(*service.expression));
+    }
+    const QStringView view(unwrapped);
+    for (qsizetype at = view.indexOf(u"://"); at >= 0; at = view.indexOf(u"://", at + 3)) {
+        const auto scheme = std::find_if(std::begin(schemes), std::end(schemes), [&](QStringView name) {
+            return at >= name.size() && view.sliced(at - name.size(), name.size()).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (scheme == std::end(schemes))
+            continue;
+        const qsizetype start = at - scheme->size();
+        for (qsizetype index = 0; index < services.size(); ++index) {
+            const std::optional<IcuRegex::Match> match = matchers[size_t(index)]->matchAt(view, start);
+            if (!match)
+                continue;
+            const std::optional<QUrl> url = webAddress(trimmed(match->groups[0]).toString());
+            if (!url)
+                return std::nullopt;
+            return MeetingLink{services[index].service, *url};
         }
     }
-    if (!service)
-        return std::nullopt;
-    const std::optional<QUrl> url = webAddress(trimmed(earliest.groups[0]).toString());
-    if (!url)
-        return std::nullopt;
-    return MeetingLink{service, *url};
+    return std::nullopt;
 }
 
 std::optional<MeetingLink> MeetingLink::choose(const std::optional<QUrl>& video, const std::optional<QUrl>& url,

@@ -144,5 +144,20 @@ TEST(IcuRegexTest, AMatcherTellsAMatchAsItsFirstMatchDoesTextAfterText)
     EXPECT_EQ(whole->groups, QStringList({u"15 s"_s, u"15"_s, QString()}));
 }
 
+TEST(IcuRegexTest, AMatchAtAPositionMustBeginThereAndMaySeeWhatComesBefore)
+{
+    const IcuRegex pattern(u"(?<![a-z])ab+(c)?"_s);
+    IcuRegex::Matcher matcher(pattern);
+    const QString text = u"xab abbc"_s;
+    EXPECT_EQ(matcher.matchAt(text, 1), std::nullopt) << "the x before it still counts";
+    const std::optional<IcuRegex::Match> later = matcher.matchAt(text, 4);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->start, 4);
+    EXPECT_EQ(later->groups, QStringList({u"abbc"_s, u"c"_s}));
+    EXPECT_EQ(matcher.matchAt(text, 3), std::nullopt) << "a match further on is not one at the position";
+    EXPECT_EQ(matcher.matchAt(text, 9), std::nullopt);
+    EXPECT_EQ(matcher.matchAt(text, -1), std::nullopt);
+}
+
 } // namespace
 } // namespace tarnwick
