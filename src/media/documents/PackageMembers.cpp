@@ -41,7 +41,9 @@ bool read(const QByteArray& path, const std::function<bool(const QByteArray& nam
         if (next < ARCHIVE_WARN)
             return seen > 0;
         const QByteArray name = archive_entry_pathname(header);
-        if (!wanted(name))
+        // A link or folder entry is no member: a link's target is a path
+        // on the packer's computer, never content of the package.
+        if (archive_entry_filetype(header) != AE_IFREG || !wanted(name))
             continue;
         // Whatever the member claims of its size, no more than its limit and
         // what is left of the package's (and one byte to tell) is unpacked.

@@ -22,8 +22,8 @@ struct Limits {
     bool cutLongMembers = false;
 };
 
-// Hands `take` the name and unpacked bytes of every member `wanted` accepts
-// by name, in order, until `take` answers false or a limit is reached; a
+// Hands `take` the name and unpacked bytes of every regular member (links
+// and folders are none) `wanted` accepts by name, in order, until `take` answers false or a limit is reached; a
 // member that breaks off or exceeds its limit is not handed over. False
 // when the file at native `path` is no regular file or no zip archive
 // (nothing handed over then); true otherwise, also when reading stopped

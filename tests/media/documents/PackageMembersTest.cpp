@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -111,6 +113,31 @@ TEST_F(PackageMembersTest, OnlySoManyMembersAreLookedAt)
     EXPECT_TRUE(readAll(path).isEmpty());
     EXPECT_EQ(names(readAll(path, {.memberBytes = 8 << 20, .totalBytes = 64 << 20, .members = 2001})),
               QList<QByteArray>{"content.xml"});
+}
+
+TEST_F(PackageMembersTest, ALinkEntryIsNoMemberWhateverItIsNamed)
+{
+    const QString path = temp / u"linked.docx"_s;
+    archive* zip = archive_write_new();
+    archive_write_set_format_zip(zip);
+    ASSERT_EQ(archive_write_open_filename(zip, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (const char* name : {"word/document.xml", "word/styles.xml"}) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name);
+        const bool isLink = std::strcmp(name, "word/document.xml") == 0;
+        archive_entry_set_filetype(entry, isLink ? AE_IFLNK : AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        if (isLink)
+            archive_entry_set_symlink(entry, "/etc/passwd");
+        archive_entry_set_size(entry, isLink ? 0 : 8);
+        ASSERT_EQ(archive_write_header(zip, entry), ARCHIVE_OK);
+        if (!isLink)
+            archive_write_data(zip, "<styles>", 8);
+        archive_entry_free(entry);
+    }
+    archive_write_close(zip);
+    archive_write_free(zip);
+    EXPECT_EQ(readAll(path), (Members{{"word/styles.xml", "<styles>"}}));
 }
 
 TEST_F(PackageMembersTest, WhatIsNoZipIsNoPackage)
