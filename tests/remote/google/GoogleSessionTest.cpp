@@ -1,3 +1,7 @@
+// The replaceable random method, deprecated but kept by OpenSSL 3, is the
+// one way to make the real random source fail.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "remote/google/GoogleSession.h"
 
 #include "platform/secrets/SecretStore.h"
@@ -11,6 +15,8 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <openssl/rand.h>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +115,33 @@ TEST_F(GoogleSignInFlow, AMissingOrMalformedClientIDIsSaidAndOpensNoBrowser)
         EXPECT_EQ(failure.kind(), Kind::noClientID);
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The process's random source replaced by one that fails while it lives.
+class FailingRandom {
+public:
+    FailingRandom() : saved_(RAND_get_rand_method()) { RAND_set_rand_method(&failing_); }
+    ~FailingRandom() { RAND_set_rand_method(saved_); }
+
+private:
+    static int fail(unsigned char*, int) { return 0; }
+    static int status() { return 0; }
+    const RAND_METHOD* saved_;
+    RAND_METHOD failing_{nullptr, fail, nullptr, nullptr, fail, status};
+};
+
+TEST_F(GoogleSignInFlow, AFailingRandomSourceIsSaidAndOpensNoBrowserNorSendsAnything)
+{
+    calendar.setClientID(kID);
+    {
+        const FailingRandom failing;
+        runTask(session.signIn());
+    }
+    EXPECT_EQ(calendar.lastError(), u"Couldn't start the Google sign-in: the system's random source failed."_s);
+    EXPECT_FALSE(calendar.isSigningIn());
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(GoogleAuth::randomToken().size(), 64) << "the source back, tokens are made again";
 }
 
 TEST_F(GoogleSignInFlow, OneSignInRunsAtATimeAndNoneWithoutAPresenter)
