@@ -504,22 +504,23 @@ void MovieWriter::rewriteForNetwork()
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
         throw Error(localized(u"The video couldn't be made ready for streaming: %1"_s).arg(errorReason(errno)));
-    const std::optional<Identity> made = identityOf(file.get());
+    int fileNumber = file.get();
+    const std::optional<Identity> made = identityOf(fileNumber);
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    (void)::fchmod(file.get(), 0666 & ~mask);
-    file.close();
+    (void)::fchmod(fileNumber, 0666 & ~mask);
 
     AVFormatContext* source = nullptr;
     AVFormatContext* target = nullptr;
     AVPacket* packet = av_packet_alloc();
+    AVIOContext* io = nullptr;
     auto cleanUp = [&] {
         av_packet_free(&packet);
         avformat_close_input(&source);
-        if (target)
-            avio_closep(&target->pb);
         avformat_free_context(target);
         target = nullptr;
+        DescriptorOutput::close(&io);
+        file.close();
     };
     auto fail = [&](int code) {
         cleanUp();
@@ -545,10 +546,13 @@ void MovieWriter::rewriteForNetwork()
             fail(copied);
         out->time_base = source->streams[index]->time_base;
     }
-    // The existing temporary file is opened again by name, as the muxer's
-    // second pass (moving the index to the front) reads it back by name.
-    if (const int opened = avio_open(&target->pb, targetUrl.constData(), AVIO_FLAG_WRITE); opened < 0)
-        fail(opened);
+    // Written through the descriptor made above; only the muxer's second
+    // pass (moving the index to the front) reads the file back by its name.
+    io = DescriptorOutput::open(&fileNumber);
+    if (!io)
+        fail(AVERROR(ENOMEM));
+    target->pb = io;
+    target->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
     const int header = avformat_write_header(target, &options);
@@ -569,8 +573,11 @@ void MovieWriter::rewriteForNetwork()
     }
     if (const int trailer = av_write_trailer(target); trailer < 0)
         fail(trailer);
-    if (const int closed = avio_closep(&target->pb); closed < 0)
-        fail(closed);
+    avio_flush(io);
+    if (io->error < 0)
+        fail(io->error);
+    if (::fsync(fileNumber) != 0 || file.close() != 0)
+        fail(AVERROR(errno));
     cleanUp();
     if (identityAt(temporary) != made || identityAt(path_) != movie) {
         removeIfSame(temporary, made);
