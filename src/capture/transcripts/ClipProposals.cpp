@@ -31,8 +31,12 @@ std::optional<qint64> integerOfText(const QString& value)
     double number = 0;
     const char* const end = text.constData() + text.size();
     const auto [stop, error] = std::from_chars(text.constData(), end, number);
-    if (!text.isEmpty() && error == std::errc() && stop == end)
+    if (!text.isEmpty() && stop == end) {
+        // A number too large for a double is out of range, not its digits.
+        if (error != std::errc())
+            return std::nullopt;
         return rounded(number);
+    }
     QByteArray digits;
     for (const char c : text) {
         if (c >= '0' && c <= '9')

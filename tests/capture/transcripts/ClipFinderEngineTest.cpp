@@ -91,6 +91,7 @@ TEST(ClipFinderEngine, NumbersAreReadFromNumbersAndText)
         {u""_s, std::nullopt},
         {u"nan"_s, std::nullopt},
         {u"99999999999999999999999"_s, std::nullopt},
+        {u"1e400"_s, std::nullopt},
         {1e300, std::nullopt},
         {std::numeric_limits<double>::infinity(), std::nullopt},
         {true, std::nullopt},
