@@ -17,6 +17,11 @@ QByteArray solidPicture(int width, int height, QColor colour, const char* format
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
+    return encodedPicture(image, format);
+}
+
+QByteArray encodedPicture(const QImage& image, const char* format)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);

@@ -25,6 +25,8 @@ QByteArray jpegWithExif(const QImage& picture, int orientation,
 
 // A picture of one colour in `format` ("png", "jpeg", "tiff" …).
 QByteArray solidPicture(int width, int height, QColor colour, const char* format);
+// Any picture in `format`.
+QByteArray encodedPicture(const QImage& image, const char* format);
 
 // A video or picture made by the ffmpeg program at `path`; false (with a
 // test failure) when it fails.

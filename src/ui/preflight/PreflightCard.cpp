@@ -1,0 +1,27 @@
+#include "ui/preflight/PreflightCard.h"
+
+#include "core/theme/Theme.h"
+#include "core/theme/ThemeRoles.h"
+
+#include <QPainterPath>
+
+namespace tarnwick::PreflightCard {
+
+QColor fill()
+{
+    return Theme::resolved().glass ? Theme::glassCard().resolve() : Theme::elevated().resolve();
+}
+
+double radius() { return Theme::radius(kDesignRadius); }
+
+void paint(QPainter& painter, const QRectF& bounds)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, radius(), radius());
+    painter.fillPath(shape, fill());
+    painter.restore();
+}
+
+} // namespace tarnwick::PreflightCard

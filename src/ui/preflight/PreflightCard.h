@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+
+// The surface the preflight views' cards lie on: a rounded rectangle of
+// the theme's radius for 20, in the glass card colour under a theme with
+// the glass look, else in the theme's raised colour. Read from the current
+// theme at each call. Main thread.
+namespace tarnwick::PreflightCard {
+
+inline constexpr double kDesignRadius = 20;
+
+QColor fill();
+double radius();
+void paint(QPainter& painter, const QRectF& bounds);
+
+} // namespace tarnwick::PreflightCard

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "checks/safezone/SafeZoneSnapshot.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+// The picture of a safe-zone snapshot with what was judged on it: the
+// frame, the part outside the title-safe zone tinted, the action and safe
+// zones dashed, each measured box framed (in the danger colour when it
+// enters the zone, else green; the logo's thicker and named "LOGO"), all
+// within the picture's rounded edge. Main thread (it paints).
+namespace tarnwick::SafeZoneFrameDrawing {
+
+inline constexpr double kDesignRadius = 10;
+inline constexpr double kTintOpacity = 0.22;
+inline constexpr double kActionOpacity = 0.6;
+inline constexpr double kBoxGrowth = 2;
+
+struct Inks {
+    QColor danger;  // boxes that enter the zone, the tint outside it
+    QColor green;   // boxes inside it
+    QColor orange;  // the zones' edges
+};
+
+// The theme's danger colour, matchGreen and signalOrange as they are.
+Inks currentInks();
+
+// Draws `frame` stretched over `target` and the snapshot's zones and boxes
+// over it (rectangles in fractions of the frame, origin top left), clipped
+// to a rounded rectangle of `radius`.
+void paint(QPainter& painter, const QRectF& target, const QImage& frame, const SafeZoneSnapshot& shot,
+           double radius, const Inks& inks);
+
+} // namespace tarnwick::SafeZoneFrameDrawing
