@@ -23,6 +23,8 @@ struct Inks {
     QColor danger;  // boxes that enter the zone, the tint outside it
     QColor green;   // boxes inside it
     QColor orange;  // the zones' edges
+
+    bool operator==(const Inks&) const = default;
 };
 
 // The theme's danger colour, matchGreen and signalOrange as they are.

@@ -56,9 +56,22 @@ QSize SafeZoneFramePicture::minimumSizeHint() const { return {0, 0}; }
 
 void SafeZoneFramePicture::paintEvent(QPaintEvent*)
 {
+    const QRectF place = pictureRect();
+    if (place.isEmpty())
+        return;
+    const Made now{place.size(), devicePixelRatioF(), Theme::radius(SafeZoneFrameDrawing::kDesignRadius),
+                   SafeZoneFrameDrawing::currentInks()};
+    if (drawn_.isNull() || !(now == made_)) {
+        const QSize pixels = (place.size() * now.pixelRatio).toSize().expandedTo(QSize(1, 1));
+        drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(now.pixelRatio);
+        drawn_.fill(Qt::transparent);
+        QPainter layer(&drawn_);
+        SafeZoneFrameDrawing::paint(layer, QRectF(QPointF(), place.size()), frame_, shot_, now.radius, now.inks);
+        made_ = now;
+    }
     QPainter painter(this);
-    SafeZoneFrameDrawing::paint(painter, pictureRect(), frame_, shot_,
-                                Theme::radius(SafeZoneFrameDrawing::kDesignRadius), SafeZoneFrameDrawing::currentInks());
+    painter.drawImage(place.topLeft(), drawn_);
 }
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/safezone/SafeZoneSnapshot.h"
+#include "ui/preflight/SafeZoneFrameDrawing.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,7 +11,10 @@ namespace tarnwick {
 // The picture block of the safe-zone card: the decoded frame with its zone
 // drawing, in the snapshot's shape (width ÷ height, a height under 1 taken
 // as 1), as large as the width allows up to `maxHeight`, at the leading
-// edge. The frame is decoded once, by whoever makes the block. Main thread.
+// edge. The frame is decoded once, by whoever makes the block; the drawing
+// is made once for each size, pixel ratio and set of colours, and blitted
+// at every paint (scrolling and hovering nearby repaint often). Main
+// thread.
 class SafeZoneFramePicture : public QWidget {
     Q_OBJECT
 public:
@@ -32,9 +36,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the drawing in `drawn_` was made for.
+    struct Made {
+        QSizeF size;
+        qreal pixelRatio = 0;
+        double radius = 0;
+        SafeZoneFrameDrawing::Inks inks;
+
+        bool operator==(const Made&) const = default;
+    };
+
     SafeZoneSnapshot shot_;
     QImage frame_;
     double maxHeight_ = 420;
+    QImage drawn_;
+    Made made_;
 };
 
 } // namespace tarnwick

@@ -352,3 +352,35 @@ TEST_F(SafeZoneFrameViewTest, TheCaptionWrapsWhole)
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST_F(SafeZoneFrameViewTest, TheDrawingFollowsTheThemeAndTheWidth)
+{
+    Shown shown(snapshot());
+    const QImage before = shown.drawn();
+    EXPECT_LT(distance(before.pixelColor(shown.at(0.07, 0.5)), over(Theme::danger(), 0.22, kGround)), 12);
+
+    ThemeSpec theme = plainTheme();
+    theme.danger = 0x2060FF;
+    use(theme);
+    const QImage recoloured = shown.drawn();
+    EXPECT_LT(distance(recoloured.pixelColor(shown.at(0.07, 0.5)), over(QColor(0x20, 0x60, 0xFF), 0.22, kGround)),
+              12);
+
+    // Narrower: the picture shrinks with the card and is drawn at its new
+    // size, its safe zone still clear and its outside tinted.
+    shown.host.resize(500, 1000);
+    shown.host.layout()->activate();
+    ASSERT_LT(shown.picture().width(), 500);
+    const QImage narrower = shown.drawn();
+    EXPECT_LT(distance(narrower.pixelColor(shown.at(0.5, 0.5)), kGround), 12);
+    EXPECT_LT(distance(narrower.pixelColor(shown.at(0.07, 0.5)), over(QColor(0x20, 0x60, 0xFF), 0.22, kGround)),
+              12);
+    EXPECT_LT(distance(narrower.pixelColor(shown.at(0.93, 0.5)), over(QColor(0x20, 0x60, 0xFF), 0.22, kGround)),
+              12);
+}
+
+} // namespace
+} // namespace tarnwick
