@@ -239,6 +239,31 @@ TEST_F(CmykImageTest, HugeHeadersAreRefusedBeforeAnyPixelIsRead)
     EXPECT_EQ(refusal(fileURL(jpegPath)), u"The picture claims 65488 × 65488 pixels, more than can be read."_s);
 }
 
+TEST_F(CmykImageTest, LayoutsNotReadHereAreNamedSo)
+{
+    QByteArray zipped = test::cmykPsd(8, 8, flat({0, 0, 0, 100}), false);
+    zipped[26 + 12 + 1] = 2;  // ZIP-compressed channels
+
+    const QString tiledPath = temp / u"tiled.tif"_s;
+    TIFF* tiff = TIFFOpen(nativePath(tiledPath).constData(), "w");
+    ASSERT_TRUE(tiff);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(16));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(16));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(16));
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(16));
+    std::vector<uint8_t> tile(16 * 16 * 4, 0);
+    ASSERT_GT(TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0), 0);
+    TIFFClose(tiff);
+
+    for (const QUrl& file : {fileURL(temp.file(u"zipped.psd"_s, zipped)), fileURL(tiledPath)}) {
+        ASSERT_TRUE(isCmyk(file)) << file.fileName().toStdString();
+        EXPECT_EQ(refusal(file), u"This kind of CMYK picture cannot be read."_s) << file.fileName().toStdString();
+    }
+}
+
 TEST_F(CmykImageTest, DamagedOrShortDataIsRefusedWithASentence)
 {
     const QString broken = u"The picture's data is damaged or breaks off."_s;
