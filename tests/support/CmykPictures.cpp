@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,6 +51,35 @@ QByteArray packBits(const QByteArray& row)
     return packed;
 }
 
+// The picture as tiles (8-bit), each tile's samples in rows, the
+// picture's edges padded.
+bool writeTiles(TIFF* tiff, int width, int height, const InkPainting& paint, const TiffLayout& layout, int samples)
+{
+    const int side = layout.tileSide;
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(side));
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(side));
+    std::vector<uint8_t> tile(size_t(side) * size_t(side) * size_t(samples));
+    bool written = true;
+    for (int plane = 0; plane < (layout.planes ? 4 : 1); ++plane) {
+        for (int top = 0; top < height; top += side) {
+            for (int left = 0; left < width; left += side) {
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        const Inks inks = paint(std::min(left + x, width - 1), std::min(top + y, height - 1));
+                        for (int sample = 0; sample < samples; ++sample)
+                            tile[size_t((y * side + x) * samples + sample)] =
+                                uint8_t(inkByte(inks[size_t(layout.planes ? plane : sample)]));
+                    }
+                }
+                written = written && TIFFWriteTile(tiff, tile.data(), uint32_t(left), uint32_t(top), 0, uint16_t(plane)) > 0;
+            }
+        }
+    }
+    TIFFClose(tiff);
+    EXPECT_TRUE(written);
+    return written;
+}
+
 } // namespace
 
 InkPainting flat(Inks inks)
@@ -70,9 +100,11 @@ bool writeCmykTiff(const QString& path, int width, int height, const InkPainting
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
     TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(layout.rowsPerStrip > 0 ? layout.rowsPerStrip : height));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
     const int samples = layout.planes ? 1 : 4;
+    if (layout.tileSide > 0)
+        return writeTiles(tiff, width, height, paint, layout, samples);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(layout.rowsPerStrip > 0 ? layout.rowsPerStrip : height));
     std::vector<uint8_t> eight(size_t(width) * size_t(samples));
     std::vector<uint16_t> sixteen(size_t(width) * size_t(samples));
     bool written = true;

@@ -21,6 +21,7 @@ struct TiffLayout {
     bool planes = false;   // each ink in its own plane
     int rowsPerStrip = 0;  // 0: one strip
     int bits = 8;          // 8 or 16
+    int tileSide = 0;      // square tiles of this side instead of strips
 };
 
 bool writeCmykTiff(const QString& path, int width, int height, const InkPainting& paint, TiffLayout layout = {});

@@ -74,38 +74,72 @@ Reading readTiff(const QFile& file, int side)
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_INKSET, &inks);
-    if (photometric != PHOTOMETRIC_SEPARATED || inks != INKSET_CMYK || samples < 4 || (bits != 8 && bits != 16)
-        || TIFFIsTiled(tiff.get()))
+    if (photometric != PHOTOMETRIC_SEPARATED || inks != INKSET_CMYK || samples < 4 || (bits != 8 && bits != 16))
         return failed(Failure::layout);
     if (!fitsLimit(width, height, qint64(samples) * (bits / 8)))
         return failed(Failure::large, width, height);
 
     CmykArea area(width, height, side);
-    const tmsize_t lineBytes = TIFFScanlineSize(tiff.get());
-    std::vector<std::uint8_t> line(size_t(std::max<tmsize_t>(lineBytes, 0)));
-    std::vector<std::uint8_t> row(size_t(width) * 4);
     const int planes = planar == PLANARCONFIG_SEPARATE ? 4 : 1;
+    const int inksARow = planes == 4 ? 1 : 4;
     // Interleaved pixels carry every sample; a plane one of them.
     const size_t stride = planar == PLANARCONFIG_SEPARATE ? 1 : samples;
-    const size_t needed = size_t(width) * stride * (bits / 8);
-    if (line.size() < needed)
-        return failed(Failure::broken);
-    for (int plane = 0; plane < planes; ++plane) {
-        for (uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tiff.get(), line.data(), y, uint16_t(plane)) < 0)
-                return failed(Failure::broken);
-            const int inksHere = planes == 4 ? 1 : 4;
-            for (size_t x = 0; x < width; ++x) {
-                for (int ink = 0; ink < inksHere; ++ink) {
-                    const size_t at = x * stride + size_t(ink);
-                    row[x * size_t(inksHere) + size_t(ink)] =
-                        bits == 8 ? line[at] : fromSixteen(reinterpret_cast<const uint16_t*>(line.data())[at]);
-                }
+    const size_t sampleBytes = bits / 8;
+    const size_t rowBytes = size_t(width) * stride * sampleBytes;
+    std::vector<std::uint8_t> row(size_t(width) * 4);
+    // One row of raw samples, as a scan line holds it, into the averaging.
+    const auto feed = [&](uint32_t y, int plane, const std::uint8_t* raw) {
+        for (size_t x = 0; x < width; ++x) {
+            for (int ink = 0; ink < inksARow; ++ink) {
+                const size_t at = x * stride + size_t(ink);
+                row[x * size_t(inksARow) + size_t(ink)] =
+                    bits == 8 ? raw[at] : fromSixteen(reinterpret_cast<const uint16_t*>(raw)[at]);
             }
-            if (planes == 4)
-                area.addInkRow(y, plane, row.data());
-            else
-                area.addRow(y, row.data());
+        }
+        if (planes == 4)
+            area.addInkRow(y, plane, row.data());
+        else
+            area.addRow(y, row.data());
+    };
+
+    if (!TIFFIsTiled(tiff.get())) {
+        std::vector<std::uint8_t> line(std::max(size_t(std::max<tmsize_t>(TIFFScanlineSize(tiff.get()), 0)), rowBytes));
+        for (int plane = 0; plane < planes; ++plane) {
+            for (uint32_t y = 0; y < height; ++y) {
+                if (TIFFReadScanline(tiff.get(), line.data(), y, uint16_t(plane)) < 0)
+                    return failed(Failure::broken);
+                feed(y, plane, line.data());
+            }
+        }
+        return {area.picture(), Failure::unread, width, height};
+    }
+
+    // Tiles are read a band of tile rows at a time, each band no taller
+    // than the picture, so it holds no more than the picture's raw data.
+    uint32_t tileWidth = 0, tileLength = 0;
+    TIFFGetField(tiff.get(), TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &tileLength);
+    const tmsize_t tileBytes = TIFFTileSize(tiff.get());
+    const size_t tileRowBytes = size_t(tileWidth) * stride * sampleBytes;
+    if (tileWidth == 0 || tileLength == 0 || tileBytes <= 0 || tileBytes > kRawLimit
+        || size_t(tileBytes) < tileRowBytes * tileLength)
+        return failed(Failure::broken);
+    const uint32_t bandRows = std::min(tileLength, height);
+    std::vector<std::uint8_t> tile(static_cast<size_t>(tileBytes));
+    std::vector<std::uint8_t> band(rowBytes * bandRows);
+    for (int plane = 0; plane < planes; ++plane) {
+        for (uint32_t top = 0; top < height; top += tileLength) {
+            const uint32_t rows = std::min(tileLength, height - top);
+            for (uint32_t left = 0; left < width; left += tileWidth) {
+                if (TIFFReadTile(tiff.get(), tile.data(), left, top, 0, uint16_t(plane)) < 0)
+                    return failed(Failure::broken);
+                const size_t columns = std::min(tileWidth, width - left);
+                for (uint32_t y = 0; y < rows; ++y)
+                    std::copy_n(tile.data() + y * tileRowBytes, columns * stride * sampleBytes,
+                                band.data() + y * rowBytes + left * stride * sampleBytes);
+            }
+            for (uint32_t y = 0; y < rows; ++y)
+                feed(top + y, plane, band.data() + y * rowBytes);
         }
     }
     return {area.picture(), Failure::unread, width, height};

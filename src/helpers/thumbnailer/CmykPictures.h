@@ -5,8 +5,8 @@
 
 // CMYK pictures read in their own inks and area-averaged to at most
 // `side` × `side` pixels as their rows are read (media/images/CmykPicture.h):
-// TIFFs of separated inks (libtiff: strips, 8 or 16 bits, interleaved or in
-// planes), JPEGs of CMYK or YCCK (libjpeg; Adobe's inverted inks turned
+// TIFFs of separated inks (libtiff: strips or tiles, 8 or 16 bits,
+// interleaved or in planes), JPEGs of CMYK or YCCK (libjpeg; Adobe's inverted inks turned
 // back), and a Photoshop file's composite in CMYK mode (8 or 16 bits, raw
 // or PackBits). A picture whose raw data would pass kRawLimit is refused
 // from its header before anything is read. The file kind is told by its

@@ -30,17 +30,20 @@ using test::flat;
 using test::InkPainting;
 using test::Inks;
 
-enum class Format { tiff, bandedTiff, planarTiff, deepTiff, jpeg, psd, packedPsd, deepPsd };
+enum class Format { tiff, bandedTiff, planarTiff, deepTiff, tiledTiff, tiledPlanarTiff, jpeg, psd, packedPsd, deepPsd };
 
 const char* nameOf(Format format)
 {
-    static const char* const names[] = {"TIFF", "TIFF of 8-row strips", "TIFF of ink planes", "16-bit TIFF",
-                                        "JPEG", "PSD", "PackBits PSD", "16-bit PackBits PSD"};
+    static const char* const names[] = {"TIFF",        "TIFF of 8-row strips",    "TIFF of ink planes",
+                                        "16-bit TIFF", "TIFF of 16-pixel tiles", "TIFF of tiled ink planes",
+                                        "JPEG",        "PSD",                    "PackBits PSD",
+                                        "16-bit PackBits PSD"};
     return names[int(format)];
 }
 
-constexpr Format kFormats[] = {Format::tiff, Format::bandedTiff, Format::planarTiff, Format::deepTiff,
-                               Format::jpeg, Format::psd,        Format::packedPsd,  Format::deepPsd};
+constexpr Format kFormats[] = {Format::tiff,      Format::bandedTiff,      Format::planarTiff, Format::deepTiff,
+                               Format::tiledTiff, Format::tiledPlanarTiff, Format::jpeg,       Format::psd,
+                               Format::packedPsd, Format::deepPsd};
 
 // Stripes of ink mixtures side by side, each `widths[i]` pixels wide.
 InkPainting stripes(QList<std::pair<int, Inks>> widths)
@@ -55,24 +58,29 @@ InkPainting stripes(QList<std::pair<int, Inks>> widths)
     };
 }
 
+std::optional<test::TiffLayout> tiffLayout(Format format)
+{
+    switch (format) {
+    case Format::tiff: return test::TiffLayout{};
+    case Format::bandedTiff: return test::TiffLayout{.rowsPerStrip = 8};
+    case Format::planarTiff: return test::TiffLayout{.planes = true, .rowsPerStrip = 5};
+    case Format::deepTiff: return test::TiffLayout{.bits = 16};
+    case Format::tiledTiff: return test::TiffLayout{.tileSide = 16};
+    case Format::tiledPlanarTiff: return test::TiffLayout{.planes = true, .tileSide = 32};
+    default: return std::nullopt;
+    }
+}
+
 class CmykImageTest : public test::TempFolderTest {
 protected:
     QUrl write(Format format, int width, int height, const InkPainting& paint)
     {
         const QString base = temp / u"picture"_s + QString::number(++written_);
+        if (const std::optional<test::TiffLayout> layout = tiffLayout(format)) {
+            EXPECT_TRUE(test::writeCmykTiff(base + u".tif"_s, width, height, paint, *layout));
+            return fileURL(base + u".tif"_s);
+        }
         switch (format) {
-        case Format::tiff:
-            EXPECT_TRUE(test::writeCmykTiff(base + u".tif"_s, width, height, paint));
-            return fileURL(base + u".tif"_s);
-        case Format::bandedTiff:
-            EXPECT_TRUE(test::writeCmykTiff(base + u".tif"_s, width, height, paint, {.rowsPerStrip = 8}));
-            return fileURL(base + u".tif"_s);
-        case Format::planarTiff:
-            EXPECT_TRUE(test::writeCmykTiff(base + u".tif"_s, width, height, paint, {.planes = true, .rowsPerStrip = 5}));
-            return fileURL(base + u".tif"_s);
-        case Format::deepTiff:
-            EXPECT_TRUE(test::writeCmykTiff(base + u".tif"_s, width, height, paint, {.bits = 16}));
-            return fileURL(base + u".tif"_s);
         case Format::jpeg:
             EXPECT_TRUE(test::writeCmykJpeg(base + u".jpg"_s, width, height, paint));
             return fileURL(base + u".jpg"_s);
@@ -82,8 +90,9 @@ protected:
             return fileURL(temp.file(u"picture"_s + QString::number(written_) + u".psd"_s,
                                      test::cmykPsd(width, height, paint, format != Format::psd,
                                                    format == Format::deepPsd ? 16 : 8)));
+        default:
+            return {};
         }
-        return {};
     }
 
     QList<Swatch> swatchesOf(Format format, int width, int height, const InkPainting& paint, int limit = 6)
@@ -244,21 +253,16 @@ TEST_F(CmykImageTest, LayoutsNotReadHereAreNamedSo)
     QByteArray zipped = test::cmykPsd(8, 8, flat({0, 0, 0, 100}), false);
     zipped[26 + 12 + 1] = 2;  // ZIP-compressed channels
 
-    const QString tiledPath = temp / u"tiled.tif"_s;
-    TIFF* tiff = TIFFOpen(nativePath(tiledPath).constData(), "w");
+    // Inks of a set other than CMYK, such as a press's own five.
+    const QString multiInk = temp / u"inks.tif"_s;
+    ASSERT_TRUE(test::writeCmykTiff(multiInk, 8, 8, flat({0, 0, 0, 100})));
+    TIFF* tiff = TIFFOpen(nativePath(multiInk).constData(), "r+");
     ASSERT_TRUE(tiff);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(16));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(16));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
-    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(16));
-    TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(16));
-    std::vector<uint8_t> tile(16 * 16 * 4, 0);
-    ASSERT_GT(TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0), 0);
+    TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_MULTIINK));
+    TIFFRewriteDirectory(tiff);
     TIFFClose(tiff);
 
-    for (const QUrl& file : {fileURL(temp.file(u"zipped.psd"_s, zipped)), fileURL(tiledPath)}) {
+    for (const QUrl& file : {fileURL(temp.file(u"zipped.psd"_s, zipped)), fileURL(multiInk)}) {
         ASSERT_TRUE(isCmyk(file)) << file.fileName().toStdString();
         EXPECT_EQ(refusal(file), u"This kind of CMYK picture cannot be read."_s) << file.fileName().toStdString();
     }
