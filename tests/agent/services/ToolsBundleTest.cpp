@@ -128,24 +128,40 @@ TEST_F(ToolsBundleTest, TheInstalledImageModelBringsUnitLengthEmbeddingsAndItsTh
     EXPECT_FLOAT_EQ(bundle().contentThreshold, 0.7f);
 }
 
-TEST_F(ToolsBundleTest, TheExplainerAsksTheServerTheSettingsNameForTheVisionModelGiven)
+// Each service that asks the local model: its answer read, its request
+// at the server the settings name, for the vision model the bundle got.
+TEST_F(ToolsBundleTest, TheModelServicesAskTheServerTheSettingsNameForTheVisionModelGiven)
 {
     LoopbackHttpServer server;
     Defaults::standard().set(QString::fromLatin1(OllamaClient::kBaseKey), server.base().toString());
-    const QJsonObject message{
-        {"message", QJsonObject{{"role", "assistant"}, {"content", R"({"summary": "Export it as sRGB."})"}}}};
-    server.answer("/api/chat", LoopbackHttpServer::Answer::json(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-
+    const auto answer = [](const QString& content) {
+        const QJsonObject message{{"message", QJsonObject{{"role", "assistant"}, {"content", content}}}};
+        return LoopbackHttpServer::Answer::json(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    };
+    server.answerInTurn("/api/chat", {answer(uR"({"summary": "Export it as sRGB."})"_s),
+                                      answer(uR"({"name": "harbour at dusk", "description": "Boats in a harbour.",
+                                                  "tags": ["harbour", "boats"]})"_s),
+                                      answer(uR"({"name": "harbours"})"_s)});
     const Tools tools = bundle();
+
     Preflight::Report report;
     report.url = fileURL(temp / u"cover.jpg"_s);
     report.profileName = u"Web & Social image"_s;
     report.items.append({Preflight::Section::image, u"COLOR_MODEL"_s, u"Colour model"_s, u"CMYK"_s,
                          Preflight::Status::fail, u"RGB"_s, {}, {}});
     EXPECT_EQ(test::runTask(tools.explainer({report}, u"en"_s)), u"Export it as sRGB."_s);
-    ASSERT_EQ(server.requests("/api/chat").size(), 1);
-    const QJsonObject body = QJsonDocument::fromJson(server.requests("/api/chat").at(0).body).object();
-    EXPECT_EQ(body.value("model").toString(), kVisionModel);
+
+    const QUrl picture = fileURL(temp.file(u"harbour.png"_s, test::solidPicture(320, 200, QColor(30, 80, 140), "png")));
+    const std::optional<VisionDescription> described =
+        test::runTask(tools.seer(picture, VisionLM::Languages{u"en"_s, u"en"_s}));
+    ASSERT_TRUE(described);
+    EXPECT_EQ(described->description, u"Boats in a harbour."_s);
+
+    EXPECT_EQ(test::runTask(tools.groupNamer({picture}, u"en"_s)), u"Harbours"_s);
+
+    ASSERT_EQ(server.requests("/api/chat").size(), 3);
+    for (const LoopbackHttpServer::Request& request : server.requests("/api/chat"))
+        EXPECT_EQ(QJsonDocument::fromJson(request.body).object().value("model").toString(), kVisionModel);
 }
 
 TEST_F(ToolsBundleTest, TheCheckerChecksAgainstTheProfileNamedAndLeavesBrandStepsUnchecked)
