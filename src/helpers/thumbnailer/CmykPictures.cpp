@@ -58,8 +58,9 @@ Reading readTiff(const QFile& file, int side)
     const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                                TIFFOpenOptionsFree);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kRawLimit);
+    // libtiff reads its header from where the descriptor stands.
     const int descriptor = ::dup(file.handle());
-    if (descriptor < 0)
+    if (descriptor < 0 || ::lseek(descriptor, 0, SEEK_SET) != 0)
         return failed(Failure::unread);
     const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFFdOpenExt(descriptor, "picture", "r", options.get()),
                                                       TIFFClose);
@@ -374,12 +375,15 @@ QJsonObject cmykPicture(const QByteArray& path, int side)
     QFile file;
     if (openRegularFile(file, path) != ContentOpen::opened)
         return answer(failed(Failure::unread));
+    // libtiff reads a TIFF through its descriptor as it needs; the others
+    // are read from the file mapped whole.
+    const QByteArray head = file.peek(4);
+    if (head == QByteArrayView("II*\0", 4) || head == QByteArrayView("MM\0*", 4))
+        return answer(readTiff(file, side));
     QByteArray copy;
     const std::optional<QByteArrayView> bytes = mappedContent(file, copy);
     if (!bytes)
         return answer(failed(Failure::unread));
-    if (bytes->startsWith(QByteArrayView("II*\0", 4)) || bytes->startsWith(QByteArrayView("MM\0*", 4)))
-        return answer(readTiff(file, side));
     if (bytes->startsWith("\xFF\xD8\xFF"))
         return answer(readJpeg(*bytes, side));
     if (bytes->startsWith("8BPS"))
