@@ -133,8 +133,9 @@ TEST_F(OfficeFirstPageTest, AFailedStoppedOrOverdueConversionGivesNoPageAndKeeps
     cancel->cancel();
     ASSERT_EQ(running.wait_for(kEventWait), std::future_status::ready);
     EXPECT_FALSE(running.get());
+    // Killed, the office's own children may take a moment more to end.
     for (const pid_t pid : office)
-        EXPECT_FALSE(isRunning(pid)) << pid;
+        EXPECT_TRUE(spinUntil([pid] { return !isRunning(pid); })) << pid;
     EXPECT_EQ(kept(), QStringList());
     EXPECT_TRUE(QFileInfo(odt).isFile()) << "the document itself is never touched";
 }
