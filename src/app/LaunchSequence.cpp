@@ -6,6 +6,7 @@
 #include "fonts/library/FontLibrary.h"
 #include "llm/clients/OllamaClient.h"
 #include "remote/google/GoogleSession.h"
+#include "remote/google/MeetingCenter.h"
 #include "remote/google/GoogleSignInPresenter.h"
 #include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
@@ -66,6 +67,8 @@ void LaunchSequence::run()
         [](const GoogleSession::AuthorizationFor& page) { return GoogleSignInPresenter::shared().present(page); },
         [] { GoogleSignInPresenter::shared().cancel(); });
     google.start();
+    // Today's and tomorrow's meetings from the chosen source, kept fresh.
+    MeetingCenter::shared().start();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
         QMetaObject::invokeMethod(this, [this] { applyStoredAppearance(); }, Qt::QueuedConnection);
     });

@@ -53,7 +53,7 @@ QCoro::Task<> GoogleSession::start()
         session_ = std::move(loaded);
         calendar_.setSignedIn(session_.has_value(), session_ ? session_->email : std::nullopt);
     }
-    // No reader of the meetings yet: nothing refreshes them.
+    // The meetings' refresh stays the meeting center's.
     calendar_.setService({.signIn = [this] { return signIn(); },
                           .signOut = [this] { signOutAndRevoke(); },
                           .refresh = {},

@@ -72,6 +72,8 @@ void MeetingCalendar::setClientID(const QString& text)
 
 void MeetingCalendar::setService(Service service)
 {
+    if (!service.refresh)
+        service.refresh = std::move(service_.refresh);
     service_ = std::move(service);
     Q_EMIT changed();
 }

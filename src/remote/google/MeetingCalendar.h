@@ -83,7 +83,10 @@ public:
     void setClientID(const QString& text);
 
     bool canSignIn() const { return bool(service_.signIn); }
+    // A service without a refresh keeps the one the reader of the meetings
+    // installed with `setRefresh`.
     void setService(Service service);
+    void setRefresh(std::function<void()> refresh) { service_.refresh = std::move(refresh); }
 
     bool isSignedIn() const { return signedIn_; }
     const std::optional<QString>& googleEmail() const { return googleEmail_; }
