@@ -121,6 +121,13 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return !editor->history().settling(); }));
     }
     bool idle() const { return editor->thinking().isEmpty(); }
+    // Every busy text the editor shows from now on; work may end before
+    // the call that starts it returns.
+    void recordThinking()
+    {
+        QObject::connect(editor.get(), &PhotoEditorController::thinkingChanged, editor.get(),
+                         [this] { thoughts.append(editor->thinking()); });
+    }
     QImage stored(const QUuid& id) const
     {
         const std::optional<QImage> image = editor->assets().image(id);
@@ -142,14 +149,16 @@ protected:
     std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
     std::shared_ptr<DiscMasker> masker = std::make_shared<DiscMasker>();
     std::unique_ptr<PhotoEditorController> editor;
+    QStringList thoughts;
 };
 
 TEST_F(PhotoSelectionActionsTest, WithoutASubjectTheStatusSaysSoAndTheSelectionStays)
 {
     editor->setSelection(rect(5, 5, 40, 40));
+    recordThinking();
     QCoro::Task<> finding = Actions::findSubject(editor.get());
-    EXPECT_EQ(editor->thinking(), u"Finding the subject…"_s);
-    ASSERT_TRUE(spinUntil([&] { return idle(); }));
+    ASSERT_TRUE(spinUntil([&] { return finding.isReady(); }));
+    EXPECT_EQ(thoughts, (QStringList{u"Finding the subject…"_s, QString()}));
     EXPECT_EQ(editor->status(), u"No subject found"_s);
     EXPECT_EQ(editor->selection(), rect(5, 5, 40, 40));
     EXPECT_EQ(editor->edit(), PhotoEdit());
@@ -297,9 +306,10 @@ TEST_F(PhotoSelectionActionsTest, ALayerViaCopyOfARectangleLiesWhereTheRectangle
     editor->setSelection(rect(10, 20, 100, 50));
     closeBurst();
 
+    recordThinking();
     QCoro::Task<> copying = Actions::layerViaCopy(editor.get());
-    EXPECT_EQ(editor->thinking(), u"Copying…"_s);
-    ASSERT_TRUE(spinUntil([&] { return idle(); }));
+    ASSERT_TRUE(spinUntil([&] { return copying.isReady(); }));
+    EXPECT_EQ(thoughts, (QStringList{u"Copying…"_s, QString()}));
     ASSERT_EQ(editor->edit().layers.size(), 2u);
     const PhotoLayer& copy = editor->edit().layers[1];
     EXPECT_EQ(copy.name, u"Copy"_s);

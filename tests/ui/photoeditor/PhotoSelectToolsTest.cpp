@@ -165,10 +165,23 @@ TEST_F(PhotoSelectToolsTest, TheOverlayDrawsTheBoxHandlesAndDashedOutlineAndTheS
 
     editor().setSubjectMasker(std::make_shared<DarkMasker>());
     SheetButton& subject = section().subjectButton();
+    // What shows while the search runs, however soon it ends.
+    QStringList badges;
+    bool enabledWhileBusy = false;
+    QObject::connect(&editor(), &PhotoEditorController::thinkingChanged, &subject, [&] {
+        if (editor().thinking().isEmpty())
+            return;
+        badges.append(view->canvas().busyBadge().text());
+        enabledWhileBusy = enabledWhileBusy || subject.isEnabled();
+    });
     QTest::mouseClick(&subject, Qt::LeftButton);
-    EXPECT_EQ(view->canvas().busyBadge().text(), u"Finding the subject…"_s);
-    EXPECT_FALSE(subject.isEnabled()) << "while the search runs";
-    ASSERT_TRUE(test::spinUntil([&] { return editor().thinking().isEmpty(); }));
+    ASSERT_TRUE(test::spinUntil([&] {
+        return editor().selection() && std::holds_alternative<PhotoSelection::Mask>(editor().selection()->area);
+    }));
+    EXPECT_EQ(badges, QStringList{u"Finding the subject…"_s});
+    EXPECT_FALSE(enabledWhileBusy);
+    EXPECT_TRUE(editor().thinking().isEmpty());
+    EXPECT_TRUE(subject.isEnabled());
     settle();
     ASSERT_TRUE(editor().selection().has_value());
     EXPECT_TRUE(std::holds_alternative<PhotoSelection::Mask>(editor().selection()->area));
