@@ -127,6 +127,25 @@ TEST_F(BrandOfficePackageTest, ABombAndLinkEntriesAreRefusedAndTheRestRead)
     EXPECT_EQ(deck->images, (QList<Picture>{{file, u"ppt/media/image1.png"_s, "png bytes"}}));
 }
 
+TEST_F(BrandOfficePackageTest, ALongPartIsReadToItsEnd)
+{
+    // A report of 50,000 runs, each with its font and colour: 7 MiB, just
+    // under a part's bound.
+    QByteArray body = "<w:document><w:body>";
+    for (int run = 0; run < 50000; ++run)
+        body += R"(<w:r><w:rPr><w:rFonts w:ascii="Acme Sans"/><w:color><a:srgbClr val="E30613"/></w:color>)"
+                R"(</w:rPr><w:t>word</w:t></w:r><w:r><w:t>)" + QByteArray::number(run) + "</w:t></w:r>";
+    body += "</w:body></w:document>";
+    ASSERT_LT(body.size(), kXmlPartBytes);
+    const std::optional<Sample> word = packaged(u"report.docx"_s, {{"word/document.xml", body}});
+    ASSERT_TRUE(word);
+    const QStringList words = word->text.simplified().split(u' ');
+    ASSERT_EQ(words.size(), 100000);
+    EXPECT_EQ(words.last(), u"49999"_s);
+    EXPECT_EQ(word->colors, (QList<Swatch>{{u"#E30613"_s, 1, {}}}));
+    EXPECT_EQ(word->fonts, QStringList{u"Acme Sans"_s});
+}
+
 TEST_F(BrandOfficePackageTest, PartsThatAreNoUtf8AreSkippedAndWhatIsNoZipGivesNothing)
 {
     const std::optional<Sample> sheet =
