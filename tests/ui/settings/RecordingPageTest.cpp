@@ -25,7 +25,10 @@ protected:
     {
         options = std::make_unique<RecordingOptions>(defaults);
         shown = std::make_unique<RecordingPage>(
-            *options, CaptureDevices{[this] { return microphones; }, [] { return QList<CaptureDevices::Device>{}; }},
+            *options,
+            CaptureDevices{[this] { return microphones; }, [] { return QList<CaptureDevices::Device>{}; },
+                           [](CaptureDevices::Media) { return CaptureDevices::Access::granted; },
+                           [](CaptureDevices::Media) -> QCoro::Task<bool> { co_return true; }},
             [this](const QUrl& start, QWidget*) -> QCoro::Task<std::optional<QUrl>> {
                 starts << start;
                 std::optional<QUrl> answer = chosen;
