@@ -5,6 +5,7 @@
 #include "core/theme/Typography.h"
 #include "fonts/library/FontLibrary.h"
 #include "llm/clients/OllamaClient.h"
+#include "platform/desktop/DesktopNotifier.h"
 #include "remote/google/GoogleSession.h"
 #include "remote/google/MeetingCenter.h"
 #include "remote/google/GoogleSignInPresenter.h"
@@ -67,8 +68,15 @@ void LaunchSequence::run()
         [](const GoogleSession::AuthorizationFor& page) { return GoogleSignInPresenter::shared().present(page); },
         [] { GoogleSignInPresenter::shared().cancel(); });
     google.start();
-    // Today's and tomorrow's meetings from the chosen source, kept fresh.
+    // Today's and tomorrow's meetings from the chosen source, kept fresh;
+    // a click on a reminder's note brings the window forward.
     MeetingCenter::shared().start();
+    connect(&DesktopNotifier::shared(), &DesktopNotifier::opened, this, [this] {
+        if (window_.isMinimized())
+            window_.showNormal();
+        window_.raise();
+        window_.activateWindow();
+    });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
         QMetaObject::invokeMethod(this, [this] { applyStoredAppearance(); }, Qt::QueuedConnection);
     });

@@ -1,5 +1,6 @@
 #include "remote/google/MeetingCenter.h"
 
+#include "platform/desktop/DesktopNotifier.h"
 #include "platform/desktop/SchemeApps.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/store/Defaults.h"
@@ -20,8 +21,12 @@ namespace tarnwick {
 
 MeetingCenter& MeetingCenter::shared()
 {
-    static MeetingCenter* centre =
-        new MeetingCenter(MeetingCalendar::shared(), GoogleSession::shared(), Defaults::standard(), Clock::system());
+    static MeetingCenter* centre = [] {
+        auto* made =
+            new MeetingCenter(MeetingCalendar::shared(), GoogleSession::shared(), Defaults::standard(), Clock::system());
+        made->useNotifier(DesktopNotifier::shared());
+        return made;
+    }();
     return *centre;
 }
 
@@ -222,11 +227,29 @@ QCoro::Task<> MeetingCenter::join(const Meeting& meeting)
     }
 }
 
+void MeetingCenter::useNotifier(DesktopNotifier& notifier)
+{
+    setPost([&notifier](const Meeting& meeting, const QString& body) {
+        notifier.post(meeting.reminderKey(), meeting.title, body, meeting.link.has_value(), u"meeting"_s);
+    });
+    connect(&notifier, &DesktopNotifier::joined, this, [this](const QString& key) { joinReminded(key); });
+}
+
+QCoro::Task<> MeetingCenter::joinReminded(const QString& key)
+{
+    co_await joinListed(key, true);
+}
+
 QCoro::Task<> MeetingCenter::join(const QString& meetingID)
 {
-    const QString id = meetingID;
+    co_await joinListed(meetingID, false);
+}
+
+QCoro::Task<> MeetingCenter::joinListed(const QString& text, bool byKey)
+{
+    const QString wanted = text;
     for (const Meeting& meeting : std::as_const(meetings_)) {
-        if (meeting.id == id) {
+        if ((byKey ? meeting.reminderKey() : meeting.id) == wanted) {
             const Meeting kept = meeting;
             co_await join(kept);
             co_return;

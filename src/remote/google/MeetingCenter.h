@@ -20,6 +20,7 @@ namespace tarnwick {
 
 class Clock;
 class Defaults;
+class DesktopNotifier;
 class GoogleSession;
 class MeetingCalendar;
 class SchemeApps;
@@ -90,12 +91,18 @@ public:
     void setOpen(Open open) { open_ = std::move(open); }
     void setReadDesktop(ReadDesktop read) { readDesktop_ = std::move(read); }
     void setSchemeApps(SchemeApps& apps) { apps_ = &apps; }
+    // Reminders become the desktop's notes, whose "Join" joins the meeting
+    // still listed under the note's reminder key.
+    void useNotifier(DesktopNotifier& notifier);
 
 Q_SIGNALS:
     void changed();
     void showsButtonChanged();
 
 private:
+    QCoro::Task<> joinReminded(const QString& key);
+    // The first listed meeting whose reminder key (or id) is `text`.
+    QCoro::Task<> joinListed(const QString& text, bool byKey);
     QCoro::Task<> ticking();
     QCoro::Task<> refreshOnce();
     QCoro::Task<QList<Meeting>> fromGoogle(const QDateTime& from, const QDateTime& to);

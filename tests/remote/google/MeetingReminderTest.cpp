@@ -4,10 +4,14 @@
 #include "remote/google/LocalCalendar.h"
 #include "remote/google/MeetingCalendar.h"
 
+#include "platform/desktop/DesktopNotifier.h"
+#include "platform/desktop/SchemeApps.h"
 #include "platform/store/Defaults.h"
 
 #include "support/EventLoop.h"
+#include "support/FakeNotifications.h"
 #include "support/ManualClock.h"
+#include "support/PrivateSessionBus.h"
 #include "support/RunTask.h"
 #include "support/TempHome.h"
 
@@ -130,6 +134,35 @@ TEST_F(MeetingReminder, TwoDueInOneCheckAreBothPostedAndTheLaterIsAlerting)
     center.checkReminders(at(9, 59, 45));
     EXPECT_EQ(posted, QStringList({u"first: Starting now · Zoom"_s, u"second: Starts in 1 min"_s}));
     EXPECT_EQ(center.alerting(), center.meetings()[1].reminderKey());
+}
+
+TEST_F(MeetingReminder, AReminderIsTheDesktopsNoteAndItsJoinOpensTheMeeting)
+{
+    PrivateSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "no dbus-daemon";
+    FakeNotifications fake;
+    ASSERT_TRUE(fake.serve(bus.connect(u"notifications"_s)));
+    DesktopNotifier notifier(bus.connect(u"program"_s));
+    SchemeApps apps;
+    QList<QUrl> opened;
+    listed(center, {meeting(u"standup"_s, at(10, 0), kZoom)});
+    center.useNotifier(notifier);
+    center.setSchemeApps(apps);
+    center.setOpen([&](const QUrl& url) { opened.append(url); });
+
+    center.checkReminders(at(9, 59, 0));
+    ASSERT_TRUE(spinUntil([&] { return fake.notes.size() == 1; }));
+    EXPECT_EQ(fake.notes[0].summary, u"standup"_s);
+    EXPECT_EQ(fake.notes[0].body, u"Starts in 1 min · Zoom"_s);
+    EXPECT_EQ(fake.notes[0].actions.mid(2), QStringList({u"meeting.join"_s, u"Join"_s}));
+    ASSERT_TRUE(center.alerting());
+
+    // Once the note's id has come back, its Join is clicked.
+    spinUntil([] { return false; }, std::chrono::milliseconds(100));
+    Q_EMIT fake.ActionInvoked(41, u"meeting.join"_s);
+    ASSERT_TRUE(spinUntil([&] { return !opened.isEmpty() && !center.alerting(); }));
+    EXPECT_EQ(opened, QList<QUrl>({kZoom.url})) << "the desktop here has no Zoom application";
 }
 
 TEST(MeetingReminderText, MinutesAreRoundedHalfAwayFromZeroAndTheServiceNamed)
