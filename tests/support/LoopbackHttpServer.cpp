@@ -195,7 +195,7 @@ private:
             QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
             owner_.record(request);
             const qsizetype query = request.path.indexOf('?');
-            answer(socket, owner_.next(query < 0 ? request.path : request.path.left(query)));
+            answer(socket, owner_.next(request, query < 0 ? request.path : request.path.left(query)));
         });
     }
 
@@ -271,8 +271,22 @@ QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests(const QByteArray
     return matching;
 }
 
-Answer LoopbackHttpServer::next(const QByteArray& path)
+void LoopbackHttpServer::answerBy(const QByteArray& path, Responder respond)
 {
+    std::lock_guard lock(mutex_);
+    responders_.insert(path, std::move(respond));
+}
+
+Answer LoopbackHttpServer::next(const Request& request, const QByteArray& path)
+{
+    Responder respond;
+    {
+        std::lock_guard lock(mutex_);
+        respond = responders_.value(path);
+    }
+    // Outside the lock: a responder may ask the server for its requests.
+    if (respond)
+        return respond(request);
     std::lock_guard lock(mutex_);
     QByteArray key = path;
     if (!answers_.contains(key))

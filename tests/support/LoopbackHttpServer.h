@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 namespace tarnwick::test {
@@ -77,6 +78,11 @@ public:
     // has no answer of its own.
     void answer(const QByteArray& path, const Answer& answer) { answerInTurn(path, {answer}); }
     void answerInTurn(const QByteArray& path, const QList<Answer>& answers);
+    // Answers each request for exactly `path` with what `respond` makes of
+    // it, before any answer recorded for the path; called on the server's
+    // thread, one request at a time.
+    using Responder = std::function<Answer(const Request&)>;
+    void answerBy(const QByteArray& path, Responder respond);
 
     // Every request so far, in the order they were complete.
     QList<Request> requests() const;
@@ -89,11 +95,12 @@ public:
 private:
     class Worker;
 
-    Answer next(const QByteArray& path);
+    Answer next(const Request& request, const QByteArray& path);
     void record(const Request& request);
 
     mutable std::mutex mutex_;
     QMap<QByteArray, QList<Answer>> answers_;
+    QMap<QByteArray, Responder> responders_;
     QList<Request> requests_;
     std::atomic<qint64> bodyBytesSent_ = 0;
     QThread thread_;
