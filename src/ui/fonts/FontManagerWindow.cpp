@@ -11,6 +11,7 @@
 #include "ui/fonts/FontFamilyGrid.h"
 #include "ui/fonts/FontFamilyList.h"
 #include "ui/fonts/FontManagerState.h"
+#include "ui/fonts/FontSidebar.h"
 #include "ui/fonts/FontToolbar.h"
 #include "ui/kit/FirstAppear.h"
 #include "ui/kit/ThemeDivider.h"
@@ -42,6 +43,7 @@ FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidge
     , state_(new FontManagerState(library, this))
     , split_(new QSplitter(Qt::Horizontal, this))
     , sidebar_(new QScrollArea(split_))
+    , rows_(new FontSidebar(*state_, app, sidebar_))
     , actions_(std::make_unique<FamilyActions>(*state_, app))
 {
     auto* whole = new QHBoxLayout(this);
@@ -55,6 +57,7 @@ FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidge
     sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sidebar_->setMinimumWidth(kSidebarLeast);
     sidebar_->setMaximumWidth(kSidebarMost);
+    sidebar_->setWidget(rows_);
     split_->addWidget(sidebar_);
     split_->addWidget(makeMiddle(app));
     info_ = new FamilyInfoColumn(*actions_, split_);

@@ -18,6 +18,7 @@ class FontFamilyGrid;
 class FontFamilyList;
 class FontLibrary;
 class FontManagerState;
+class FontSidebar;
 class FontToolbar;
 class ToolEmptyState;
 
@@ -44,8 +45,9 @@ public:
 
     FontManagerState& state() const { return *state_; }
     QSplitter& split() const { return *split_; }
-    // The sidebar's place, for the sections.
+    // The scrolling column the sidebar lies in.
     QScrollArea& sidebarColumn() const { return *sidebar_; }
+    FontSidebar& sidebar() const { return *rows_; }
     FontToolbar& toolbar() const { return *toolbar_; }
     FontCompareView& compareView() const { return *compare_; }
     FamilyActions& actions() const { return *actions_; }
@@ -65,6 +67,7 @@ private:
     FontManagerState* state_;
     QSplitter* split_;
     QScrollArea* sidebar_;
+    FontSidebar* rows_;
     FontToolbar* toolbar_ = nullptr;
     QStackedWidget* contents_ = nullptr;
     FontCompareView* compare_ = nullptr;
