@@ -3,6 +3,8 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QPointF>
+#include <QRectF>
 
 #include <array>
 
@@ -18,6 +20,12 @@ public:
 
     constexpr CameraSpot(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The spot a point falls in when the rectangle (Qt's coordinates, y
+    // down) is cut into thirds each way; the middle third across goes left
+    // or right by its half. A point on a third line is in the middle band;
+    // an empty rectangle gives bottomRight.
+    static CameraSpot nearest(QPointF point, const QRectF& in);
 
 private:
     Value value_;

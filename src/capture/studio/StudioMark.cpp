@@ -63,14 +63,11 @@ std::optional<StudioMark> StudioMark::fromJson(const QJsonValue& value)
     const std::optional<Kind> kind = StudioJson::rawText<Kind>(object, u"kind"_s);
     const std::optional<Motion> motion = StudioJson::rawText<Motion>(object, u"motion"_s);
     const QJsonValue text = object.value(u"text"_s);
-    const QJsonValue color = object.value(u"color"_s);
+    const std::optional<quint32> color = StudioJson::colour(object, u"color"_s);
     const QJsonValue path = object.value(u"imagePath"_s);
     StudioMark mark;
-    if (uuid.isNull() || !kind || !motion || !text.isString() || !color.isDouble()
+    if (uuid.isNull() || !kind || !motion || !text.isString() || !color
         || !(path.isUndefined() || path.isNull() || path.isString()))
-        return std::nullopt;
-    const double colour = color.toDouble();
-    if (colour < 0 || colour > 4294967295.0 || colour != std::floor(colour))
         return std::nullopt;
     for (auto [key, field] : {std::pair{u"start"_s, &mark.start}, {u"end"_s, &mark.end}, {u"x"_s, &mark.x},
                               {u"y"_s, &mark.y}, {u"x2"_s, &mark.x2}, {u"y2"_s, &mark.y2},
@@ -84,7 +81,7 @@ std::optional<StudioMark> StudioMark::fromJson(const QJsonValue& value)
     mark.kind = *kind;
     mark.motion = *motion;
     mark.text = text.toString();
-    mark.color = quint32(colour);
+    mark.color = *color;
     if (path.isString())
         mark.imagePath = path.toString();
     return mark;

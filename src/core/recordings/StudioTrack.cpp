@@ -48,6 +48,13 @@ void relocate(const QUrl& from, const QUrl& to, const QUrl& trackFolder)
     }
 }
 
+void clear(const QUrl& recording, const QUrl& trackFolder)
+{
+    const QString stem = standardizedPath(trackFolder) + u'/' + key(recording);
+    for (const QLatin1StringView suffix : kSuffixes)
+        removeTree(nativePath(stem + suffix));
+}
+
 void followMove(const QUrl& from, const QUrl& to)
 {
     if (MediaConvert::isVideo(to))

@@ -19,6 +19,12 @@ QString key(const QUrl& url);
 // Failures are ignored. Any thread.
 void relocate(const QUrl& from, const QUrl& to, const QUrl& trackFolder);
 
+// Removes every side track filed under the key of `recording` inside
+// `trackFolder`: a new recording at a path an earlier one had (its side
+// tracks outlive it in the trash) starts with none of the earlier edits.
+// Failures are ignored. Any thread.
+void clear(const QUrl& recording, const QUrl& trackFolder);
+
 // After any move of an item from `from` to `to`: when `to` is a video
 // (MediaConvert::isVideo), relocates its side tracks in the track folder.
 // Fits JournalUndo::AfterMove, so an undo carries them back too. Any thread.

@@ -55,6 +55,17 @@ TEST_F(StudioTrackTest, RelocateRefilesTheTracksThereAreAndReplacesThoseUnderThe
     EXPECT_EQ(contents(track("new.mov", ".json")), "edits");
 }
 
+TEST_F(StudioTrackTest, ClearingRemovesOnlyThatRecordingsTracks)
+{
+    for (const char* suffix : {".json", ".style.json", ".camera.mov", ".transcript.json"})
+        temp.file("tracks/" + StudioTrack::key(url("take.mov")) + suffix, "earlier");
+    temp.file("tracks/" + StudioTrack::key(url("other.mov")) + ".style.json", "other's");
+    StudioTrack::clear(url("take.mov"), url("tracks"));
+    EXPECT_EQ(QDir(temp / "tracks").entryList(QDir::Files), QStringList{StudioTrack::key(url("other.mov")) + ".style.json"});
+    StudioTrack::clear(url("none.mov"), url("tracks"));  // nothing to clear
+    EXPECT_EQ(contents(track("other.mov", ".style.json")), "other's");
+}
+
 TEST_F(StudioTrackTest, TrackFolderIsFixedInsideTheApplicationData)
 {
     const QUrl folder = FileOps::trackFolder();
