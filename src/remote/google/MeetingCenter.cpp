@@ -3,6 +3,7 @@
 #include "platform/desktop/DesktopNotifier.h"
 #include "platform/desktop/SchemeApps.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/power/WakeSignal.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
@@ -25,6 +26,7 @@ MeetingCenter& MeetingCenter::shared()
         auto* made =
             new MeetingCenter(MeetingCalendar::shared(), GoogleSession::shared(), Defaults::standard(), Clock::system());
         made->useNotifier(DesktopNotifier::shared());
+        made->useWake(WakeSignal::shared());
         return made;
     }();
     return *centre;
@@ -233,6 +235,11 @@ void MeetingCenter::useNotifier(DesktopNotifier& notifier)
         notifier.post(meeting.reminderKey(), meeting.title, body, meeting.link.has_value(), u"meeting"_s);
     });
     connect(&notifier, &DesktopNotifier::joined, this, [this](const QString& key) { joinReminded(key); });
+}
+
+void MeetingCenter::useWake(WakeSignal& wake)
+{
+    connect(&wake, &WakeSignal::woke, this, [this] { refresh(); });
 }
 
 QCoro::Task<> MeetingCenter::joinReminded(const QString& key)

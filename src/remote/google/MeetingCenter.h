@@ -24,6 +24,7 @@ class DesktopNotifier;
 class GoogleSession;
 class MeetingCalendar;
 class SchemeApps;
+class WakeSignal;
 
 // The program's one model of today's and tomorrow's meetings: read from the
 // source MeetingCalendar names (nothing, Google, the desktop's calendars),
@@ -94,6 +95,8 @@ public:
     // Reminders become the desktop's notes, whose "Join" joins the meeting
     // still listed under the note's reminder key.
     void useNotifier(DesktopNotifier& notifier);
+    // Every wake of the machine refreshes at once.
+    void useWake(WakeSignal& wake);
 
 Q_SIGNALS:
     void changed();

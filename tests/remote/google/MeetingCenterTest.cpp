@@ -1,10 +1,13 @@
 #include "remote/google/MeetingCenter.h"
 
 #include "platform/desktop/SchemeApps.h"
+#include "platform/power/WakeSignal.h"
 #include "remote/google/LocalCalendar.h"
 
 #include "remote/google/GoogleSignedIn.h"
 #include "support/EventLoop.h"
+#include "support/FakeLogind.h"
+#include "support/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,28 @@ TEST_F(MeetingCenterDesktop, WithoutAFileToReadTheCenterSaysSoAndWithOneItReadsI
     ASSERT_EQ(center.meetings().size(), 1);
     EXPECT_EQ(center.meetings()[0].title, u"Team sync"_s);
     EXPECT_EQ(calendar.lastError(), std::nullopt);
+}
+
+TEST_F(MeetingCenterDesktop, EachWakeRefreshesAtOnce)
+{
+    PrivateSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "no dbus-daemon";
+    FakeLogind logind;
+    ASSERT_TRUE(logind.serve(bus.connect(u"logind"_s)));
+    WakeSignal wake(bus.connect(u"program"_s));
+    defaults.set(QString(LocalCalendar::kFilesKey), QVariantList{temp.file(u"any.ics"_s, "BEGIN:VCALENDAR\r\n")});
+    int reads = 0;
+    center.setReadDesktop([&](const QDateTime&, const QDateTime&) -> QCoro::Task<QList<Meeting>> {
+        ++reads;
+        co_return QList<Meeting>();
+    });
+    center.useWake(wake);
+    calendar.setSource(MeetingSource::calendar);
+    ASSERT_TRUE(spinUntil([&] { return reads == 1 && !center.isRefreshing(); }));
+    spinUntil([] { return false; }, std::chrono::milliseconds(100));
+    Q_EMIT logind.PrepareForSleep(false);
+    EXPECT_TRUE(spinUntil([&] { return reads == 2; })) << "seconds after the last refresh";
 }
 
 } // namespace
