@@ -8,7 +8,7 @@
 #include <QRectF>
 
 // The picture of a safe-zone snapshot with what was judged on it: the
-// frame, the part outside the title-safe zone tinted, the action and safe
+// frame, the area outside the title-safe zone tinted, the action and safe
 // zones dashed, each measured box framed (in the danger colour when it
 // enters the zone, else green; the logo's thicker and named "LOGO"), all
 // within the picture's rounded edge. Main thread (it paints).

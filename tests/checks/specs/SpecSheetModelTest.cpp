@@ -575,3 +575,30 @@ TEST_F(SpecSheetModelTest, AModelGoingAwayStopsItsCheck)
     QCoreApplication::processEvents();
     EXPECT_EQ(reading.names(), QStringList{u"Spot_A.mp4"_s});
 }
+
+TEST_F(SpecSheetModelTest, TheNewestLoadWinsOverAnOlderReadStillUnderWay)
+{
+    // A sheet of many rows takes a while to read; one chosen after it is
+    // read sooner and must not be overwritten when the first ends.
+    QString many = u"Naming Convention,Dimensions\n"_s;
+    for (int row = 0; row < 100'000; ++row)
+        many += u"Spot_%1,320x180\n"_s.arg(row);
+    const QUrl slow = sheetFile(u"slow.csv"_s, many);
+    const QUrl quick = sheetFile(u"quick.csv"_s, kTwoSpots);
+    const QUrl folder = delivery(u"delivery"_s, {});
+    SpecSheetModel model(defaults);
+    model.setFolder(folder);
+    QSignalSpy loading(&model, &SpecSheetModel::loadingChanged);
+    model.load(slow);
+    model.load(quick);
+    settle(model);
+    ASSERT_TRUE(model.table());
+    EXPECT_EQ(model.table()->rows.size(), 2);
+    EXPECT_EQ(model.sheet(), quick);
+    EXPECT_EQ(loading.count(), 2);  // on, then off once the newest was published
+    // The older read ends on nothing.
+    ASSERT_TRUE(test::spinUntil([] { return workPool().activeThreadCount() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.table()->rows.size(), 2);
+    EXPECT_EQ(memory(), (QVariantMap{{folder.toLocalFile(), quick.toLocalFile()}}));
+}
