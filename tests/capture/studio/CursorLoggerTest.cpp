@@ -170,6 +170,9 @@ TEST_F(CursorLoggerTest, EachImageIsKeptOnceAndLookedUpAtMostTenTimesASecond)
     EXPECT_EQ(track.cursors[0].width, 16);
     EXPECT_TRUE(QImage::fromData(track.cursors[1].png, "PNG").size() == QSize(16, 24));
     EXPECT_TRUE(logger()->finish(false, 0).cursors.isEmpty()) << "images are counted per track";
+    const CursorTrack later = log->finish(false, 1.3);
+    EXPECT_EQ(later.points.size(), 2) << "samples before the first frame are dropped";
+    EXPECT_EQ(later.cursors, track.cursors) << "images seen before it stay";
 }
 
 TEST_F(CursorLoggerTest, TheTimerSamplesWhileRunning)
