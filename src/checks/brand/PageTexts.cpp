@@ -9,6 +9,7 @@
 #include <poppler-qt6.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -47,11 +48,11 @@ QStringList recognizedLines(const QImage& picture)
 }
 
 QStringList pageTexts(const Poppler::Document& document, int ocrBudget, const CancelFlag& stop,
-                      const Recognizer& recognize)
+                      const Recognizer& recognize, int mostPages)
 {
     QStringList texts;
     int budget = ocrBudget;
-    for (int index = 0; index < document.numPages(); ++index) {
+    for (int index = 0; index < std::min(document.numPages(), mostPages); ++index) {
         if (stop.isCancelled())
             break;
         const std::unique_ptr<Poppler::Page> page = document.page(index);

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <limits>
 
 namespace Poppler {
 class Document;
@@ -35,9 +36,10 @@ QStringList recognizedLines(const QImage& picture);
 // recognised lines joined by line breaks and mended by cleanOCR (a page
 // that cannot be drawn keeps its text; its try is spent all the same).
 // `stop` is asked before every page; once set, the texts read so far are
-// all there is.
+// all there is. No more than `mostPages` pages are read.
 QStringList pageTexts(const Poppler::Document& document, int ocrBudget, const CancelFlag& stop,
-                      const Recognizer& recognize = recognizedLines);
+                      const Recognizer& recognize = recognizedLines,
+                      int mostPages = std::numeric_limits<int>::max());
 
 // The BaseFont names of each page's own fonts, in page order without
 // repeats, subset tags kept; empty for a file that is no PDF.
