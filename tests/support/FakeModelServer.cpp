@@ -42,6 +42,25 @@ QList<QByteArray> FakeModelServer::chatBodies() const
     return bodies;
 }
 
+void FakeModelServer::answerChatsBy(ChatRule rule)
+{
+    std::lock_guard lock(mutex_);
+    rule_ = std::move(rule);
+    chats_ = 0;
+}
+
+Answer FakeModelServer::reply(const QString& content)
+{
+    const QJsonObject reply{{"message", QJsonObject{{"role", "assistant"}, {"content", content}}}, {"done", true}};
+    return Answer::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+Answer FakeModelServer::error(const QString& text, int status)
+{
+    return Answer::json(QJsonDocument(QJsonObject{{"error", text}}).toJson(QJsonDocument::Compact), status,
+                        status == 404 ? "Not Found" : "Internal Server Error");
+}
+
 bool FakeModelServer::stopped()
 {
     std::lock_guard lock(mutex_);
@@ -50,9 +69,15 @@ bool FakeModelServer::stopped()
 
 Answer FakeModelServer::chat(const Request& request)
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (chatsLeft_ && (*chatsLeft_)-- <= 0)
         return Answer::closing();
+    if (rule_) {
+        const ChatRule rule = rule_;
+        const int index = chats_++;
+        lock.unlock();
+        return rule(index, request.body);
+    }
     const QString system = QJsonDocument::fromJson(request.body)
                                .object()
                                .value(QStringLiteral("messages"))
