@@ -148,6 +148,33 @@ TEST_F(BrandGuideImportTest, LegalLinesOf31To219CharactersAtMostThree)
     EXPECT_EQ(made.notes, line(31) + u'\n' + line(219) + u"\nAcme® is a trademark of Acme Ltd, used with care."_s);
 }
 
+TEST_F(BrandGuideImportTest, WithoutValuesInTheTextTheInksThePdfPaintsMostAreTaken)
+{
+    // Red painted three times, black twice and a faint cyan four times,
+    // under text that names no colour value.
+    QByteArray content = "BT /F1 12 Tf 10 100 Td (Posters for the spring campaign) Tj ET\n";
+    for (int use = 0; use < 3; ++use)
+        content += "0 1 1 0 k 0 0 10 10 re f\n";
+    for (int use = 0; use < 2; ++use)
+        content += "0 0 0 1 k 0 0 10 10 re f\n";
+    for (int use = 0; use < 4; ++use)
+        content += "0.1 0 0 0 k 0 0 10 10 re f\n";
+    const QString path = temp.file(u"painted.pdf"_s, test::handWrittenPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 200] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    }));
+    const std::optional<BrandGuide> made =
+        guide(QUrl::fromLocalFile(path), realSwatches, [](const QImage&) { return QStringList(); });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(paletteOf(*made), QStringList{u"Brand red #FF0000 primary"_s});
+    ASSERT_EQ(made->colors.size(), 1);
+    EXPECT_EQ(made->colors[0].cmyk, (QList<qint64>{0, 100, 100, 0}));
+}
+
 TEST_F(BrandGuideImportTest, OnlyTheFirstFortyPagesAreRead)
 {
     QList<test::PdfPage> pages(41, test::PdfPage{{u"A page about the Acme voice and tone of writing."_s}});
