@@ -32,13 +32,23 @@ QCoro::Task<bool> finishedWindowModal(QDialog& dialog)
 
 QCoro::Task<std::optional<QUrl>> chosenLocalItem(QPointer<QFileDialog> dialog)
 {
+    QCoro::Task<QList<QUrl>> choosing = chosenLocalItems(dialog);
+    const QList<QUrl> chosen = co_await choosing;
+    co_return chosen.isEmpty() ? std::nullopt : std::optional<QUrl>(chosen.front());
+}
+
+QCoro::Task<QList<QUrl>> chosenLocalItems(QPointer<QFileDialog> dialog)
+{
     QCoro::Task<bool> finishing = finishedWindowModal(*dialog);
-    if (!co_await finishing)
-        co_return std::nullopt;
-    std::optional<QUrl> chosen;
-    const QList<QUrl> urls = dialog->selectedUrls();
-    if (dialog->result() == QDialog::Accepted && !urls.isEmpty() && urls.front().isLocalFile())
-        chosen = fileURL(localPath(urls.front()));
+    // The answer comes from the event loop: the dialog may have gone with
+    // its window between its finishing and this resuming.
+    if (!co_await finishing || !dialog)
+        co_return QList<QUrl>();
+    QList<QUrl> chosen;
+    if (dialog->result() == QDialog::Accepted)
+        for (const QUrl& url : dialog->selectedUrls())
+            if (url.isLocalFile())
+                chosen.append(fileURL(localPath(url)));
     dialog->deleteLater();
     co_return chosen;
 }

@@ -22,5 +22,8 @@ QCoro::Task<bool> finishedWindowModal(QDialog& dialog);
 // item chosen, or nothing when it was cancelled or closed with its window.
 // The dialog is deleted afterwards.
 QCoro::Task<std::optional<QUrl>> chosenLocalItem(QPointer<QFileDialog> dialog);
+// The same for a dialog that takes several: every local item chosen, in
+// order; none when cancelled or closed with its window.
+QCoro::Task<QList<QUrl>> chosenLocalItems(QPointer<QFileDialog> dialog);
 
 } // namespace tarnwick

@@ -6,10 +6,14 @@
 #include "fonts/library/FontLibrary.h"
 #include "platform/text/Localization.h"
 #include "ui/fonts/FolderActions.h"
+#include "ui/fonts/FontAddFlow.h"
+#include "ui/fonts/FontAddMenu.h"
+#include "ui/fonts/FontNamingField.h"
 #include "ui/fonts/FontManagerState.h"
 #include "ui/fonts/FontSidebarDelegate.h"
 #include "ui/fonts/FontSidebarModel.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/ThemedPopover.h"
 #include "ui/menus/ContextClickCatcher.h"
 
 #include <QAbstractButton>
@@ -78,6 +82,8 @@ FontSidebar::FontSidebar(FontManagerState& state, AppState& app, QWidget* parent
     , delegate_(new FontSidebarDelegate(*model_, this))
     , add_(new AddButton(this))
     , busy_(new QProgressBar(this))
+    , flow_(new FontAddFlow(state, windowModalFontChooser(*this), this))
+    , popover_(new ThemedPopover(*add_, [this] { return new FontAddMenu(*flow_); }, Qt::RightEdge))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kStackPad, 0, 0);
@@ -107,7 +113,14 @@ FontSidebar::FontSidebar(FontManagerState& state, AppState& app, QWidget* parent
     column->addStretch(1);
 
     connect(add_, &QAbstractButton::clicked, this, [this] { state_.setAddMenu(true); });
+    connect(&state_, &FontManagerState::addMenuChanged, this, [this] { popover_->setPresented(state_.addMenu()); });
+    connect(popover_, &ThemedPopover::dismissed, this, [this] { state_.setAddMenu(false); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitRows(); });
+    // Before the rows are built again, so the naming row has its height.
+    connect(&state_, &FontManagerState::namingChanged, this, [this] {
+        showNaming();
+        fitRows();
+    });
     connect(&state_, &FontManagerState::sectionChanged, list_->viewport(), qOverload<>(&QWidget::update));
     FontLibrary& library = state_.library();
     connect(&library, &FontLibrary::scanningChanged, this, [this] { busy_->setVisible(state_.library().scanning()); });
@@ -149,7 +162,7 @@ void FontSidebar::clicked(QPoint at)
     if (!index.isValid())
         return;
     const FontSidebarModel::Row& row = model_->row(index.row());
-    if (row.type == Type::heading)
+    if (row.type != Type::section && row.type != Type::folder)
         return;
     if (row.hasChevron && FontSidebarDelegate::chevronHitBox(list_->visualRect(index)).contains(at)) {
         QSet<QString> collapsed = state_.collapsedFolders();
@@ -164,6 +177,22 @@ void FontSidebar::clicked(QPoint at)
     state_.select(section);
 }
 
+void FontSidebar::showNaming()
+{
+    const std::optional<FontManagerState::Naming> naming = state_.naming();
+    if (field_ && (!naming || field_->naming() != *naming)) {
+        // Later: the naming may end from the field's own signal.
+        field_->hide();
+        field_->deleteLater();
+        field_ = nullptr;
+    }
+    if (naming && !field_) {
+        field_ = new FontNamingField(*flow_, *naming, list_->viewport());
+        delegate_->setNamingHeight(field_->sizeHint().height());
+        field_->show();
+    }
+}
+
 void FontSidebar::fitRows()
 {
     // The column scrolls as a whole; the rows never scroll on their own.
@@ -171,6 +200,12 @@ void FontSidebar::fitRows()
     for (int row = 0; row < model_->rowCount(); ++row)
         height += list_->sizeHintForRow(row);
     list_->setFixedHeight(height);
+    if (!field_)
+        return;
+    list_->doItemsLayout();
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (model_->row(row).type == Type::naming)
+            field_->setGeometry(list_->visualRect(model_->index(row)).adjusted(0, 0, 0, -int(FontSidebarDelegate::kGap)));
 }
 
 void FontSidebar::showLook()

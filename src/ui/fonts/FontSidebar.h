@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/fonts/FontNamingField.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +15,8 @@ namespace tarnwick {
 
 class AppState;
 class FolderActions;
+class FontAddFlow;
+class ThemedPopover;
 class FontManagerState;
 class FontSidebarDelegate;
 class FontSidebarModel;
@@ -27,7 +32,12 @@ class MenuModel;
 //   subfolders instead. Headings take no clicks.
 // - A right click (or Meta+click) on a collection, a folder or the single
 //   files opens its menu (FolderActions); other rows have none.
-// - The Add button opens the add menu (the state's addMenu).
+// - The Add button opens the add menu (the state's addMenu) in a popover
+//   on its right, shown while addMenu holds; closing it by itself (a
+//   click elsewhere, Escape) clears addMenu.
+// - While a name is being typed, its field lies over the naming row; it
+//   stays the same field while the rows are built again (a scan ending),
+//   so the typing keeps its focus and nothing is committed by that.
 // - The rows draw again when the current section or the theme changes.
 // Main thread.
 class FontSidebar : public QWidget {
@@ -41,6 +51,10 @@ public:
     QAbstractButton& addButton() const { return *add_; }
     QProgressBar& busy() const { return *busy_; }
     FolderActions& actions() const { return *actions_; }
+    FontAddFlow& addFlow() const { return *flow_; }
+    ThemedPopover& addPopover() const { return *popover_; }
+    // The inline name field; none while nothing is named.
+    FontNamingField* namingField() const { return field_; }
     // The context menu of the row at `row`: empty for a row without one.
     void rowMenu(MenuModel& menu, int row) const;
 
@@ -48,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showNaming();
     void fitRows();
     void clicked(QPoint at);
     void showLook();
@@ -59,6 +74,9 @@ private:
     FontSidebarDelegate* delegate_;
     QAbstractButton* add_;
     QProgressBar* busy_;
+    FontAddFlow* flow_;
+    ThemedPopover* popover_;
+    QPointer<FontNamingField> field_;
 };
 
 } // namespace tarnwick

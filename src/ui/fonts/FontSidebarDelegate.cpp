@@ -54,9 +54,9 @@ FontSidebarDelegate::FontSidebarDelegate(FontSidebarModel& model, QObject* paren
 QSize FontSidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Row& row = model_.row(index.row());
-    const double height = row.type == Type::heading
-                              ? kHeadingAbove + QFontMetricsF(headingFont()).height() + kHeadingBelow
-                              : rowHeight() + kGap;
+    const double height = row.type == Type::heading ? kHeadingAbove + QFontMetricsF(headingFont()).height() + kHeadingBelow
+                          : row.type == Type::naming ? namingHeight_ + kGap
+                                                     : rowHeight() + kGap;
     return {option.rect.width(), int(std::ceil(height))};
 }
 
@@ -68,6 +68,8 @@ QRectF FontSidebarDelegate::chevronHitBox(const QRect& rect)
 void FontSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Row& row = model_.row(index.row());
+    if (row.type == Type::naming)
+        return; // its field lies over it
     const QColor dim = Theme::textDim().resolve();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

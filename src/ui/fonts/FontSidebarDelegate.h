@@ -20,6 +20,7 @@ class FontSidebarModel;
 // - A folder row: 12 + 16 × depth in; at depth 0 the 9-point chevron
 //   (down while expanded, right while collapsed), 6, then at every depth
 //   the folder symbol (11), 6, the title and the count as above.
+// - A naming row is left empty for its field.
 // - The row of the current section alone lies on the accent tint, in a
 //   rounded rectangle of the style's corner radius; 2 points between rows.
 // Main thread.
@@ -40,9 +41,12 @@ public:
     // Where a depth-0 folder row's chevron takes clicks, in a row drawn in
     // `rect`: from the row's left edge to 4 points past the chevron.
     static QRectF chevronHitBox(const QRect& rect);
+    // The naming row is as tall as the field laid over it.
+    void setNamingHeight(int height) { namingHeight_ = height; }
 
 private:
     FontSidebarModel& model_;
+    int namingHeight_ = 32;
 };
 
 } // namespace tarnwick

@@ -14,6 +14,14 @@ using Row = FontSidebarModel::Row;
 using Dot = FontSidebarModel::Dot;
 using Type = FontSidebarModel::Type;
 
+Row naming(const QString& placeholder)
+{
+    Row row;
+    row.type = Type::naming;
+    row.title = localized(placeholder);
+    return row;
+}
+
 Row heading(const QString& title)
 {
     Row row;
@@ -32,6 +40,7 @@ FontSidebarModel::FontSidebarModel(FontManagerState& state, QObject* parent)
     connect(&library, &FontLibrary::stateChanged, this, [this] { rebuild(); });
     connect(&library, &FontLibrary::activatedChanged, this, [this] { rebuild(); });
     connect(&state_, &FontManagerState::collapsedFoldersChanged, this, [this] { rebuild(); });
+    connect(&state_, &FontManagerState::namingChanged, this, [this] { rebuild(); });
     rows_ = build();
 }
 
@@ -52,7 +61,8 @@ QVariant FontSidebarModel::data(const QModelIndex& index, int role) const
 std::optional<int> FontSidebarModel::rowOf(const FontLibrarySection& section) const
 {
     for (int index = 0; index < rows_.size(); ++index)
-        if (rows_.at(index).type != Type::heading && rows_.at(index).section == section)
+        if ((rows_.at(index).type == Type::section || rows_.at(index).type == Type::folder) &&
+            rows_.at(index).section == section)
             return index;
     return std::nullopt;
 }
@@ -69,6 +79,8 @@ QList<Row> FontSidebarModel::build() const
 {
     const FontLibrary& library = state_.library();
     QList<Row> rows;
+    // Fixed titles are looked up; the user's names are shown as they are.
+    const auto fixed = [](const char* title) { return localized(QString::fromUtf8(title)); };
     const auto section = [&](const QString& title, Dot dot, FontLibrarySection of) {
         Row row;
         row.title = title;
@@ -77,11 +89,11 @@ QList<Row> FontSidebarModel::build() const
         row.section = std::move(of);
         rows.append(std::move(row));
     };
-    section(QStringLiteral("All"), Dot::none, FontLibrarySection::of(Kind::all));
-    section(QStringLiteral("Recent"), Dot::none, FontLibrarySection::of(Kind::recent));
-    section(QStringLiteral("Favorites"), Dot::dim, FontLibrarySection::of(Kind::favorites));
-    section(QStringLiteral("Active"), Dot::green, FontLibrarySection::of(Kind::active));
-    section(QStringLiteral("Inactive"), Dot::dim, FontLibrarySection::of(Kind::inactive));
+    section(fixed("All"), Dot::none, FontLibrarySection::of(Kind::all));
+    section(fixed("Recent"), Dot::none, FontLibrarySection::of(Kind::recent));
+    section(fixed("Favorites"), Dot::dim, FontLibrarySection::of(Kind::favorites));
+    section(fixed("Active"), Dot::green, FontLibrarySection::of(Kind::active));
+    section(fixed("Inactive"), Dot::dim, FontLibrarySection::of(Kind::inactive));
 
     rows.append(heading(QStringLiteral("Collections")));
     for (const QString& name : library.state().collectionOrder) {
@@ -92,9 +104,12 @@ QList<Row> FontSidebarModel::build() const
         section(name, lit ? Dot::green : Dot::dim, of);
     }
 
+    if (state_.naming() == FontManagerState::Naming::collection)
+        rows.append(naming(QStringLiteral("Collection name")));
+
     rows.append(heading(QStringLiteral("Providers")));
     const FontLibrarySection google = FontLibrarySection::of(Kind::google);
-    section(QStringLiteral("Google"), library.families(google).isEmpty() ? Dot::dim : Dot::green, google);
+    section(fixed("Google"), library.families(google).isEmpty() ? Dot::dim : Dot::green, google);
 
     rows.append(heading(QStringLiteral("Folders")));
     const auto folder = [&](const QUrl& url, int depth) {
@@ -117,8 +132,11 @@ QList<Row> FontSidebarModel::build() const
             folder(subfolder, 1);
     }
 
+    if (state_.naming() == FontManagerState::Naming::folder)
+        rows.append(naming(QStringLiteral("Folder name")));
+
     if (!library.state().files.isEmpty())
-        section(QStringLiteral("Single files"), Dot::none, FontLibrarySection::of(Kind::files));
+        section(fixed("Single files"), Dot::none, FontLibrarySection::of(Kind::files));
     return rows;
 }
 

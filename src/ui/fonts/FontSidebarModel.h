@@ -23,14 +23,17 @@ class FontManagerState;
 // - A watched folder (stored order) is followed, unless its path is in
 //   the collapsed folders, by its subfolders that hold fonts, sorted by
 //   name, at depth 1; those have no chevron.
-// - Built again whenever the library's families, state, activations or
-//   the collapsed folders change. Titles are shown as written (headings
-//   localised and in capitals).
+// - While a collection is being named, a naming row follows the
+//   collections; while a library folder is, one follows the folders.
+// - Built again whenever the library's families, state, activations, the
+//   naming or the collapsed folders change. Fixed titles and headings are
+//   localised (headings in capitals); the user's names are shown as
+//   written.
 // Main thread.
 class FontSidebarModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum class Type { heading, section, folder };
+    enum class Type { heading, section, folder, naming };
     enum class Dot { none, dim, green };
 
     struct Row {
