@@ -32,9 +32,12 @@ std::optional<QString> makeFamilyFolder(const QString& path)
 }
 
 // Writes the font whole, so that an interrupted write never leaves a
-// truncated file that later counts as downloaded.
+// truncated file that later counts as downloaded. A link in the file's
+// place (a dangling one passes the existence test) is not written through.
 std::optional<QString> writeFont(const QString& path, const QByteArray& bytes)
 {
+    if (QFileInfo(path).isSymLink())
+        return localized(u"The file %1 is a link and was left as it is."_s).arg(path);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

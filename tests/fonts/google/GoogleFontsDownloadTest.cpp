@@ -336,5 +336,19 @@ TEST_F(GoogleFontsDownload, aLinkInPlaceOfTheFamilyFolderIsNotFollowed)
     EXPECT_TRUE(QDir(outside).isEmpty());
 }
 
+TEST_F(GoogleFontsDownload, aDanglingLinkInPlaceOfAFontIsNotWrittenThrough)
+{
+    server.answer("/css2*", css(block("normal", "400", url("/s/a.ttf"))));
+    server.answer("/s/a.ttf", bytes(sans));
+    const QString outside = temp.folder(u"outside"_s);
+    QDir().mkpath(folder() + u"/F"_s);
+    ASSERT_TRUE(QFile::link(outside + u"/planted.ttf"_s, folder() + u"/F/F-400.ttf"_s));
+    const auto google = fonts();
+    run(*google, family(u"F"_s, {u"400"_s}));
+    ASSERT_TRUE(google->error().has_value());
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(QFileInfo(folder() + u"/F/F-400.ttf"_s).isSymLink());
+}
+
 } // namespace
 } // namespace tarnwick
