@@ -239,6 +239,30 @@ TEST_F(BrandBookAnalysisTest, TypographyIsClearedOnlyWhenTheSameBookNoLongerSpea
     EXPECT_EQ(other.analysis->documents, (QList<QString>{u"other.pdf"_s, u"acme.pdf"_s}));
 }
 
+TEST_F(BrandBookAnalysisTest, ATypographyStageWithNothingToSendIsSkippedWithoutClearing)
+{
+    // The text speaks of type ("Schrift") on no page that scores for it, and
+    // its one font names no family.
+    const QByteArray content = "BT /F1 12 Tf 10 100 Td (Die Schrift bleibt ruhig und klar, in jedem Format gut "
+                               "lesbar.) Tj ET";
+    const QUrl plain = QUrl::fromLocalFile(temp.file(u"plain.pdf"_s, test::handWrittenPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 200] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 >>",
+    })));
+    BrandGuide guide(u"G"_s, u"Acme"_s);
+    guide.fonts = {u"Acme Serif"_s};
+    guide.typography = QList<BrandGuide::Typeface>{{u"Acme Serif"_s, u"body"_s, 1, {}}};
+    guide.analysis = BrandGuide::Analysis{u"m"_s, 0, {u"plain.pdf"_s}};
+    const BrandGuide again = analysed({plain}, guide);
+    EXPECT_TRUE(server.chatBodies().isEmpty());
+    EXPECT_EQ(again.typography, guide.typography);
+    EXPECT_EQ(again.fonts, guide.fonts);
+}
+
 TEST_F(BrandBookAnalysisTest, SourceNamesAndDocumentsAccumulate)
 {
     const QUrl a = book(u"a.pdf"_s);
