@@ -180,14 +180,16 @@ TEST_F(MovieWriterTest, SamplesBeforeTheSessionOrOutOfOrderAreDropped)
 class RefusingWriter : public MovieWriter {
 public:
     enum class Step { settings, videoInput, audioInput };
+    // What it was asked goes to `asked`, which outlives a writer dropped by
+    // a refused setup.
     RefusingWriter(const QByteArray& path, Container container, std::function<bool(const VideoSettings&)> accepts,
-                   std::optional<Step> refuses)
-        : MovieWriter(path, container), accepts_(std::move(accepts)), refuses_(refuses)
+                   std::optional<Step> refuses, std::vector<VideoSettings>& asked)
+        : MovieWriter(path, container), asked_(asked), accepts_(std::move(accepts)), refuses_(refuses)
     {
     }
     bool canApply(const VideoSettings& settings) const override
     {
-        asked.push_back(settings);
+        asked_.push_back(settings);
         return accepts_(settings) && MovieWriter::canApply(settings);
     }
     bool addVideoInput(const VideoSettings& settings) override
@@ -198,28 +200,24 @@ public:
     {
         return refuses_ != Step::audioInput && MovieWriter::addAudioInput(settings);
     }
-    mutable std::vector<VideoSettings> asked;
-
 private:
+    std::vector<VideoSettings>& asked_;
     std::function<bool(const VideoSettings&)> accepts_;
     std::optional<Step> refuses_;
 };
 
 TEST_F(MovieWriterTest, RefusedSettingsAreDroppedInOrder)
 {
-    RefusingWriter* made = nullptr;
+    std::vector<MovieWriter::VideoSettings> asked;
     WriterSetup::Request fitting = request(QStringLiteral("fit.mp4"), RecordingFormat::mp4H264, {"system"});
     fitting.makeMovie = [&](const QByteArray& path, MovieWriter::Container container) {
-        auto writer = std::make_unique<RefusingWriter>(
+        return std::make_unique<RefusingWriter>(
             path, container, [](const MovieWriter::VideoSettings& settings) { return !settings.highProfile; },
-            std::nullopt);
-        made = writer.get();
-        return writer;
+            std::nullopt, asked);
     };
     std::unique_ptr<MovieWriter> writer = WriterSetup::makeWriterNow(fitting);
-    ASSERT_TRUE(made);
-    ASSERT_EQ(made->asked.size(), 2u) << "as asked, then without the profile (no rate limits to drop)";
-    EXPECT_TRUE(made->asked[0].highProfile);
+    ASSERT_EQ(asked.size(), 2u) << "as asked, then without the profile (no rate limits to drop)";
+    EXPECT_TRUE(asked[0].highProfile);
     const MovieWriter::VideoSettings& taken = *writer->inputs().front().video;
     EXPECT_FALSE(taken.highProfile);
     EXPECT_EQ(taken.expectedFrameRate, 30) << "kept: the profile was enough";
@@ -240,13 +238,11 @@ TEST_F(MovieWriterTest, AWriterRefusedAtAnyStepLeavesNoFile)
         {[](const MovieWriter::VideoSettings&) { return true; }, Step::audioInput, 1},
     };
     for (const auto& each : cases) {
-        RefusingWriter* made = nullptr;
+        std::vector<MovieWriter::VideoSettings> asked;
         WriterSetup::Request refused = request(QStringLiteral("refused.mp4"), RecordingFormat::mp4H264,
                                                {"system", "mic"});
         refused.makeMovie = [&](const QByteArray& path, MovieWriter::Container container) {
-            auto writer = std::make_unique<RefusingWriter>(path, container, each.accepts, each.refuses);
-            made = writer.get();
-            return writer;
+            return std::make_unique<RefusingWriter>(path, container, each.accepts, each.refuses, asked);
         };
         try {
             WriterSetup::makeWriterNow(refused);
@@ -255,8 +251,7 @@ TEST_F(MovieWriterTest, AWriterRefusedAtAnyStepLeavesNoFile)
             EXPECT_EQ(error.message(), "Could not start the video file.");
         }
         EXPECT_FALSE(QFileInfo::exists(temp / "refused.mp4")) << int(*each.refuses);
-        ASSERT_TRUE(made);
-        EXPECT_EQ(made->asked.size(), each.asked) << int(*each.refuses);
+        EXPECT_EQ(asked.size(), each.asked) << int(*each.refuses);
     }
 }
 
