@@ -1,3 +1,4 @@
+#include "fonts/google/GoogleCatalogFilter.h"
 #include "fonts/google/GoogleFonts.h"
 
 #include "support/EventLoop.h"
@@ -128,6 +129,48 @@ TEST_F(GoogleFontsCatalog, variantKeysGiveWeightItalicAndStyleName)
             << c.key.toStdString();
         EXPECT_EQ(GoogleFamily::styleName(c.key), c.style) << c.key.toStdString();
     }
+}
+
+TEST_F(GoogleFontsCatalog, variantsShowByWeightUprightFirstKeepingEqualKeysInOrder)
+{
+    const QList<std::pair<QStringList, QStringList>> cases = {
+        {{u"700"_s, u"300i"_s, u"400"_s, u"400i"_s, u"300"_s}, {u"300"_s, u"300i"_s, u"400"_s, u"400i"_s, u"700"_s}},
+        {{u"400i"_s, u"400"_s}, {u"400"_s, u"400i"_s}},
+        // "bold" reads as 400 upright, as "400" does: the two keep their order.
+        {{u"bold"_s, u"400i"_s, u"400"_s, u"100"_s}, {u"100"_s, u"bold"_s, u"400"_s, u"400i"_s}},
+    };
+    for (auto [keys, shown] : cases) {
+        GoogleFamily::sortVariants(keys);
+        EXPECT_EQ(keys, shown);
+    }
+}
+
+TEST_F(GoogleFontsCatalog, theSectionShowsACategoryExactlyAndSearchesNamesOnly)
+{
+    const QList<GoogleFamily> catalog = {
+        {u"Lora"_s, u"Serif"_s, {u"Robert Slimbach"_s}, {}, 1},
+        {u"Roboto"_s, u"Sans Serif"_s, {}, {}, 2},
+        {u"Roboto Serif"_s, u"Serif"_s, {}, {}, 3},
+        {u"Robotic"_s, QString(), {}, {}, 4},
+        {u"Zilla"_s, u"serif"_s, {}, {}, 5},
+    };
+    struct Case {
+        QString query;
+        QString category;
+        QStringList shown;
+    };
+    const QList<Case> cases = {
+        {QString(), QString(), {u"Lora"_s, u"Roboto"_s, u"Roboto Serif"_s, u"Robotic"_s, u"Zilla"_s}},
+        {QString(), u"Serif"_s, {u"Lora"_s, u"Roboto Serif"_s}},
+        {u" \tROBO "_s, QString(), {u"Roboto"_s, u"Roboto Serif"_s, u"Robotic"_s}},
+        {u"ROBO"_s, u"Serif"_s, {u"Roboto Serif"_s}},
+        // Designers are not searched.
+        {u"slimbach"_s, QString(), {}},
+        {u"o s"_s, QString(), {u"Roboto Serif"_s}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(visibleGoogleFamilies(catalog, c.query, c.category)), c.shown)
+            << c.query.toStdString() << " / " << c.category.toStdString();
 }
 
 TEST_F(GoogleFontsCatalog, thePreviewVariantIsTheRegularElseTheFirstUpright)
