@@ -39,6 +39,7 @@ MeetingCenter::MeetingCenter(MeetingCalendar& calendar, GoogleSession& google, D
       google_(google),
       defaults_(defaults),
       clock_(std::move(clock)),
+      showsButton_(defaults.boolean(QString(kButtonKey)).value_or(true)),
       signedIn_(calendar.isSignedIn()),
       source_(calendar.source()),
       open_([](const QUrl& url) { Workspace::open(url); }),
@@ -56,6 +57,7 @@ MeetingCenter::~MeetingCenter()
 
 void MeetingCenter::setShowsButton(bool shows)
 {
+    defaults_.set(QString(kButtonKey), shows);
     if (showsButton_ == shows)
         return;
     showsButton_ = shows;

@@ -64,6 +64,9 @@ public:
                   QObject* parent = nullptr);
     ~MeetingCenter() override;
 
+    // Whether the header shows the meetings button: the setting
+    // "meetingButton" when it is a flag, else true; written at every set.
+    static constexpr QLatin1StringView kButtonKey{"meetingButton"};
     bool showsButton() const { return showsButton_; }
     void setShowsButton(bool shows);
 
@@ -117,7 +120,7 @@ private:
     GoogleSession& google_;
     Defaults& defaults_;
     std::shared_ptr<Clock> clock_;
-    bool showsButton_ = false;
+    bool showsButton_;
     QList<Meeting> meetings_;
     bool refreshing_ = false;
     QDateTime lastRefresh_;

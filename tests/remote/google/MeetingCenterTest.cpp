@@ -225,6 +225,23 @@ TEST_F(MeetingCenterDesktop, WithoutAFileToReadTheCenterSaysSoAndWithOneItReadsI
     EXPECT_EQ(calendar.lastError(), std::nullopt);
 }
 
+TEST_F(MeetingCenterDesktop, TheMeetingsButtonIsAStoredFlagThatIsOnUnlessStoredOff)
+{
+    EXPECT_TRUE(center.showsButton()) << "nothing stored";
+    const struct {
+        QVariant stored;
+        bool shows;
+    } cases[] = {{QVariant(false), false}, {QVariant(true), true}, {QVariant(u"false"_s), true}, {QVariant(0), true}};
+    for (const auto& each : cases) {
+        defaults.set(QString(MeetingCenter::kButtonKey), each.stored);
+        const MeetingCenter read{calendar, session, defaults, clock};
+        EXPECT_EQ(read.showsButton(), each.shows) << each.stored.toString().toStdString();
+    }
+    defaults.set(QString(MeetingCenter::kButtonKey), u"on"_s);
+    center.setShowsButton(true);
+    EXPECT_EQ(defaults.boolean(QString(MeetingCenter::kButtonKey)), true) << "written even when unchanged";
+}
+
 TEST_F(MeetingCenterDesktop, EachWakeRefreshesAtOnce)
 {
     PrivateSessionBus bus;
