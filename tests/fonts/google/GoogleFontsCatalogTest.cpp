@@ -1,5 +1,7 @@
 #include "fonts/google/GoogleCatalogFilter.h"
 #include "fonts/google/GoogleFonts.h"
+#include "fonts/google/GoogleHosts.h"
+#include "platform/store/Defaults.h"
 
 #include "support/EventLoop.h"
 #include "GoogleFixture.h"
@@ -188,6 +190,22 @@ TEST_F(GoogleFontsCatalog, thePreviewVariantIsTheRegularElseTheFirstUpright)
     }
 }
 
+
+TEST_F(GoogleFontsCatalog, addressesAreSecureUnlessTheHostIsThisMachine)
+{
+    const GoogleHosts standard = GoogleHosts::fromDefaults(Defaults(temp / u"empty.json"_s));
+    EXPECT_EQ(standard.metadataUrl().toString(), u"https://fonts.google.com/metadata/fonts"_s);
+    EXPECT_EQ(standard.cssBase().toString(), u"https://fonts.googleapis.com"_s);
+    EXPECT_EQ(standard.specimenUrl(u"Open Sans"_s).toString(), u"https://fonts.google.com/specimen/Open+Sans"_s);
+    EXPECT_TRUE(standard.allowsFile(QUrl(u"https://fonts.gstatic.com/s/a.ttf"_s)));
+    EXPECT_TRUE(standard.allowsFile(QUrl(u"https://FONTS.gstatic.com:443/s/a.ttf"_s)));
+    EXPECT_FALSE(standard.allowsFile(QUrl(u"http://fonts.gstatic.com/s/a.ttf"_s)));
+    EXPECT_FALSE(standard.allowsFile(QUrl(u"https://fonts.gstatic.com:8443/s/a.ttf"_s)));
+    EXPECT_FALSE(standard.allowsFile(QUrl(u"https://fonts.gstatic.com.example/s/a.ttf"_s)));
+
+    const GoogleHosts loopback = GoogleHosts::fromDefaults(defaults);
+    EXPECT_EQ(loopback.metadataUrl().toString(), server.base().toString() + u"/metadata/fonts"_s);
+}
 
 TEST_F(GoogleFontsCatalog, aFetchFillsTheCatalogueAndKeepsTheBodyAsItCame)
 {
