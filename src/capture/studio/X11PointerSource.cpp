@@ -5,17 +5,15 @@
 #include <QScreen>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xfixes.h>
 
 namespace tarnwick {
 
 namespace {
 
-constexpr int kButtonMs = 1000 / 60;
-
 struct Pointer {
     QPoint at;
-    unsigned int mask = 0;
 };
 
 std::optional<Pointer> queryPointer(Display* display)
@@ -30,7 +28,22 @@ std::optional<Pointer> queryPointer(Display* display)
     if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
                        &mask))
         return std::nullopt;
-    return Pointer{QPoint(rootX, rootY), mask};
+    return Pointer{QPoint(rootX, rootY)};
+}
+
+// The input extension's number on `display` when it speaks version 2.
+std::optional<int> inputExtension(Display* display)
+{
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error))
+        return std::nullopt;
+    int major = 2;
+    int minor = 0;
+    if (XIQueryVersion(display, &major, &minor) != Success || major < 2)
+        return std::nullopt;
+    return opcode;
 }
 
 } // namespace
@@ -38,9 +51,6 @@ std::optional<Pointer> queryPointer(Display* display)
 X11PointerSource::X11PointerSource(Display* display, double scale)
     : display_(display), scale_(scale > 0 ? scale : 1)
 {
-    buttons_.setInterval(kButtonMs);
-    buttons_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&buttons_, &QTimer::timeout, [this] { watchButtons(); });
 }
 
 X11PointerSource::~X11PointerSource() { stop(); }
@@ -89,28 +99,60 @@ std::optional<PointerSource::Image> X11PointerSource::shape() { return lastImage
 
 void X11PointerSource::start(std::function<void()> onClick)
 {
+    stop();
     onClick_ = std::move(onClick);
-    const std::optional<Pointer> pointer = queryPointer(display_);
-    lastMask_ = pointer ? pointer->mask : 0;
-    buttons_.start();
+    // Raw presses reach every client that asks for them on the root window,
+    // whatever window the press goes to; a connection of our own keeps
+    // them out of the caller's event queue.
+    presses_ = XOpenDisplay(DisplayString(display_));
+    if (!presses_)
+        return;
+    const std::optional<int> opcode = inputExtension(presses_);
+    if (!opcode) {
+        XCloseDisplay(presses_);
+        presses_ = nullptr;
+        return;
+    }
+    inputOpcode_ = *opcode;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawButtonPress);
+    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+    XISelectEvents(presses_, DefaultRootWindow(presses_), &mask, 1);
+    XFlush(presses_);
+    readable_ = std::make_unique<QSocketNotifier>(ConnectionNumber(presses_), QSocketNotifier::Read);
+    QObject::connect(readable_.get(), &QSocketNotifier::activated, [this] { readPresses(); });
 }
 
 void X11PointerSource::stop()
 {
-    buttons_.stop();
+    // A click's handler may stop the source while the notifier is telling.
+    if (readable_) {
+        readable_->setEnabled(false);
+        readable_.release()->deleteLater();
+    }
+    if (presses_) {
+        XCloseDisplay(presses_);
+        presses_ = nullptr;
+    }
     onClick_ = nullptr;
 }
 
-void X11PointerSource::watchButtons()
+void X11PointerSource::readPresses()
 {
-    const std::optional<Pointer> pointer = queryPointer(display_);
-    if (!pointer)
-        return;
-    constexpr unsigned int kClickButtons = Button1Mask | Button3Mask;
-    const unsigned int pressed = pointer->mask & kClickButtons & ~lastMask_;
-    lastMask_ = pointer->mask;
-    if (pressed && onClick_)
-        onClick_();
+    // Xlib may have read several events at once: all that are queued go.
+    while (presses_ && XPending(presses_) > 0) {
+        XEvent event;
+        XNextEvent(presses_, &event);
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != inputOpcode_ || !XGetEventData(presses_, cookie))
+            continue;
+        const bool click = cookie->evtype == XI_RawButtonPress
+            && (static_cast<const XIRawEvent*>(cookie->data)->detail == Button1
+                || static_cast<const XIRawEvent*>(cookie->data)->detail == Button3);
+        XFreeEventData(presses_, cookie);
+        if (click && onClick_)
+            onClick_();
+    }
 }
 
 } // namespace tarnwick

@@ -2,7 +2,7 @@
 
 #include "capture/studio/PointerSource.h"
 
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <memory>
 
@@ -10,12 +10,13 @@ typedef struct _XDisplay Display;
 
 namespace tarnwick {
 
-// The pointer on an X11 display: position and buttons from XQueryPointer
-// on the root window, the cursor image from XFixes with its serial as the
-// key. Clicks are the left or right button found down where it was up,
-// looked at 60 times a second (a press shorter than that may go unseen:
-// the desktop's input extension is not at hand). Positions are the root
-// window's pixels over `scale`, Qt's device-independent points.
+// The pointer on an X11 display: position from XQueryPointer on the root
+// window, the cursor image from XFixes with its serial as the key. Clicks
+// are the input extension's raw presses of the left or right button,
+// whichever window they go to, read on a connection of the source's own
+// while started, so however short a press is, it counts once. A server
+// without the extension's version 2 gives no clicks. Positions are the
+// root window's pixels over `scale`, Qt's device-independent points.
 class X11PointerSource final : public PointerSource {
 public:
     // `display` stays the caller's.
@@ -32,13 +33,15 @@ public:
     void stop() override;
 
 private:
-    void watchButtons();
+    void readPresses();
 
     Display* display_;
     double scale_;
-    QTimer buttons_;
+    // The connection the raw presses come on, and its extension's number.
+    Display* presses_ = nullptr;
+    int inputOpcode_ = 0;
+    std::unique_ptr<QSocketNotifier> readable_;
     std::function<void()> onClick_;
-    unsigned int lastMask_ = 0;
     // The image read with the last key, handed out by `shape`.
     std::optional<Image> lastImage_;
 };

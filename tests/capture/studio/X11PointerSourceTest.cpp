@@ -98,11 +98,17 @@ TEST_F(X11PointerSourceTest, ThePointerItsImageAndItsClicksAreRead)
         test::runEventLoop(std::chrono::milliseconds(60));
     }
     EXPECT_EQ(clicks, 2) << "left and right count, the middle button does not";
+    // Down and up at once, between any two looks at the buttons.
+    xdotool({"click", "1"});
+    EXPECT_TRUE(test::spinUntil([&] { return clicks == 3; })) << "however short, a press counts";
+    test::runEventLoop(std::chrono::milliseconds(60));
+    EXPECT_EQ(clicks, 3) << "once";
     source.stop();
     xdotool({"mousedown", "1"});
     test::runEventLoop(std::chrono::milliseconds(120));
     xdotool({"mouseup", "1"});
-    EXPECT_EQ(clicks, 2) << "nothing after stop";
+    test::runEventLoop(std::chrono::milliseconds(60));
+    EXPECT_EQ(clicks, 3) << "nothing after stop";
     XCloseDisplay(other);
 }
 
