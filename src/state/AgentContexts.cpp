@@ -1,12 +1,15 @@
 #include "state/AgentContexts.h"
 
 #include "agent/planner/PhraseClassifiers.h"
+#include "capture/clips/BestClips.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "files/clipboard/ClipboardReaders.h"
 #include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "state/disks/Disks.h"
+#include "state/settings/SpeechEngineChoice.h"
 #include "state/sharing/Sharing.h"
 #include "state/sidebar/SidebarLayout.h"
 
@@ -28,6 +31,18 @@ std::optional<QUrl> plainFolder(const PaneModel& pane)
 PaneSide otherSide(const AppState& state, PaneSide side)
 {
     return side == state.activeSide() ? state.otherSide() : state.activeSide();
+}
+
+// The best-parts clipper: the speech engine the settings choose, then the
+// clips found and saved.
+QCoro::Task<StepResult<QList<QUrl>>> bestParts(QUrl video, int count, double seconds,
+                                               std::function<void(QString)> progress,
+                                               std::shared_ptr<const CancelFlag> cancel)
+{
+    auto choosing = clipSpeech(Defaults::standard());
+    ClipFinderJob::Speech speech = co_await choosing;
+    auto finding = BestClips::findAndSave(video, count, seconds, progress, cancel, std::move(speech));
+    co_return co_await finding;
 }
 
 } // namespace
@@ -102,6 +117,7 @@ void completeForCommand(Context& context, AppState& state, const QString& comman
     context.tools.sharer = [shelf = shelfOf(state)](QList<QUrl> files, std::optional<ShareDestination> via) {
         return share(std::move(files), via, shelf);
     };
+    context.tools.clipper = bestParts;
     context.languages = replyLanguages(command);
 }
 

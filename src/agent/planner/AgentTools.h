@@ -22,6 +22,7 @@
 #include <optional>
 
 namespace tarnwick {
+class CancelFlag;
 class DocumentIndex;
 namespace Preflight {
 struct Report;
@@ -72,8 +73,11 @@ struct Tools {
     // shelf's own; the sentence that says so, or why not.
     std::function<QCoro::Task<StepResult<QString>>(QList<QUrl>, std::optional<ShareDestination>)> sharer;
     // The best parts of a video saved as clips: how many, how long in
-    // seconds, and a function that receives progress lines. Main thread.
-    std::function<QCoro::Task<StepResult<QList<QUrl>>>(QUrl, int, double, std::function<void(QString)>)> clipper;
+    // seconds, a function that receives progress lines, and the run's stop
+    // flag (none: never stopped), which ends it early. Main thread.
+    std::function<QCoro::Task<StepResult<QList<QUrl>>>(QUrl, int, double, std::function<void(QString)>,
+                                                       std::shared_ptr<const CancelFlag>)>
+        clipper;
     // The links of the files that lie in a LucidLink filespace.
     std::function<QCoro::Task<QHash<QUrl, QString>>(QList<QUrl>)> lucidLinks;
     QList<SharedItem> shareHistory;  // newest first

@@ -166,7 +166,7 @@ QCoro::Task<> runBestParts(RunStep& in)
             break;
         const QString name = itemName(video);
         in.run.progress(localized(u"Best parts of “%1”…"_s).arg(name));
-        auto asking = clipper(video, count, seconds, progress);
+        auto asking = clipper(video, count, seconds, progress, in.run.cancelFlag());
         const StepResult<QList<QUrl>> answer = co_await asking;
         if (const QString* why = answer.failure()) {
             report.failures.append(name + u": "_s + *why);

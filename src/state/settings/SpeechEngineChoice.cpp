@@ -2,6 +2,10 @@
 
 #include "llm/speech/OpenAISpeechEngine.h"
 #include "llm/speech/PocketSphinxEngine.h"
+#include "llm/clients/OpenAIClient.h"
+#include "platform/store/Defaults.h"
+#include "platform/text/Localization.h"
+#include "state/settings/SettingsWindow.h"
 #include "state/settings/VoiceSettings.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +19,21 @@ std::unique_ptr<SpeechEngine> chosenSpeechEngine(const QString& stored, const st
     if (VoiceSettings::engineInEffect(stored) != u"openai"_s || !key || key->isEmpty())
         return onDevice;
     return std::make_unique<OpenAISpeechEngine>(OpenAIClient(base, *key), std::move(onDevice));
+}
+
+QCoro::Task<ClipFinderJob::Speech> clipSpeech(const Defaults& defaults)
+{
+    const QString stored = defaults.text(QString::fromLatin1(SettingsWindow::kVoiceEngineKey)).value_or(QString());
+    const QUrl base = OpenAIClient::base(defaults);
+    std::optional<QString> key;
+    if (VoiceSettings::engineInEffect(stored) == u"openai"_s) {
+        auto reading = OpenAIClient::readKey(QString::fromLatin1(OpenAIClient::kKeyService),
+                                             QString::fromLatin1(OpenAIClient::kKeyAccount));
+        key = co_await reading;
+    }
+    const bool remote = key && !key->isEmpty();
+    co_return ClipFinderJob::Speech{std::shared_ptr<SpeechEngine>(chosenSpeechEngine(stored, key, base)),
+                                    remote ? u"OpenAI"_s : localized(u"on device"_s)};
 }
 
 } // namespace tarnwick

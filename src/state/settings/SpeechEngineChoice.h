@@ -1,5 +1,9 @@
 #pragma once
 
+#include "capture/clips/ClipFinderJob.h"
+
+#include <QCoro/QCoroTask>
+
 #include <QString>
 #include <QUrl>
 
@@ -8,6 +12,7 @@
 
 namespace tarnwick {
 
+class Defaults;
 class SpeechEngine;
 
 // The speech engine the user's settings choose for whole recordings:
@@ -19,5 +24,10 @@ class SpeechEngine;
 // OpenAIClient::readKey answered.
 std::unique_ptr<SpeechEngine> chosenSpeechEngine(const QString& stored, const std::optional<QString>& key,
                                                  const QUrl& base);
+
+// The engine for a whole video as the clip finder names it in its detail:
+// "OpenAI" or "on device". Reads the key store only when OpenAI is the
+// engine in effect. Main thread.
+QCoro::Task<ClipFinderJob::Speech> clipSpeech(const Defaults& defaults);
 
 } // namespace tarnwick

@@ -151,7 +151,7 @@ TEST_F(VideoWalkStepsTest, AWalkWithoutTargetsEmptiesTheResultAndHandsOnNothing)
 {
     detectTwoShots();
     makeStoryboards(1, 1);
-    tools.clipper = [](QUrl, int, double, std::function<void(QString)>) -> QCoro::Task<StepResult<QList<QUrl>>> {
+    tools.clipper = [](QUrl, int, double, std::function<void(QString)>, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
         co_return StepResult<QList<QUrl>>::ok({});
     };
     temp.file(u"old.png"_s);
@@ -219,7 +219,7 @@ TEST_F(VideoWalkStepsTest, BestPartsCountsClipsNamesTheirFolderAndPutsTheNameBef
     const QUrl empty = video(u"empty.mp4"_s);
     QList<std::tuple<QUrl, int, double>> asked;
     tools.clipper = [&](QUrl video, int count, double seconds,
-                        std::function<void(QString)>) -> QCoro::Task<StepResult<QList<QUrl>>> {
+                        std::function<void(QString)>, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
         asked.append({video, count, seconds});
         if (video.fileName() == u"quiet.mp4"_s)
             co_return StepResult<QList<QUrl>>::failed(u"No parts worth cutting out were found."_s);
@@ -249,7 +249,7 @@ TEST_F(VideoWalkStepsTest, ProgressTheClipperSendsFromAPoolThreadReachesTheCardO
 {
     const QUrl talk = video(u"talk.mp4"_s);
     tools.clipper = [](QUrl, int, double,
-                       std::function<void(QString)> progress) -> QCoro::Task<StepResult<QList<QUrl>>> {
+                       std::function<void(QString)> progress, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
         auto reporting = QtConcurrent::run([progress] { progress(u"Transcribing… 40%"_s); });
         co_await reporting;
         // Another turn of the main thread's queue: the queued text is shown by now.

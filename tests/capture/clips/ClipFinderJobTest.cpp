@@ -224,10 +224,15 @@ TEST_F(ClipFinderJobTest, aRestartEmptiesTheClipsAtOnceAndKeepsThePhaseUntilItsF
     finder.start(talk, 60, 10);
     ASSERT_TRUE(ended());
     ASSERT_EQ(finder.clips().size(), 1u);
+    seen.clear();
     finder.start(talk, 60, 10);
     EXPECT_TRUE(finder.clips().empty());
     EXPECT_EQ(finder.phase(), Phase::ready);
-    EXPECT_TRUE(test::spinUntil([&] { return finder.phase() == Phase::reading; }));
+    ASSERT_TRUE(ended());
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].phase, Phase::ready);
+    EXPECT_EQ(seen[0].clips, 0u);
+    EXPECT_EQ(seen[1].phase, Phase::reading);
 }
 
 } // namespace
