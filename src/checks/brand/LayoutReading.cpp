@@ -6,6 +6,7 @@
 #include "media/documents/ConvertError.h"
 #include "media/documents/PdfPageRender.h"
 #include "media/documents/PdfSource.h"
+#include "media/documents/pdf/PdfShownText.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 
@@ -135,18 +136,25 @@ std::optional<Layout> pdfLayout(const QUrl& file, const CancelFlag* cancel, RunL
     const Page first(count > 0 ? poppler_document_get_page(document.get(), 0) : nullptr);
     if (!first)
         return std::nullopt;
-    Layout layout;
+    const int read = std::min(count, kReadPages);
+    // Without the bounds (a file QPDF cannot read but poppler can), pages
+    // are laid out unchecked.
+    const std::optional<QList<qint64>> shown = PdfContent::shownGlyphBounds(nativePath(file), read);
     qsizetype left = limits.perDocument;
-    layout.runs = pageRuns(first.get(), std::min(limits.perPage, left));
-    left -= layout.runs.size();
-    for (int index = 1; index < std::min(count, kReadPages); ++index) {
+    const auto runsOf = [&](PopplerPage* page, int index) {
+        const bool crowded = shown && index < shown->size() && shown->at(index) > limits.shownPerPage;
+        QList<TextRun> runs = crowded ? QList<TextRun>() : pageRuns(page, std::min(limits.perPage, left));
+        left -= runs.size();
+        return runs;
+    };
+    Layout layout;
+    layout.runs = runsOf(first.get(), 0);
+    for (int index = 1; index < read; ++index) {
         if (cancel && cancel->isCancelled())
             break;
         const Page page(poppler_document_get_page(document.get(), index));
-        if (!page)
-            continue;
-        layout.pages.append(pageRuns(page.get(), std::min(limits.perPage, left)));
-        left -= layout.pages.last().size();
+        if (page)
+            layout.pages.append(runsOf(page.get(), index));
     }
     PopplerRectangle box;
     poppler_page_get_crop_box(first.get(), &box);

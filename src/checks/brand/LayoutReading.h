@@ -31,17 +31,22 @@ struct Layout {
 
 // The pages read of a PDF, and how many runs are kept of one page and of the
 // whole reading: a crafted page of millions of glyphs must not stall the
-// check or fill the memory.
+// check or fill the memory. The library's layout of a page takes a time
+// that grows faster than the square of its scattered words (half a minute
+// for 30,000), so a page whose content can show more than `shownPerPage`
+// string bytes (a glyph takes one or two) is not laid out at all.
 inline constexpr int kReadPages = 20;
 struct RunLimits {
     qsizetype perPage = 20'000;
     qsizetype perDocument = 100'000;
+    qint64 shownPerPage = 40'000;
 };
 
 // The reading of `file`: a name ending in pdf or ai (any case) is read as a
 // PDF with poppler, else, or when poppler cannot open it or it has no page,
 // as a picture (drawn at most 1100 pixels on its longer side, turned as its
 // orientation says). Only regular files are read. None when it is neither.
+// A page past the limits has no runs (or the runs up to them).
 // `cancel` is polled between pages; a cancelled reading keeps the pages
 // read so far.
 std::optional<Layout> readLayout(const QUrl& file, const CancelFlag* cancel = nullptr, RunLimits limits = {});

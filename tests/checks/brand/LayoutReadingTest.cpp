@@ -1,6 +1,7 @@
 #include "checks/brand/LayoutReading.h"
 #include "checks/brand/PageRuns.h"
 #include "core/jobs/CancelFlag.h"
+#include "media/documents/pdf/PdfShownText.h"
 #include "platform/files/NativePath.h"
 #include "support/PdfPages.h"
 #include "support/TempFolder.h"
@@ -12,6 +13,8 @@
 #include <QPdfWriter>
 
 #include <sys/stat.h>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -370,18 +373,92 @@ TEST_F(LayoutReadingTest, RunsStopAtThePageAndDocumentLimits)
     const QString path = temp / u"crowded.pdf"_s;
     writeManyRunsPdf(path, 2, 25'000);
 
-    const std::optional<Layout> layout = read(path);
+    // Lines of letters lay out quickly: the bound of shown text is lifted
+    // so that the runs reach their own limits.
+    constexpr qint64 kAnyText = std::numeric_limits<qint64>::max();
+    const std::optional<Layout> layout = read(path, nullptr, RunLimits{20'000, 100'000, kAnyText});
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->runs.size(), 20'000);
     ASSERT_EQ(layout->pages.size(), 1);
     EXPECT_EQ(layout->pages[0].size(), 20'000);
     EXPECT_EQ(layout->runs.front().text, u"x"_s);
 
-    const std::optional<Layout> capped = read(path, nullptr, RunLimits{20'000, 30'000});
+    const std::optional<Layout> capped = read(path, nullptr, RunLimits{20'000, 30'000, kAnyText});
     ASSERT_TRUE(capped);
     EXPECT_EQ(capped->runs.size(), 20'000);
     ASSERT_EQ(capped->pages.size(), 1);
     EXPECT_EQ(capped->pages[0].size(), 10'000);
+}
+
+// A page of `count` letters in one font, each line of 200 set wide apart
+// by character spacing: every letter a word of its own.
+QByteArray scatteredPdf(int count)
+{
+    QByteArray content = "BT /F1 4 Tf 6 Tc 0 2000 Td";
+    for (int line = 0; line < count / 200; ++line)
+        content += " 0 -8 Td (" + QByteArray(200, 'x') + ") Tj";
+    content += " ET";
+    return test::handWrittenPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2000 2010] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    });
+}
+
+TEST_F(LayoutReadingTest, APageThatCanShowTooMuchTextIsNotLaidOut)
+{
+    // 45,000 scattered words would take the library minutes to lay out.
+    temp.file(u"scattered.pdf"_s, scatteredPdf(45'000));
+    temp.file(u"sparse.pdf"_s, scatteredPdf(400));
+
+    const std::optional<Layout> scattered = read(temp / u"scattered.pdf"_s);
+    ASSERT_TRUE(scattered);
+    EXPECT_TRUE(scattered->runs.isEmpty());
+    EXPECT_DOUBLE_EQ(scattered->width, 2000);
+    EXPECT_FALSE(scattered->image.isNull());
+
+    const std::optional<Layout> sparse = read(temp / u"sparse.pdf"_s);
+    ASSERT_TRUE(sparse);
+    // One font and colour throughout: one run of every letter.
+    ASSERT_EQ(sparse->runs.size(), 1);
+    EXPECT_EQ(sparse->runs[0].text.count(u'x'), 400);
+}
+
+TEST(LayoutShownTextTest, ShownTextIsBoundByTheStringsAndTheFormsDrawn)
+{
+    test::TempFolder temp;
+    // Page 1 draws a form of 3 bytes three times beside 2 bytes of its own
+    // and an inline picture whose bytes look like a string; page 2 draws a
+    // form that draws itself.
+    const QByteArray first = "q BI /W 1 /H 1 /BPC 8 /CS /G ID (EI Q /Fm Do /Fm Do BT (ab) Tj ET /Fm Do";
+    const QByteArray form = "BT (xyz) Tj ET";
+    const QByteArray second = "/Loop Do";
+    const QByteArray loop = "/Loop Do BT <4142> Tj ET";
+    const auto stream = [](const QByteArray& dictionary, const QByteArray& content) {
+        return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+               "\nendstream";
+    };
+    temp.file(u"forms.pdf"_s, test::handWrittenPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 /Resources << /XObject << /Fm 5 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+        stream({}, first),
+        stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", form),
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 7 0 R "
+        "/Resources << /XObject << /Loop 8 0 R >> >> >>",
+        stream({}, second),
+        stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /Loop 8 0 R >> >>", loop),
+    }));
+    const std::optional<QList<qint64>> bounds = PdfContent::shownGlyphBounds(nativePath(temp / u"forms.pdf"_s), 20);
+    ASSERT_TRUE(bounds);
+    ASSERT_EQ(bounds->size(), 2);
+    EXPECT_EQ(bounds->at(0), 11);
+    EXPECT_GT(bounds->at(1), 1'000'000'000);
+    EXPECT_EQ(PdfContent::shownGlyphBounds(nativePath(temp / u"forms.pdf"_s), 1)->size(), 1);
+    EXPECT_FALSE(PdfContent::shownGlyphBounds(nativePath(temp.file(u"no.pdf"_s, "not a pdf")), 20));
 }
 
 TEST_F(LayoutReadingTest, ACancelledReadingStopsBetweenPages)
