@@ -54,6 +54,8 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     EXPECT_EQ(context.languages, (VisionLM::Languages{u"cs"_s, u"ru"_s}));
     EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.78f);
     EXPECT_EQ(context.tools.shareHistory, state().sharing().shareHistory());
+    // The best-parts step can cut clips once the command is submitted.
+    EXPECT_TRUE(bool(context.tools.clipper));
 
     state().setDualPane(false);
     EXPECT_FALSE(Agent::makeContext(state(), state().activeSide(), {}).other);

@@ -58,7 +58,8 @@ protected:
     void withClipper()
     {
         context.tools.clipper = [](QUrl, int, double,
-                                   std::function<void(QString)>, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
+                                   std::function<void(QString)>, std::shared_ptr<const CancelFlag>)
+                                       -> QCoro::Task<StepResult<QList<QUrl>>> {
             ADD_FAILURE() << "the preview cut a video";
             co_return StepResult<QList<QUrl>>::failed(QString());
         };

@@ -151,7 +151,8 @@ TEST_F(VideoWalkStepsTest, AWalkWithoutTargetsEmptiesTheResultAndHandsOnNothing)
 {
     detectTwoShots();
     makeStoryboards(1, 1);
-    tools.clipper = [](QUrl, int, double, std::function<void(QString)>, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
+    tools.clipper = [](QUrl, int, double, std::function<void(QString)>, std::shared_ptr<const CancelFlag>)
+        -> QCoro::Task<StepResult<QList<QUrl>>> {
         co_return StepResult<QList<QUrl>>::ok({});
     };
     temp.file(u"old.png"_s);
@@ -218,9 +219,12 @@ TEST_F(VideoWalkStepsTest, BestPartsCountsClipsNamesTheirFolderAndPutsTheNameBef
     const QUrl quiet = video(u"quiet.mp4"_s);
     const QUrl empty = video(u"empty.mp4"_s);
     QList<std::tuple<QUrl, int, double>> asked;
+    QList<std::shared_ptr<const CancelFlag>> flags;
     tools.clipper = [&](QUrl video, int count, double seconds,
-                        std::function<void(QString)>, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
+                        std::function<void(QString)>, std::shared_ptr<const CancelFlag> stop)
+                            -> QCoro::Task<StepResult<QList<QUrl>>> {
         asked.append({video, count, seconds});
+        flags.append(stop);
         if (video.fileName() == u"quiet.mp4"_s)
             co_return StepResult<QList<QUrl>>::failed(u"No parts worth cutting out were found."_s);
         if (video.fileName() == u"empty.mp4"_s)
@@ -243,13 +247,17 @@ TEST_F(VideoWalkStepsTest, BestPartsCountsClipsNamesTheirFolderAndPutsTheNameBef
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(std::get<1>(asked[0]), -2);
     EXPECT_EQ(std::get<2>(asked[0]), -1.0);
+    // Each clipper call can be stopped with the run.
+    for (const std::shared_ptr<const CancelFlag>& flag : flags)
+        EXPECT_EQ(flag, cancel);
 }
 
 TEST_F(VideoWalkStepsTest, ProgressTheClipperSendsFromAPoolThreadReachesTheCardOnTheMainThread)
 {
     const QUrl talk = video(u"talk.mp4"_s);
     tools.clipper = [](QUrl, int, double,
-                       std::function<void(QString)> progress, std::shared_ptr<const CancelFlag>) -> QCoro::Task<StepResult<QList<QUrl>>> {
+                       std::function<void(QString)> progress, std::shared_ptr<const CancelFlag>)
+                           -> QCoro::Task<StepResult<QList<QUrl>>> {
         auto reporting = QtConcurrent::run([progress] { progress(u"Transcribing… 40%"_s); });
         co_await reporting;
         // Another turn of the main thread's queue: the queued text is shown by now.
