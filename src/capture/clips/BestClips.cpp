@@ -8,6 +8,9 @@
 #include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
 
+#include <QMetaType>
+#include <QVariant>
+
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
@@ -34,8 +37,15 @@ bool raised(const std::shared_ptr<const CancelFlag>& cancel) { return cancel && 
 
 double clipSeconds(const Defaults& defaults, double asked)
 {
-    const double length =
-        asked > 0 ? asked : defaults.storedNumber(QString::fromLatin1(kMaxSecondsKey)).value_or(kUnset);
+    if (asked > 0)
+        return std::clamp(asked, kShortest, kLongest);
+    // Only a stored number counts: a text that happens to spell one was not
+    // written by the setting.
+    const QString key = QString::fromLatin1(kMaxSecondsKey);
+    const int type = defaults.value(key).typeId();
+    const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+                        || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    const double length = number ? defaults.storedNumber(key).value_or(kUnset) : kUnset;
     return std::clamp(length, kShortest, kLongest);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVariant>
 
 using namespace Qt::StringLiterals;
 
@@ -111,14 +112,14 @@ TEST_F(BestClipsAgentTest, theLongestClipIsTheAskedOrStoredLengthHeldWithinRange
 {
     struct Case {
         double asked;
-        std::optional<double> stored;
+        QVariant stored;
         double used;
     };
-    for (const Case& c : {Case{500, {}, 300}, Case{10, {}, 15}, Case{0, {}, 60}, Case{0, 120, 120},
-                          Case{0, 1000, 300}, Case{45, 120, 45}}) {
+    for (const Case& c : {Case{500, {}, 300}, Case{10, {}, 15}, Case{0, {}, 60}, Case{0, 120.0, 120},
+                          Case{0, 1000, 300}, Case{45, 120.0, 45}, Case{0, u"long"_s, 60}}) {
         SCOPED_TRACE(c.asked);
-        if (c.stored)
-            Defaults::standard().set(QString::fromLatin1(BestClips::kMaxSecondsKey), *c.stored);
+        if (c.stored.isValid())
+            Defaults::standard().set(QString::fromLatin1(BestClips::kMaxSecondsKey), c.stored);
         else
             Defaults::standard().remove(QString::fromLatin1(BestClips::kMaxSecondsKey));
         const Call call = find(cachedTalk(), 1, c.asked);
