@@ -237,3 +237,35 @@ TEST_F(ClipFinderJobTest, aRestartEmptiesTheClipsAtOnceAndKeepsThePhaseUntilItsF
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// A real 20-minute video heard section by section: the clocks count up to
+// its length, the stage never shows done, and the transcript read in parts
+// is the one the cache now holds.
+TEST_F(ClipFinderJobTest, aTwentyMinuteVideoIsHeardWholeThenRead)
+{
+    const QUrl long_ = video(u"Long.mp4"_s, 1200);
+    server.answerChatsBy([](int, const QByteArray&) { return FakeModelServer::reply(answer({proposal(0, 1)})); });
+    ClipFinderJob& finder = job();
+    finder.start(long_, 60, 1200);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(finder.phase(), Phase::ready) << finder.failure().toStdString();
+    EXPECT_GE(speech->calls, 17);
+    std::vector<test::Seen> heard;
+    for (const test::Seen& one : seen) {
+        if (one.phase == Phase::transcribing)
+            heard.push_back(one);
+    }
+    ASSERT_GE(heard.size(), 17u);
+    for (size_t index = 1; index < heard.size(); ++index)
+        EXPECT_GE(heard[index].progress, heard[index - 1].progress);
+    EXPECT_EQ(heard.back().detail, u"Listening (on device)… 20:00 of 20:00"_s);
+    EXPECT_DOUBLE_EQ(heard.back().progress, 0.99);
+    EXPECT_EQ(ClipFinder::readCache(cacheOf(long_)), finder.segments());
+    EXPECT_GE(server.chatBodies().size(), 2);
+}
+
+} // namespace
+} // namespace tarnwick
