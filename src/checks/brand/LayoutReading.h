@@ -48,7 +48,7 @@ struct RunLimits {
 // orientation says). Only regular files are read. None when it is neither.
 // A page past the limits has no runs (or the runs up to them).
 // `cancel` is polled between pages; a cancelled reading keeps the pages
-// read so far.
+// read so far and draws no picture.
 std::optional<Layout> readLayout(const QUrl& file, const CancelFlag* cancel = nullptr, RunLimits limits = {});
 
 // A colour of components 0 to 1 as "#RRGGBB", each × 255 rounded half away
