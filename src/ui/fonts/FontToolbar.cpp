@@ -102,6 +102,7 @@ FontToolbar::FontToolbar(FontManagerState& state, WindowBars& bars, QWidget* par
             [this] { delayedFocus(QPointer<QObject>(search_), focusing(*search_)); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         fitSizeLabel();
+        fitSearchPrompt();
         update();
     });
 
@@ -219,9 +220,7 @@ QWidget* FontToolbar::makeSecondRow()
     auto* searchBox = new FontFieldBox(QStringLiteral("magnifyingglass"), row);
     searchBox->setMaximumWidth(kSearchWidth);
     search_ = plainField(localized(QStringLiteral("Search fonts")), searchBox);
-    // Its prompt stays whole however narrow the middle gets.
-    search_->setMinimumWidth(int(std::ceil(QFontMetricsF(search_->font()).horizontalAdvance(search_->placeholderText())))
-                             + kFieldSlack);
+    fitSearchPrompt();
     searchBox->add(search_, 1);
     clear_ = new SymbolButton(QStringLiteral("xmark.circle.fill"), 12, [] { return Theme::textDim().resolve(); },
                               searchBox);
@@ -280,6 +279,7 @@ void FontToolbar::placeSizeGroup()
             column->addWidget(sizeGroup_);
             column->addWidget(error_, 0, Qt::AlignRight);
         }
+        updateGeometry();
     }
     sizeRow_->setVisible(!wide);
     const int errorWidth = wide ? kErrorWidth : std::min(kErrorWidth, width() - 2 * kPadX);
@@ -287,7 +287,6 @@ void FontToolbar::placeSizeGroup()
         errorWidth_ = errorWidth;
         showErrorText();
     }
-    updateGeometry();
 }
 
 QSize FontToolbar::minimumSizeHint() const
@@ -307,6 +306,14 @@ void FontToolbar::showMode()
     modes_->update();
     slider_->setRange(FontManagerState::kLeastSize, state_.currentUpper());
     fitSizeLabel();
+}
+
+void FontToolbar::fitSearchPrompt()
+{
+    // Its prompt stays whole however narrow the middle gets, in the font
+    // the current theme gives it.
+    search_->setMinimumWidth(
+        int(std::ceil(QFontMetricsF(search_->font()).horizontalAdvance(search_->placeholderText()))) + kFieldSlack);
 }
 
 void FontToolbar::fitSizeLabel()
@@ -341,6 +348,8 @@ void FontToolbar::showError()
 {
     showErrorText();
     placeSizeGroup();
+    // The least width and the height follow the failure shown.
+    updateGeometry();
 }
 
 void FontToolbar::showErrorText()
@@ -377,6 +386,7 @@ void FontToolbar::showStarred()
     labels[2] = compareTitle(state_.library().starredFaces().size());
     modes_->setLabels(labels);
     placeSizeGroup();
+    updateGeometry();
 }
 
 void FontToolbar::paintEvent(QPaintEvent*)

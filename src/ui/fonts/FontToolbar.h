@@ -99,6 +99,7 @@ private:
     void showErrorText();
     void showMode();
     void fitSizeLabel();
+    void fitSearchPrompt();
     void showSize();
     void showLook();
     void showError();
