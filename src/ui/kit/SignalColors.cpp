@@ -16,6 +16,8 @@ const QColor& matchGreen()
 
 const QColor& sentGreen() { return matchGreen(); }
 
+const QColor& doneGreen() { return matchGreen(); }
+
 const QColor& signalInk()
 {
     static const QColor colour = QColor::fromRgbF(0.07f, 0.06f, 0.05f, 1.0f);

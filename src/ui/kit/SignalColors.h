@@ -14,6 +14,8 @@ const QColor& matchGreen();
 // The same green where something finished well: a sent package, a share
 // that got its link.
 const QColor& sentGreen();
+// The same green for a finished state: saved clips, "DONE".
+const QColor& doneGreen();
 // sRGB 0.07, 0.06, 0.05: labels on signalOrange.
 const QColor& signalInk();
 
