@@ -1,0 +1,154 @@
+#include "ui/meetings/MeetingList.h"
+
+#include "core/theme/ThemeRoles.h"
+#include "platform/text/Localization.h"
+#include "remote/google/MeetingCenter.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/meetings/MeetingDays.h"
+#include "ui/meetings/MeetingRowDelegate.h"
+#include "ui/meetings/MeetingRowModel.h"
+#include "ui/meetings/SectionCard.h"
+
+#include <QListView>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+
+MeetingList::MeetingList(MeetingCenter& center, std::shared_ptr<Clock> clock, std::function<void()> close,
+                         QWidget* parent)
+    : QWidget(parent),
+      center_(center),
+      clock_(std::move(clock)),
+      close_(std::move(close)),
+      todayRows_(new MeetingRowModel(this)),
+      tomorrowRows_(new MeetingRowModel(this)),
+      scroll_(new QScrollArea(this)),
+      column_(new QWidget),
+      emptyText_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
+                                .wraps = true})),
+      emptyCard_(new SectionCard(u"Today"_s, emptyText_, column_)),
+      todayList_(makeList(todayRows_)),
+      todayCard_(new SectionCard(u"Today"_s, todayList_, column_)),
+      tomorrowList_(makeList(tomorrowRows_)),
+      tomorrowCard_(new SectionCard(u"Tomorrow"_s, tomorrowList_, column_))
+{
+    emptyText_->setContentsMargins(4, 6, 4, 6);
+    auto* stack = new QVBoxLayout(column_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kSpacing);
+    stack->addWidget(emptyCard_);
+    stack->addWidget(todayCard_);
+    stack->addWidget(tomorrowCard_);
+    stack->addStretch(1);
+    column_->setAutoFillBackground(false);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(column_);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll_);
+    connect(&center_, &MeetingCenter::changed, this, &MeetingList::evaluate);
+    evaluate();
+    ticking();
+}
+
+QListView* MeetingList::makeList(MeetingRowModel* rows)
+{
+    auto* list = new QListView;
+    auto* delegate = new MeetingRowDelegate(list);
+    list->setModel(rows);
+    list->setItemDelegate(delegate);
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setMouseTracking(true);
+    list->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    connect(delegate, &MeetingRowDelegate::joinClicked, this, [this, rows](int row) { join(*rows, row); });
+    return list;
+}
+
+void MeetingList::evaluate()
+{
+    const QDateTime now = clock_->date();
+    const MeetingDays days = MeetingDays::of(center_.meetings(), now);
+    emptyText_->setText(center_.isRefreshing() ? localized(u"Loading…"_s)
+                                               : localized(u"No more meetings today or tomorrow."_s));
+    emptyCard_->setVisible(days.upcoming.isEmpty());
+    todayRows_->show(days.today, now);
+    tomorrowRows_->show(days.tomorrow, now);
+    for (QListView* list : {todayList_, tomorrowList_}) {
+        const int count = list->model()->rowCount();
+        list->setFixedHeight(std::max(0, count * MeetingRowDelegate::kPitch - (MeetingRowDelegate::kPitch - MeetingRowDelegate::kRowHeight)));
+    }
+    todayCard_->setVisible(!days.today.isEmpty());
+    tomorrowCard_->setVisible(!days.tomorrow.isEmpty());
+    fitHeight();
+}
+
+void MeetingList::join(const MeetingRowModel& rows, int row)
+{
+    if (row < 0 || row >= rows.rowCount())
+        return;
+    const Meeting meeting = rows.meeting(row);
+    center_.join(meeting);
+    if (close_)
+        close_();
+}
+
+// As tall as the cards, up to the most the popover gives the list. Summed
+// here: the cards' layouts answer only once their own requests have run.
+void MeetingList::fitHeight()
+{
+    const int width = std::max(1, scroll_->viewport()->width());
+    int needed = 0;
+    int shownCards = 0;
+    for (SectionCard* card : {emptyCard_, todayCard_, tomorrowCard_}) {
+        if (card->isHidden())
+            continue;
+        QLayout* layout = card->layout();
+        layout->invalidate();
+        needed += layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+        ++shownCards;
+    }
+    needed += std::max(0, shownCards - 1) * kSpacing;
+    const int shown = std::min(needed, kMaxHeight);
+    column_->setMinimumHeight(needed);
+    if (height() != shown) {
+        scroll_->setFixedHeight(shown);
+        setFixedHeight(shown);
+    }
+}
+
+void MeetingList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
+}
+
+QCoro::Task<> MeetingList::ticking()
+{
+    const QPointer<MeetingList> self(this);
+    const std::shared_ptr<Clock> clock = clock_;
+    while (self) {
+        QCoro::Task<> sleeping = clock->sleep(kTick);
+        co_await sleeping;
+        if (!self)
+            co_return;
+        self->evaluate();
+    }
+}
+
+} // namespace tarnwick
