@@ -23,15 +23,19 @@ double distance(const QString& color, const QString& target)
     return BrandGuide::deltaE(color, target).value_or(kUnreadable);
 }
 
-// A share as whole percent, truncated; 0.29 is 29 even though 0.29 × 100
-// comes out a hair below 29 in binary.
 QString percent(double share)
 {
-    const double hundredfold = std::round(share * 100 * 1e6) / 1e6;
-    return QString::number(std::trunc(hundredfold), 'f', 0) + u'%';
+    return wholePercent(share) + u'%';
 }
 
 } // namespace
+
+QString wholePercent(double share)
+{
+    // 0.29 × 100 comes out a hair below 29 in binary.
+    const double hundredfold = std::round(share * 100 * 1e6) / 1e6;
+    return QString::number(std::trunc(hundredfold), 'f', 0);
+}
 
 QString lettersAndDigits(const QString& text)
 {

@@ -39,6 +39,10 @@ QMap<double, qsizetype> frequentEntries(const QMap<double, qsizetype>& counts);
 // The rules of kind exactly "dont" first, each group in its order.
 void sortRulesDontFirst(QList<BrandGuide::Rule>& rules);
 
+// A share as whole percent, truncated, without the sign: 0.29 gives 29,
+// 0.555 gives 55.
+QString wholePercent(double share);
+
 // Name, space, hex, and "(min 25%, max 40% of the layout)" of the shares
 // set (whole percentages, truncated).
 QString colorLine(const BrandGuide::Color& color);
