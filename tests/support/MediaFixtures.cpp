@@ -1,6 +1,7 @@
 #include "support/MediaFixtures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
@@ -70,6 +71,34 @@ QByteArray jpegWithExif(const QImage& picture, int orientation, const std::optio
     const int segmentLength = int(exifBlock.size()) + 2;
     segment.append(char(segmentLength >> 8)).append(char(segmentLength & 0xFF)).append(exifBlock);
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+bool writeUndecodableCopy(const QString& path, const QString& copy)
+{
+    QFile video(path);
+    if (!video.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return false;
+    }
+    const QByteArray bytes = video.readAll();
+    const qsizetype box = bytes.indexOf("mdat") - 4;
+    if (box <= 0) {
+        ADD_FAILURE() << path.toStdString() << " has no media box";
+        return false;
+    }
+    const auto* size = reinterpret_cast<const uchar*>(bytes.constData() + box);
+    const qsizetype end = box + ((qsizetype(size[0]) << 24) | (size[1] << 16) | (size[2] << 8) | size[3]);
+    if (end > bytes.size()) {
+        ADD_FAILURE() << path.toStdString() << ": the media box runs past the end";
+        return false;
+    }
+    QFile out(copy);
+    const QByteArray zeroed = bytes.left(box + 8) + QByteArray(end - box - 8, '\0') + bytes.mid(end);
+    if (!out.open(QIODevice::WriteOnly) || out.write(zeroed) != zeroed.size()) {
+        ADD_FAILURE() << "cannot write " << copy.toStdString();
+        return false;
+    }
+    return true;
 }
 
 bool makeWithFfmpeg(const QString& path, const QStringList& arguments)

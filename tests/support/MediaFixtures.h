@@ -32,6 +32,11 @@ QByteArray encodedPicture(const QImage& image, const char* format);
 // test failure) when it fails.
 bool makeWithFfmpeg(const QString& path, const QStringList& arguments);
 
+// A copy of the MP4 (or QuickTime) file at `path` written to `copy` with
+// the bytes of its media box zeroed: its container reads, no frame
+// decodes. False (with a test failure) when it has no such box.
+bool writeUndecodableCopy(const QString& path, const QString& copy);
+
 // A sound file as the ffprobe and ffmpeg programs read it: its first sound
 // track's codec, rate and channels, and the length of all it decodes to.
 struct PlayedSound {

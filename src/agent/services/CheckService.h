@@ -22,10 +22,6 @@ class Defaults;
 // or brand guide the step names: the body of the tools' `checker`.
 namespace tarnwick::Agent {
 
-// The setting holding the id of the brand guide whose logo the safe-zone
-// check looks for; absent means no logo guide.
-inline constexpr const char* kLogoGuideKey = "preflightLogoGuideID";
-
 // The profile a preflight uses when its step names none that exists: the
 // first whose media is the file's kind ("image", "video" or "audio"), else
 // the first for "any"; none for a file of no kind or without either.
@@ -51,8 +47,5 @@ std::optional<SafeZoneScan::Guide> logoGuide(const BrandStore& brands, const Def
 // settings outlive the call.
 QCoro::Task<std::optional<Preflight::Report>> check(QUrl file, Step step, const BrandStore& brands,
                                                     const Defaults& defaults);
-
-// The warning of a safe-zone check whose frames could not be decoded.
-Preflight::Item undecodedFramesItem(const PreflightProfile::SafeZone& zone);
 
 } // namespace tarnwick::Agent

@@ -14,6 +14,10 @@ namespace tarnwick {
 
 class Defaults;
 
+// The setting holding the id of the brand guide whose logo the safe-zone
+// check looks for; absent means no logo guide.
+inline constexpr const char* kLogoGuideKey = "preflightLogoGuideID";
+
 // Tells that a guide was saved or another guide made current; emitted on
 // the thread that did it, with nothing attached: listeners read again.
 class BrandStoreChanges : public QObject {

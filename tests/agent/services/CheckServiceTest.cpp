@@ -45,15 +45,7 @@ protected:
                                          {"-f", "lavfi", "-i", "testsrc=size=320x180:rate=25:duration=1", "-c:v",
                                           "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p"}));
         ASSERT_TRUE(test::makeWithFfmpeg(f / u"tone.wav"_s, {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"}));
-        QFile video(f / u"clip.mp4"_s);
-        ASSERT_TRUE(video.open(QIODevice::ReadOnly));
-        const QByteArray bytes = video.readAll();
-        const qsizetype box = bytes.indexOf("mdat") - 4;
-        ASSERT_GT(box, 0);
-        const auto* size = reinterpret_cast<const uchar*>(bytes.constData() + box);
-        const qsizetype end = box + ((qsizetype(size[0]) << 24) | (size[1] << 16) | (size[2] << 8) | size[3]);
-        ASSERT_LE(end, bytes.size());
-        f.file(u"broken.mp4"_s, bytes.left(box + 8) + QByteArray(end - box - 8, '\0') + bytes.mid(end));
+        ASSERT_TRUE(test::writeUndecodableCopy(f / u"clip.mp4"_s, f / u"broken.mp4"_s));
         f.file(u"notes.xyz"_s, "plain words");
     }
     static void TearDownTestSuite()
