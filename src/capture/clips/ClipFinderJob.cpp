@@ -4,6 +4,7 @@
 #include "capture/clips/ClipReading.h"
 #include "capture/transcripts/CallNotesLanguage.h"
 #include "capture/transcripts/LongTranscriber.h"
+#include "capture/transcripts/RunStop.h"
 #include "capture/transcripts/TranscriptCache.h"
 #include "core/jobs/CancelFlag.h"
 #include "llm/speech/SpeechEngine.h"
@@ -27,41 +28,15 @@ namespace {
 
 constexpr double kTranscribingCeiling = 0.99;
 
-bool isStop(const std::exception& error)
-{
-    if (dynamic_cast<const RequestCancelled*>(&error))
-        return true;
-    const auto* failure = dynamic_cast<const LongTranscriber::Failure*>(&error);
-    return failure && failure->kind() == LongTranscriber::Failure::Case::cancelled;
-}
-
-QString sentenceOf(const std::exception& error)
-{
-    if (const auto* failure = dynamic_cast<const Error*>(&error))
-        return failure->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
-struct ClipFinderJob::Run {
+struct ClipFinderJob::Run : RunStop {
     QUrl video;
     double maxSeconds = 60;
     double duration = 0;
     std::shared_ptr<SpeechEngine> engine;
     QString engineName;
     OllamaClient::Timeouts timeouts;
-    std::shared_ptr<CancelFlag> flag = std::make_shared<CancelFlag>();
-    // Stops the model request under way; the run owns it, so it outlives
-    // the job.
-    std::unique_ptr<RequestCancel> request = std::make_unique<RequestCancel>();
-
-    bool stopped() const { return flag->isCancelled() || request->isCancelled(); }
-    void stop()
-    {
-        flag->cancel();
-        request->cancel();
-    }
 };
 
 ClipFinderJob::ClipFinderJob(Speech speech, OllamaClient::Timeouts timeouts, QObject* parent)
@@ -127,10 +102,10 @@ QCoro::Task<> ClipFinderJob::running(QPointer<ClipFinderJob> job, std::shared_pt
     } catch (const std::exception& error) {
         if (!job || !job->current(*run))
             co_return;
-        if (run->stopped() || isStop(error))
+        if (run->stopped() || RunStop::isStop(error))
             job->endStopped();
         else
-            job->setPhase(Phase::failed, sentenceOf(error));
+            job->setPhase(Phase::failed, RunStop::sentenceOf(error));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/callnotes/CallNotesJob.h"
 #include "capture/clips/ClipFinderJob.h"
 
 #include <QCoro/QCoroTask>
@@ -29,5 +30,9 @@ std::unique_ptr<SpeechEngine> chosenSpeechEngine(const QString& stored, const st
 // "OpenAI" or "on device". Reads the key store only when OpenAI is the
 // engine in effect. Main thread.
 QCoro::Task<ClipFinderJob::Speech> clipSpeech(const Defaults& defaults);
+
+// The same engine as the call notes name it in their texts: "OpenAI" or
+// "PocketSphinx", and whether the sound leaves the computer. Main thread.
+QCoro::Task<CallNotesJob::Speech> callNotesSpeech(const Defaults& defaults);
 
 } // namespace tarnwick
