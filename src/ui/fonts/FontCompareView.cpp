@@ -8,6 +8,7 @@
 #include "ui/fonts/FaceSample.h"
 #include "ui/fonts/FontManagerState.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/ColorDot.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/SheetButton.h"
@@ -42,25 +43,6 @@ ThemeText::Style captionStyle(std::function<QColor()> ink)
     style.ink = std::move(ink);
     return style;
 }
-
-// The legend's filled 9-point circle in a style's colour.
-class LegendDot : public QWidget {
-public:
-    LegendDot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(9, 9); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor color_;
-};
 
 void paintBackground(QWidget& widget, const QColor& color)
 {
@@ -216,7 +198,7 @@ void FontCompareView::rebuild()
             auto* row = new QHBoxLayout(item);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(5);
-            row->addWidget(new LegendDot(FontManagerState::paletteColor(i), item), 0, Qt::AlignVCenter);
+            row->addWidget(new ColorDot(9, FontManagerState::paletteColor(i), item), 0, Qt::AlignVCenter);
             row->addWidget(makeCaption(starred[i], item), 0, Qt::AlignVCenter);
             flow->addWidget(item);
         }
