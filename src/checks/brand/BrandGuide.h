@@ -31,9 +31,11 @@ namespace tarnwick {
 // are read whole (one element of another kind spoils the list, and so the
 // colour or record holding it). Integers are JSON numbers that are whole and
 // fit 64 bits; reals any number. A missing `updated` is the moment of
-// reading. Writing is indented with the keys in code-point order at every
-// level; an absent optional leaves its key out (never a null), and a real
-// that is not finite fails the write. Unknown keys are dropped.
+// reading. A key written twice counts by its last value; a leading UTF-8
+// byte-order mark is skipped. Writing is indented with the keys in
+// code-point order at every level; an absent optional leaves its key out
+// (never a null), and a real that is not finite fails the write. Unknown
+// keys are dropped.
 struct BrandGuide {
     struct Color {
         QString hex;  // "#" and six upper-case hex digits as written; any text as read

@@ -5,10 +5,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QJsonValue>
 
+#include <simdjson.h>
+
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -117,47 +121,62 @@ struct IsOptional : std::false_type {};
 template <typename T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// Reading. Each kind converts one JSON value; false when it is of another
-// kind. Plain lists are read whole; lists of records keep the records that
-// read (a Lossy list); a record is read whole.
-bool convert(const QJsonValue& value, QString& out)
+// Reading goes over simdjson's document, which the listing of every guide
+// reads far faster than Qt's parser builds its own (and Qt's would then be
+// read again key by key). Each kind converts one JSON value; false when it
+// is of another kind. Plain lists are read whole; lists of records keep the
+// records that read (a Lossy list); a record is read whole.
+using Element = simdjson::dom::element;
+using ElementType = simdjson::dom::element_type;
+
+bool convert(Element value, QString& out)
 {
-    if (!value.isString())
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
         return false;
-    out = value.toString();
+    out = QString::fromUtf8(text.data(), qsizetype(text.size()));
     return true;
 }
 
-bool convert(const QJsonValue& value, double& out)
+bool convert(Element value, double& out)
 {
-    if (!value.isDouble())
-        return false;
-    out = value.toDouble();
-    return true;
+    switch (value.type()) {
+    case ElementType::INT64: out = double(int64_t(value)); return true;
+    case ElementType::UINT64: out = double(uint64_t(value)); return true;
+    case ElementType::DOUBLE: out = double(value); return true;
+    default: return false;
+    }
 }
 
-bool convert(const QJsonValue& value, qint64& out)
+bool convert(Element value, qint64& out)
 {
-    // Two different fall-backs tell a whole number that fits from any other
-    // number, whose conversion gives the fall-back.
-    if (!value.isDouble())
-        return false;
-    out = value.toInteger(0);
-    return out == value.toInteger(1);
+    // A whole number that fits: written as one, or as a real without a
+    // fraction (120.0) inside the 64-bit range.
+    switch (value.type()) {
+    case ElementType::INT64: out = int64_t(value); return true;
+    case ElementType::DOUBLE: {
+        const double real = double(value);
+        if (!(real >= -0x1p63 && real < 0x1p63) || std::trunc(real) != real)
+            return false;
+        out = qint64(real);
+        return true;
+    }
+    default: return false;  // an unsigned beyond 64 signed bits too
+    }
 }
 
 template <Record R>
-bool convert(const QJsonValue& value, R& out);
+bool convert(Element value, R& out);
 
 template <typename T>
-bool convert(const QJsonValue& value, QList<T>& out)
+bool convert(Element value, QList<T>& out)
 {
-    if (!value.isArray())
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
         return false;
-    const QJsonArray array = value.toArray();
     out.clear();
-    out.reserve(array.size());
-    for (const QJsonValue element : array) {
+    out.reserve(qsizetype(array.size()));
+    for (const Element element : array) {
         T converted{};
         const bool read = convert(element, converted);
         if (!read && !Record<T>)
@@ -168,27 +187,49 @@ bool convert(const QJsonValue& value, QList<T>& out)
     return true;
 }
 
-// One object read key by key, `lenient`ly (the guide: a member that is
+// The value of each field of a record's table in the object, by the
+// table's order; a key written twice keeps its last value, as in Qt's
+// reading of such a document.
+template <typename R>
+auto fieldValues(simdjson::dom::object object, const R&)
+{
+    static constexpr auto keys = std::apply([](const auto&... field) { return std::array{field.key...}; },
+                                            fieldsOf(static_cast<const R*>(nullptr)));
+    std::array<std::optional<Element>, keys.size()> values;
+    for (const simdjson::dom::key_value_pair member : object) {
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            if (member.key == std::string_view(keys[index].data(), std::size_t(keys[index].size()))) {
+                values[index] = member.value;
+                break;
+            }
+        }
+    }
+    return values;
+}
+
+// One object read field by field, `lenient`ly (the guide: a member that is
 // missing, null or of another kind keeps its default alone) or strictly
 // (a nested record: such a member spoils the whole record, unless it is an
 // optional one that is missing or null).
 template <typename R>
-bool readFields(const QJsonObject& object, R& record, bool lenient)
+bool readFields(simdjson::dom::object object, R& record, bool lenient)
 {
+    const auto values = fieldValues(object, record);
     bool spoiled = false;
+    std::size_t index = 0;
     const auto readField = [&](const auto& field) {
         auto& member = record.*field.member;
         using Member = std::remove_reference_t<decltype(member)>;
-        const QJsonValue value = object.value(field.key);
-        const bool absent = value.isUndefined() || value.isNull();
+        const std::optional<Element>& value = values[index++];
+        const bool absent = !value || value->is_null();
         if constexpr (IsOptional<Member>::value) {
             typename Member::value_type read{};
-            const bool converted = !absent && convert(value, read);
+            const bool converted = !absent && convert(*value, read);
             member = converted ? std::optional(std::move(read)) : std::nullopt;
             spoiled = spoiled || (!absent && !converted);
         } else {
             Member read{};
-            const bool converted = !absent && convert(value, read);
+            const bool converted = !absent && convert(*value, read);
             if (converted)
                 member = std::move(read);
             spoiled = spoiled || !converted;
@@ -199,9 +240,10 @@ bool readFields(const QJsonObject& object, R& record, bool lenient)
 }
 
 template <Record R>
-bool convert(const QJsonValue& value, R& out)
+bool convert(Element value, R& out)
 {
-    return value.isObject() && readFields(value.toObject(), out, false);
+    simdjson::dom::object object;
+    return value.get_object().get(object) == simdjson::SUCCESS && readFields(object, out, false);
 }
 
 // Writing: an absent optional leaves its key out; a real that is not finite
@@ -253,14 +295,23 @@ private:
 
 std::optional<BrandGuide> BrandGuide::fromJson(QByteArrayView json)
 {
-    QJsonParseError error;
-    // Parsed where the bytes lie, without a copy of them.
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    // A leading byte-order mark is no part of the document, as for Qt.
+    if (json.startsWith("\xEF\xBB\xBF"))
+        json = json.sliced(3);
+    // The parser reads a padded copy of the bytes, so any view will do.
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(json.data(), std::size_t(json.size()), true).get(object) != simdjson::SUCCESS)
         return std::nullopt;
-    const QJsonObject object = document.object();
+    // Only a document with a text id is a guide; its last, should it be
+    // written twice.
+    std::optional<Element> idValue;
+    for (const simdjson::dom::key_value_pair member : object) {
+        if (member.key == "id")
+            idValue = member.value;
+    }
     QString id;
-    if (!convert(object.value("id"_L1), id))
+    if (!idValue || !convert(*idValue, id))
         return std::nullopt;
     // Made with the new guide's defaults, `updated` the moment of reading,
     // which every member that does not read keeps.

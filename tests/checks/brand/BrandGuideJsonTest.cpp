@@ -180,6 +180,35 @@ INSTANTIATE_TEST_SUITE_P(
                      g.logoFiles = {u"logo.png"_s};
                      g.markColors = {u"spot:Acme%20Red"_s, u"cmyk:0/100/100/0"_s};
                  }},
+        ReadCase{"a key written twice keeps its last value",
+                 R"({"id": "X", "id": "G", "updated": 100, "name": "A", "name": "Acme",
+                     "colors": [{"hex": "#1", "name": "a", "name": "b"}]})",
+                 [](BrandGuide& g) {
+                     g.name = u"Acme"_s;
+                     g.colors = {colour(u"#1"_s, u"b"_s)};
+                 }},
+        ReadCase{"escapes in keys and texts",
+                 R"({"\u0069d": "G", "updated": 100, "name": "Caf\u00e9 \"Nord\"\n\ud83d\ude00", "notes": "a\u0000b"})",
+                 [](BrandGuide& g) {
+                     g.name = u"Café \"Nord\"\n😀"_s;
+                     g.notes = u"a\0b"_s;
+                 }},
+        ReadCase{"numbers at the 64-bit edges",
+                 R"({"id": "G", "updated": 100, "minLogoWidthPx": 9007199254740993, "clearSpaceRatio": 18446744073709551615,
+                     "colorTolerance": -0, "cmykTolerance": 1e2, "layout": {"logoMinPx": 2e2}})",
+                 [](BrandGuide& g) {
+                     g.minLogoWidthPx = 9007199254740993;
+                     g.clearSpaceRatio = 18446744073709551615.0;
+                     g.colorTolerance = 0;
+                     g.cmykTolerance = 100;
+                     g.layout.emplace().logoMinPx = 200;
+                 }},
+        ReadCase{"integers past 64 bits and written as reals",
+                 R"({"id": "G", "updated": 100, "minLogoWidthPx": 18446744073709551615,
+                     "layout": {"logoMinPx": 2e2, "maxLogosPerView": 1e30}, "typeRules": {"italic": "avoid"}})",
+                 [](BrandGuide& g) { g.typeRules.emplace().italic = u"avoid"_s; }},
+        ReadCase{"a byte-order mark before the document", "\xEF\xBB\xBF" R"({"id": "G", "updated": 100, "name": "Acme"})",
+                 [](BrandGuide& g) { g.name = u"Acme"_s; }},
         ReadCase{"nulls everywhere",
                  R"({"id": "G", "updated": 100, "name": null, "colors": null, "fonts": null, "typography": null,
                      "layout": null, "minLogoWidthPx": null, "colorTolerance": null})",
@@ -218,7 +247,9 @@ TEST_F(BrandGuideJsonTest, ADocumentOfOnlyAnIdIsANewGuideReadNow)
 
 TEST_F(BrandGuideJsonTest, WithoutATextIdTheDocumentIsUnreadable)
 {
-    for (const char* json : {R"({"name": "G"})", R"({"id": 5})", R"({"id": null})", "[]", R"({"id": "G")", ""})
+    for (const char* json : {R"({"name": "G"})", R"({"id": 5})", R"({"id": null})", "[]", R"({"id": "G")", "",
+                             "{\"id\": \"G\xFF\"}", R"({"id": "G"} x)", R"({"id": "G", "colorTolerance": 1e400})",
+                             R"({"id": "G", "id": 5})"})
         EXPECT_FALSE(BrandGuide::fromJson(QByteArray(json))) << json;
 }
 
