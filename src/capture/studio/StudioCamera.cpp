@@ -1,5 +1,7 @@
 #include "capture/studio/StudioCamera.h"
 
+#include "capture/studio/StudioEase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +15,6 @@ constexpr double kRamp = 0.6;   // the ease in and out
 constexpr double kJoin = 1.0;   // windows closer than this become one
 constexpr double kShortest = 0.2;
 constexpr double kFocusLag = 0.45;
-
-double clampedUnit(double value) { return std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0); }
-
-double smootherstep(double x) { return x * x * x * (x * (6 * x - 15) + 10); }
 
 } // namespace
 
@@ -60,8 +58,8 @@ double StudioCamera::zoom(double t) const
         if (!(each.start <= t && t <= each.end))
             continue;
         const double ramp = std::min((each.end - each.start) * 0.5, kRamp);
-        const double rise = smootherstep(clampedUnit((t - each.start) / ramp));
-        const double fall = smootherstep(clampedUnit((each.end - t) / ramp));
+        const double rise = smootherstep((t - each.start) / ramp);
+        const double fall = smootherstep((each.end - t) / ramp);
         return (depth_ - 1) * std::min(rise, fall) + 1;
     }
     return 1;

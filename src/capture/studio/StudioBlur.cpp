@@ -1,0 +1,58 @@
+#include "capture/studio/StudioBlur.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnwick::StudioRender {
+
+namespace {
+
+// Up to this sigma the blur is made at full size.
+constexpr double kDirectSigma = 4;
+
+cv::Mat view(const QImage& image, QRect region)
+{
+    const cv::Mat whole(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                        size_t(image.bytesPerLine()));
+    return whole(cv::Rect(region.x(), region.y(), region.width(), region.height()));
+}
+
+} // namespace
+
+QImage blurred(const QImage& picture, QRect region, double sigma, BlurEdge edge)
+{
+    const QImage source = picture.format() == QImage::Format_ARGB32_Premultiplied
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    region &= source.rect();
+    QImage out(region.size(), QImage::Format_ARGB32_Premultiplied);
+    if (region.isEmpty() || out.isNull())
+        return {};
+    const cv::Mat from = view(source, region);
+    cv::Mat to = view(out, out.rect());
+    if (!(sigma > 0)) {
+        from.copyTo(to);
+        return out;
+    }
+    const int border = edge == BlurEdge::repeat ? cv::BORDER_REPLICATE : cv::BORDER_CONSTANT;
+    const int shrink = std::clamp(int(sigma / 3), 1, std::max(1, std::min(region.width(), region.height()) / 4));
+    if (sigma <= kDirectSigma || shrink < 2) {
+        cv::GaussianBlur(from, to, cv::Size(0, 0), sigma, sigma, border);
+        return out;
+    }
+    // Averaging `shrink` pixels into one already blurs by about shrink / 2
+    // (a box's deviation is its width over √12); the small copy gets the
+    // rest of the variance.
+    cv::Mat small;
+    cv::resize(from, small,
+               cv::Size(std::max(1, region.width() / shrink), std::max(1, region.height() / shrink)), 0, 0,
+               cv::INTER_AREA);
+    const double remaining = std::sqrt(std::max(sigma * sigma - shrink * shrink / 12.0, 1.0)) / shrink;
+    cv::GaussianBlur(small, small, cv::Size(0, 0), remaining, remaining, border);
+    cv::resize(small, to, to.size(), 0, 0, cv::INTER_LINEAR);
+    return out;
+}
+
+} // namespace tarnwick::StudioRender
