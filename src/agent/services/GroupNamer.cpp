@@ -73,7 +73,7 @@ QCoro::Task<std::optional<QString>> nameGroup(QList<QUrl> files, QString languag
     const QByteArray chat = OllamaClient::chatBody(model, groupNamerPrompt(language),
                                                    QString::number(files.size()) + u" pictures"_s, QJsonObject{},
                                                    kPredicted);
-    const QByteArray body = VisionLM::withPicture(chat, sheet, QByteArrayView(kSchema));
+    const QByteArray body = OllamaClient::withPicture(chat, sheet, QByteArrayView(kSchema));
     QString answer;
     try {
         answer = co_await client.postChat(model, body);

@@ -1,5 +1,6 @@
 #include "llm/clients/OllamaClient.h"
 
+#include "llm/schemas/SchemaSplice.h"
 #include "platform/network/HttpExchange.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/store/Defaults.h"
@@ -220,6 +221,39 @@ QCoro::Task<QString> OllamaClient::postChat(QString model, QByteArray body, Requ
             co_return text;
     }
     throw Failure::emptyAnswer();
+}
+
+QByteArray OllamaClient::withPicture(const QByteArray& body, const QByteArray& base64Picture, QByteArrayView schema)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return body;
+    QJsonObject object = document.object();
+    if (object.value(u"messages").isArray()) {
+        QJsonArray messages = object.value(u"messages").toArray();
+        // A qwen3 body ends on its empty thinking turn: the picture goes on
+        // the user's message before it.
+        for (qsizetype index = messages.size() - 1; index >= 0; --index) {
+            QJsonObject message = messages.at(index).toObject();
+            if (message.value(u"role") != QStringLiteral("user"))
+                continue;
+            message[u"images"] = QJsonArray{QString::fromLatin1(base64Picture)};
+            messages[index] = message;
+            break;
+        }
+        object[u"messages"] = messages;
+    }
+    // The schema reaches the server with its members in the order written.
+    return SchemaSplice::spliced(object, {QStringLiteral("format")}, schema);
+}
+
+QCoro::Task<QString> OllamaClient::reviewChat(QString system, QString prompt, QString image, QString model,
+                                              QByteArray schema) const
+{
+    const QByteArray plain = chatBody(model, system, prompt, QJsonObject(), 1200, 8192);
+    const QByteArray body = withPicture(plain, image.toLatin1(), schema);
+    QCoro::Task<QString> answer = postChat(model, body);
+    co_return co_await answer;
 }
 
 QCoro::Task<> OllamaClient::pull(QString model, std::function<void(std::optional<double>, const QString&)> progress,

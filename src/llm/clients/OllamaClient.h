@@ -105,6 +105,18 @@ public:
     // Throws Failure (missingModel names `model`) or RequestCancelled.
     QCoro::Task<QString> postChat(QString model, QByteArray body, RequestCancel* cancel = nullptr) const;
 
+    // A chat body (not JSON: as it is) with one picture (Base64 of a JPEG)
+    // on its last user message, found from the end, and `schema` spliced in
+    // as "format" as its own text.
+    static QByteArray withPicture(const QByteArray& body, const QByteArray& base64Picture, QByteArrayView schema);
+
+    // A look at one picture: the chat body of `system` and `prompt`
+    // answering up to 1200 tokens in an 8192-token context, with the
+    // picture (Base64 of a JPEG) and the answer's schema, posted as
+    // postChat posts it. Throws what postChat throws.
+    QCoro::Task<QString> reviewChat(QString system, QString prompt, QString image, QString model,
+                                    QByteArray schema) const;
+
     // POST api/pull, read line by line as it arrives; `progress` gets each
     // line's fraction and status on the calling thread. A status other than
     // 2xx or an error line ends it with Failure::server, and so does a stream

@@ -2,7 +2,6 @@
 
 #include "core/files/FolderPaths.h"
 #include "llm/prompts/ReplyLanguage.h"
-#include "llm/schemas/SchemaSplice.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Graphemes.h"
 #include "platform/threads/OnWorkPool.h"
@@ -162,34 +161,12 @@ QByteArray jpegBase64(const QImage& picture)
     return bytes.toBase64();
 }
 
-QByteArray withPicture(const QByteArray& body, const QByteArray& base64Picture, QByteArrayView schema)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return body;
-    QJsonObject object = document.object();
-    if (object.value(u"messages").isArray()) {
-        QJsonArray messages = object.value(u"messages").toArray();
-        for (qsizetype index = messages.size() - 1; index >= 0; --index) {
-            QJsonObject message = messages.at(index).toObject();
-            if (message.value(u"role") != u"user"_qs)
-                continue;
-            message[u"images"] = QJsonArray{QString::fromLatin1(base64Picture)};
-            messages[index] = message;
-            break;
-        }
-        object[u"messages"] = messages;
-    }
-    // The schema reaches the server with its members in the order written.
-    return SchemaSplice::spliced(object, {u"format"_qs}, schema);
-}
-
 QByteArray requestBody(const QString& model, const QString& prompt, const QString& fileName,
                        const QByteArray& base64Picture)
 {
     const QByteArray body = OllamaClient::chatBody(model, prompt, QStringLiteral("File: ") + fileName, QJsonObject{},
                                                    1500, 8192);
-    return withPicture(body, base64Picture, kSchema);
+    return OllamaClient::withPicture(body, base64Picture, kSchema);
 }
 
 QCoro::Task<std::optional<VisionDescription>> describe(QUrl file, Languages languages, QString model,

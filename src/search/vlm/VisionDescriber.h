@@ -40,10 +40,6 @@ std::optional<VisionDescription> parseAnswer(const QString& answer);
 // characters.
 QString cleanName(const QString& proposed);
 
-// The client's chat body (not JSON: as it is) with the one picture (Base64
-// of a JPEG) on its last user message and `schema` spliced in as "format".
-QByteArray withPicture(const QByteArray& body, const QByteArray& base64Picture, QByteArrayView schema);
-
 // The chat request for `picture` (Base64 of its JPEG at quality 80): the
 // client's chat body with the prompt as system message and "File: " and the
 // file's name as user message, answering to the description's JSON schema,
