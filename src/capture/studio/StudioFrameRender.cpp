@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarnwick::StudioRender {
 
@@ -21,9 +22,12 @@ double level(const QRectF& zoom) { return std::max(1 / zoom.width(), 1.0); }
 
 QImage Scene::render(const QImage& screen, const QImage* cameraFrame, double time) const
 {
-    QImage out = backdrop_;
+    const bool opaque = !screen.isNull() && !screen.hasAlphaChannel();
+    QImage out = opaque ? QImage(canvas_, QImage::Format_ARGB32_Premultiplied) : backdrop_;
     if (out.isNull())
         return out;
+    if (opaque)
+        copyAroundFrame(out);
     const QRectF zoom = camera_.view(time);
     const double zoomLevel = level(zoom);
     {
@@ -53,6 +57,28 @@ QImage Scene::render(const QImage& screen, const QImage* cameraFrame, double tim
             drawCaption(painter, time);
     }
     return out;
+}
+
+void Scene::copyAroundFrame(QImage& out) const
+{
+    // An opaque screen frame covers the whole video rectangle: only the
+    // backdrop around it is worth copying.
+    const int stride = int(out.bytesPerLine());
+    const uchar* from = backdrop_.constBits();
+    uchar* to = out.bits();
+    const size_t rowBytes = size_t(stride);
+    const int top = std::clamp(frame_.top(), 0, canvas_.height());
+    const int bottom = std::clamp(frame_.bottom() + 1, top, canvas_.height());
+    std::memcpy(to, from, rowBytes * size_t(top));
+    std::memcpy(to + rowBytes * size_t(bottom), from + rowBytes * size_t(bottom),
+                rowBytes * size_t(canvas_.height() - bottom));
+    const size_t left = size_t(std::clamp(frame_.left(), 0, canvas_.width())) * 4;
+    const size_t rightStart = size_t(std::clamp(frame_.right() + 1, 0, canvas_.width())) * 4;
+    for (int y = top; y < bottom; ++y) {
+        const size_t row = rowBytes * size_t(y);
+        std::memcpy(to + row, from + row, left);
+        std::memcpy(to + row + rightStart, from + row + rightStart, size_t(canvas_.width()) * 4 - rightStart);
+    }
 }
 
 void Scene::drawBlurMarks(QImage& out, QPainter& painter, double time, const QRectF& zoom, double level) const

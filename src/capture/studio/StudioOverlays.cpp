@@ -96,7 +96,13 @@ std::optional<StudioPicture> Scene::cameraBubble(const QImage& frame) const
         return std::nullopt;
     // The centred square of a mirrored frame is the mirrored centred
     // square, so the cut comes first and only the square is turned.
-    const QImage square = frame.copy((frame.width() - s) / 2, (frame.height() - s) / 2, s, s);
+    const QImage upright = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32
+                               ? frame
+                               : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A view of the square inside the frame's own pixels, not a copy.
+    const QImage square(upright.constBits() + qsizetype((upright.height() - s) / 2) * upright.bytesPerLine() +
+                            qsizetype((upright.width() - s) / 2) * 4,
+                        s, s, upright.bytesPerLine(), upright.format());
     const int side = std::max(1, int(std::lround(bubble_.rect.width())));
     QImage face = square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (style_.cameraMirror)

@@ -128,6 +128,7 @@ private:
 
     std::optional<QImage> cachedText(const QString& key, const std::function<std::optional<QImage>()>& make) const;
     std::optional<QImage> textMarkPicture(const StudioMark& mark, double fontSize, const QRectF& rect) const;
+    void copyAroundFrame(QImage& out) const;
     void drawBlurMarks(QImage& out, QPainter& painter, double time, const QRectF& zoom, double level) const;
     void drawRings(QPainter& painter, double time, const QRectF& zoom, double level) const;
     void drawMarks(QPainter& painter, double time, const QRectF& zoom, double level) const;

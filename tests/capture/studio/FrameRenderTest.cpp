@@ -315,6 +315,20 @@ TEST(FrameRender, TheCursorIsDrawnOnlyWhenItWasLeftOutOfTheVideo)
     EXPECT_EQ(test::sceneOf(hdStyle(), outOfRange, kHd)->render(grid, nullptr, 3), drawn);
 }
 
+TEST(FrameRender, AnOpaqueScreenFrameDrawsAsOneWithAlpha)
+{
+    // Opaque frames copy only the backdrop around the video: the result
+    // must not tell the two apart, shadow and rounded corners included.
+    StudioStyle style = hdStyle();
+    style.padding = 0.07;
+    style.corner = 0.04;
+    style.shadow = 0.7;
+    style.aspect = StudioStyle::Aspect::square;
+    const QImage grid = test::gridFrame(kHd, 120);
+    const auto scene = test::sceneOf(style, std::nullopt, kHd);
+    EXPECT_EQ(scene->render(grid.convertToFormat(QImage::Format_RGB32), nullptr, 1), scene->render(grid, nullptr, 1));
+}
+
 TEST(FrameRender, AMissingScreenFrameIsBlackAndTheResultIsCanvasSized)
 {
     StudioStyle style = hdStyle();
