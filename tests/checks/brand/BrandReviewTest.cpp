@@ -2,6 +2,7 @@
 #include "checks/brand/LayoutReviewRequest.h"
 #include "checks/brand/TypeChecks.h"
 #include "llm/clients/OllamaClient.h"
+#include "SaidItems.h"
 #include "support/FakeModelServer.h"
 #include "support/RunTask.h"
 
@@ -23,27 +24,11 @@ constexpr auto kModel = "qwen3-vl:8b";
 const QString kAsked = u"You look at one layout"_s;
 const QString kSeen = u"Seen by the model — check it"_s;
 
-// What a finding says, for comparing lists.
-struct Said {
-    QString code;
-    Status status;
-    QString value;
-    QString expected;
-
-    friend bool operator==(const Said&, const Said&) = default;
-    friend void PrintTo(const Said& said, std::ostream* out)
-    {
-        *out << "{" << said.code.toStdString() << " " << int(said.status) << " \"" << said.value.toStdString()
-             << "\" \"" << said.expected.toStdString() << "\"}";
-    }
-};
+using test::Said;
 
 QList<Said> saidOf(const QList<Preflight::Item>& items)
 {
-    QList<Said> said;
-    for (const Preflight::Item& item : items)
-        said.append({item.code, item.status, item.value, item.expected});
-    return said;
+    return test::saidOf(items, &Preflight::Item::expected);
 }
 
 BrandGuide::Rule rule(const QString& text)
