@@ -37,6 +37,7 @@ bool isFolder(const QUrl& url)
 struct PreflightSheetState::Found {
     LoadedProfiles profiles;
     QList<QUrl> sources;
+    QHash<QUrl, qint64> sizes;
     QList<BrandGuide> guides;
     std::optional<QUrl> folder;
     bool allPictures = false;
@@ -72,6 +73,22 @@ PreflightProfile PreflightSheetState::currentProfile() const
 bool PreflightSheetState::busy() const
 {
     return running_ || spec_->running();
+}
+
+bool PreflightSheetState::hasResults() const
+{
+    return mode_ == 1 ? spec_->result().has_value() : !reports_.isEmpty();
+}
+
+bool PreflightSheetState::canRun() const
+{
+    return mode_ == 1 ? spec_->table() && spec_->folder() : !sources_.isEmpty();
+}
+
+std::optional<qint64> PreflightSheetState::fileSize(const QUrl& file) const
+{
+    const auto found = sizes_.constFind(file);
+    return found != sizes_.constEnd() ? std::optional(*found) : std::nullopt;
 }
 
 std::optional<Preflight::Report> PreflightSheetState::reportOf(const QUrl& file) const
@@ -146,6 +163,9 @@ QCoro::Task<> PreflightSheetState::preparing(QPointer<PreflightSheetState> state
         Found found;
         found.profiles = PreflightProfile::loadAll(PreflightProfile::folder());
         found.sources = Preflight::checkableFiles(files);
+        for (const QUrl& file : found.sources)
+            if (struct stat facts {}; ::stat(nativePath(file).constData(), &facts) == 0)
+                found.sizes.insert(file, facts.st_size);
         found.guides = brands.list();
         const auto folder = std::ranges::find_if(files, isFolder);
         if (folder != files.end())
@@ -164,6 +184,7 @@ QCoro::Task<> PreflightSheetState::preparing(QPointer<PreflightSheetState> state
 void PreflightSheetState::publish(const Found& found, const QUrl& activeFolder)
 {
     setProfiles(found.profiles.profiles, found.profiles.skipped);
+    sizes_ = found.sizes;
     setSources(found.sources);
     setGuides(found.guides);
     if (found.folder) {

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -40,8 +41,8 @@ class SpecSheetModel;
 //   only a write that changes it (reports compare by value).
 // - `prepare` runs once (later calls do nothing). It takes the host's
 //   files and the active folder at once, then reads the profiles, the
-//   brand guides, which files are checkable and which of them are images,
-//   and whether each file is a folder, on the work pool (a dead network
+//   brand guides, which files are checkable, their sizes and whether they
+//   are all images, and whether each file is a folder, on the work pool (a dead network
 //   folder never holds the window), and then publishes in this order:
 //   profiles, sources, guides, the spec folder (the first folder among the
 //   files; else the folder of the first source; else the active folder),
@@ -109,6 +110,14 @@ public:
     PreflightProfile currentProfile() const;
     // Running here or in the spec check.
     bool busy() const;
+    // In mode 1 whether the spec check has a result, else whether there
+    // are reports.
+    bool hasResults() const;
+    // In mode 1 whether the spec check has a sheet and a folder, else
+    // whether there are sources.
+    bool canRun() const;
+    // The file's size as prepare read it; none when it could not be read.
+    std::optional<qint64> fileSize(const QUrl& file) const;
     // The report of `selected`, or of the first source when none is.
     std::optional<Preflight::Report> selectedReport() const;
     // The report of the file; none before it is checked.
@@ -183,6 +192,7 @@ private:
     QList<SkippedProfile> skipped_;
     QString profileID_ = QStringLiteral("report");
     QList<QUrl> sources_;
+    QHash<QUrl, qint64> sizes_;
     QList<Preflight::Report> reports_;
     bool running_ = false;
     std::optional<QUrl> current_;

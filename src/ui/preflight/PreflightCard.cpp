@@ -12,14 +12,14 @@ QColor fill()
     return Theme::resolved().glass ? Theme::glassCard().resolve() : Theme::elevated().resolve();
 }
 
-double radius() { return Theme::radius(kDesignRadius); }
+double radius(double design) { return Theme::radius(design); }
 
-void paint(QPainter& painter, const QRectF& bounds)
+void paint(QPainter& painter, const QRectF& bounds, double design)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(bounds, radius(), radius());
+    shape.addRoundedRect(bounds, radius(design), radius(design));
     painter.fillPath(shape, fill());
     painter.restore();
 }

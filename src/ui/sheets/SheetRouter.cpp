@@ -13,6 +13,7 @@
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/media/convert/ConvertSheetView.h"
 #include "ui/photoeditor/PhotoEditorView.h"
+#include "ui/preflight/PreflightSheet.h"
 #include "ui/preview/QuickLookSheet.h"
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/selection/AdvancedSelectSheet.h"
@@ -73,6 +74,7 @@ const std::map<SheetKind::Value, Builder>& builders()
              const std::optional<QUrl>& picture = app.editorTarget();
              return picture ? new PhotoEditorView(app, *picture, nullptr) : nullptr;
          }},
+        {SheetKind::preflight, [](AppState& app) { return new PreflightSheet(app, nullptr); }},
         {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
         {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
         {SheetKind::hexViewer, [](AppState& app) { return new HexViewerSheet(app, nullptr); }},

@@ -15,6 +15,7 @@
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/media/convert/ConvertSheetView.h"
 #include "ui/photoeditor/PhotoEditorView.h"
+#include "ui/preflight/PreflightSheet.h"
 #include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
@@ -122,6 +123,10 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::editImage, [](const Context& context) -> QWidget* {
              const std::optional<QUrl> picture = editImageURL(context.tool);
              return picture ? new PhotoEditorView(context.app, *picture, &context.tool) : nullptr;
+         }},
+        // The preflight checks the tab's sources.
+        {Kind::preflight, [](const Context& context) -> QWidget* {
+             return new PreflightSheet(context.app, &context.tool);
          }},
         // The split tool takes the last video among its tab's sources.
         {Kind::splitVideo, [](const Context& context) -> QWidget* {

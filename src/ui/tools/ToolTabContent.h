@@ -33,7 +33,8 @@ class TabModel;
 //   (DuplicatesView over duplicateRoots), editImage (PhotoEditorView of
 //   editImageURL), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
-//   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
+//   page layout), fields (FieldsSheet with its tool), preflight
+//   (PreflightSheet with its tool), sizeMap (SizeMapView
 //   of sizeMapFolder, following the source side), splitVideo
 //   (SplitVideoSheet with its tool), visualSearch
 //   (VisualSearchSheet with its tool), visualDiff (VisualDiffSheetView

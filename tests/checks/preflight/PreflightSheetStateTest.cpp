@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,9 @@ TEST_F(PreflightSheetStateTest, TheSelectionChoosesTheFilesTheProfileAndTheMode)
                             : row.specFolder.isEmpty() ? QUrl::fromLocalFile(media->path())
                                                        : url(row.specFolder);
         EXPECT_EQ(state->spec().folder(), folder) << row.what;
+        for (const QUrl& source : state->sources())
+            EXPECT_EQ(state->fileSize(source), QFileInfo(source.toLocalFile()).size()) << row.what;
+        EXPECT_EQ(state->canRun(), !row.sources.isEmpty()) << row.what;
         EXPECT_EQ(runs, row.sources.isEmpty() ? 0 : 1) << row.what << ": a check starts with sources";
         state->stop();
         EXPECT_TRUE(ended(*state)) << row.what;
