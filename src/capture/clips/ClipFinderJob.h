@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -71,6 +72,10 @@ public:
     // `duration` the video's length in seconds, 0 when unknown.
     void start(const QUrl& video, double maxSeconds, double duration);
     void stop();
+    // The engine later runs transcribe with (the user may have chosen
+    // another since the job was made); a run under way keeps its own.
+    void setSpeech(Speech speech) { speech_ = std::move(speech); }
+    const Speech& speech() const { return speech_; }
 
 Q_SIGNALS:
     void changed();

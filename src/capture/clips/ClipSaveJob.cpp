@@ -103,6 +103,12 @@ std::function<void(double)> ClipSaveJob::progressTo(std::shared_ptr<CancelFlag> 
     };
 }
 
+void ClipSaveJob::reset()
+{
+    if (phase_ == Phase::done || phase_ == Phase::failed)
+        finish(Phase::idle);
+}
+
 void ClipSaveJob::finish(Phase phase, const QString& failure)
 {
     phase_ = phase;

@@ -64,6 +64,9 @@ public:
 
     bool save(const std::vector<ClipFinder::Clip>& clips, const QUrl& video, bool exact,
               const std::optional<QUrl>& into, std::function<void()> onDone);
+    // A save that ended done or failed no longer shows: the phase goes back
+    // to idle (`made` and `folder` stay). Idle and saving are left alone.
+    void reset();
 
 Q_SIGNALS:
     void changed();

@@ -66,11 +66,11 @@ struct PocketSphinxEngine::Decoder {
     {
         if (decoder)
             return;
+        if (!PocketSphinxEngine::hasModel(models))
+            throw Failure::noModel();
         const QByteArray acoustic = models + "/en-us";
         const QByteArray language = models + "/en-us.lm.bin";
         const QByteArray dictionary = models + "/cmudict-en-us.dict";
-        if (!isFile(acoustic + "/mdef") || !isFile(language) || !isFile(dictionary))
-            throw Failure::noModel();
         config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-lm", language.constData(),
                              "-dict", dictionary.constData(), "-logfn", "/dev/null", nullptr);
         if (config)
@@ -119,6 +119,11 @@ std::shared_ptr<PocketSphinxEngine::Decoder> decoderFor(const QByteArray& models
 }
 
 } // namespace
+
+bool PocketSphinxEngine::hasModel(const QByteArray& models)
+{
+    return isFile(models + "/en-us/mdef") && isFile(models + "/en-us.lm.bin") && isFile(models + "/cmudict-en-us.dict");
+}
 
 QByteArray PocketSphinxEngine::installedModels() { return QByteArrayLiteral(TARNWICK_POCKETSPHINX_MODELS "/en-us"); }
 

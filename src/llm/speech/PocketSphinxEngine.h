@@ -29,6 +29,8 @@ class PocketSphinxEngine final : public SpeechEngine {
 public:
     // The installed model's folder.
     static QByteArray installedModels();
+    // Whether the files of a model are in `models`; touches the disk.
+    static bool hasModel(const QByteArray& models = installedModels());
 
     explicit PocketSphinxEngine(QByteArray models = installedModels());
     ~PocketSphinxEngine() override;

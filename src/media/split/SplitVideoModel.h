@@ -50,7 +50,8 @@ class Defaults;
 //   ready when stopped (nothing of it left on disk) or failed.
 // - `stop` raises the cancel flag of the running analysis or save; it
 //   changes no phase itself. Each run has a flag of its own.
-// - The best-clips jobs are not part of this version: they count as idle.
+// - The best-clips jobs are the sheet's (their area builds on this one):
+//   `busy` and `switchLocked` cover the shots' work alone.
 // Main thread; `changed` follows every change of what is shown and
 // `busyChanged` every change of `busy`. The model may be destroyed while
 // work runs: the work then drops its result.

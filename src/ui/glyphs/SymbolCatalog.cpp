@@ -161,6 +161,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"forward.frame", "media-seek-forward-symbolic"},
     {"character.cursor.ibeam", "insert-text-symbolic"},
     {"text.bubble", "user-available-symbolic"},
+    {"text.quote", "format-text-bold-symbolic"},
     {"folder.badge.questionmark", "folder-saved-search-symbolic"},
     {"terminal", "utilities-terminal-symbolic"},
     {"arrow.turn.up.right", "go-jump-symbolic"},

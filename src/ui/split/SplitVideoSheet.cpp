@@ -1,12 +1,16 @@
 #include "ui/split/SplitVideoSheet.h"
 
+#include "capture/clips/ClipFinderJob.h"
+#include "capture/clips/ClipSaveJob.h"
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
 #include "core/fileops/Prompter.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
+#include "llm/speech/PocketSphinxEngine.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "ui/deck/DeckBadge.h"
@@ -25,6 +29,7 @@
 #include "ui/split/CutCard.h"
 #include "ui/split/ShotTimeline.h"
 #include "ui/split/SplitFooter.h"
+#include "ui/tools/HostTab.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
 #include "ui/tools/ToolTabJob.h"
@@ -53,30 +58,59 @@ ThemeText* dimText(const QString& text, bool wraps)
 } // namespace
 
 SplitVideoSheet::SplitVideoSheet(AppState& app, ToolTab* tool, QWidget* parent)
-    : SplitVideoSheet(app, tool, SplitVideoModel::Engines::standard(), parent)
+    : SplitVideoSheet(app, tool, SplitVideoModel::Engines::standard(), ClipsDeck::Services::standard(), parent)
 {
 }
 
-SplitVideoSheet::SplitVideoSheet(AppState& app, ToolTab* tool, SplitVideoModel::Engines engines, QWidget* parent)
+SplitVideoSheet::SplitVideoSheet(AppState& app, ToolTab* tool, SplitVideoModel::Engines engines,
+                                 ClipsDeck::Services clips, QWidget* parent)
     : QWidget(parent)
     , app_(app)
     , tool_(tool)
     , model_(new SplitVideoModel(app.d(), std::move(engines), this))
-    , tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { model_->stop(); }))
+    , tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { stop(); }))
+    // Until the page has asked the settings, the job hears on this computer.
+    , finder_(new ClipFinderJob({std::make_shared<PocketSphinxEngine>(), localized(u"on device"_s)}, {}, this))
+    , saver_(new ClipSaveJob(this))
+    , clipServices_(std::move(clips))
 {
     build();
     connect(model_, &SplitVideoModel::changed, this, &SplitVideoSheet::follow);
-    connect(model_, &SplitVideoModel::busyChanged, tabJob_, &ToolTabJob::setBusy);
+    connect(finder_, &ClipFinderJob::changed, this, &SplitVideoSheet::follow);
+    connect(saver_, &ClipSaveJob::changed, this, &SplitVideoSheet::follow);
     follow();
 }
 
-SplitVideoSheet::~SplitVideoSheet() = default;
+SplitVideoSheet::~SplitVideoSheet()
+{
+    // The page reads both jobs: it goes first.
+    delete deck_;
+}
+
+bool SplitVideoSheet::busy() const
+{
+    return model_->busy() || finder_->phase() == ClipFinderJob::Phase::transcribing
+           || finder_->phase() == ClipFinderJob::Phase::reading || saver_->phase() == ClipSaveJob::Phase::saving;
+}
+
+bool SplitVideoSheet::switchLocked() const
+{
+    return model_->switchLocked() || finder_->phase() == ClipFinderJob::Phase::transcribing
+           || finder_->phase() == ClipFinderJob::Phase::reading || saver_->phase() == ClipSaveJob::Phase::saving;
+}
+
+void SplitVideoSheet::stop()
+{
+    model_->stop();
+    finder_->stop();
+    saver_->flag()->cancel();
+}
 
 DeckHead SplitVideoSheet::headOf(const SplitVideoModel& model)
 {
     DeckHead head;
     if (model.byMeaning())
-        return head;  // the best-clips jobs are idle
+        return head;  // the best-clips page has a head of its own
     const SplitVideoModel::HeadState state = model.headState();
     if (!state.text.isEmpty())
         head.state = pseudoMarked(state.text);
@@ -113,8 +147,7 @@ void SplitVideoSheet::build()
     scaffold_->addCard(sourceHolder_);
     followSource();
 
-    switch_ = new PillSwitch({u"By shots"_s, u"By meaning"_s}, PillSwitch::Style::light);
-    connect(switch_, &PillSwitch::picked, this, [this](int index) { model_->setByMeaning(index == 1); });
+    switch_ = makeSwitch();
     scaffold_->addCard(switch_);
 
     progress_ = new DeckProgressCard(QString(), 0,
@@ -143,9 +176,6 @@ void SplitVideoSheet::build()
     prompt_ = dimText(localized(u"Select a video file to split it into shots."_s), true);
     scaffold_->addCard(prompt_);
 
-    meaningNote_ = dimText(localized(u"Best clips aren't available in this version yet."_s), true);
-    scaffold_->addCard(meaningNote_);
-
     privacy_ = new QWidget;
     auto* privacy = new QHBoxLayout(privacy_);
     privacy->setContentsMargins(0, 0, 0, 0);
@@ -159,6 +189,40 @@ void SplitVideoSheet::build()
                                         .close = [this] { ViewEnvironment::value<SheetDismissKey>(*this)(); },
                                         .split = [this] { model_->split(); },
                                         .showFiles = [this] { showFiles(); }});
+}
+
+PillSwitch* SplitVideoSheet::makeSwitch()
+{
+    auto* made = new PillSwitch({u"By shots"_s, u"By meaning"_s}, PillSwitch::Style::light);
+    connect(made, &PillSwitch::picked, this, [this](int index) { model_->setByMeaning(index == 1); });
+    return made;
+}
+
+void SplitVideoSheet::followPage()
+{
+    const SplitVideoModel& model = *model_;
+    if (!model.byMeaning()) {
+        if (deck_) {
+            // The page's own switch may be what asked for this.
+            deck_->hide();
+            deck_->deleteLater();
+            deck_ = nullptr;
+        }
+        scaffold_->show();
+        return;
+    }
+    const ClipsDeck::Source source{model.source(), model.details(), model.duration()};
+    if (!deck_) {
+        scaffold_->hide();
+        deck_ = new ClipsDeck(app_, tool_, source, *finder_, *saver_, [this] { return deckSwitch_ = makeSwitch(); },
+                              clipServices_);
+        layout()->addWidget(deck_);
+    }
+    deck_->setSource(source);
+    if (deckSwitch_) {
+        deckSwitch_->setSelection(1);
+        deckSwitch_->setEnabled(!switchLocked());
+    }
 }
 
 void SplitVideoSheet::followSource()
@@ -183,7 +247,7 @@ void SplitVideoSheet::follow()
 
     scaffold_->setHead(headOf(model));
     switch_->setSelection(shots ? 0 : 1);
-    switch_->setEnabled(!model.switchLocked());
+    switch_->setEnabled(!switchLocked());
 
     progress_->setVisible(shots && phase == Phase::analyzing);
     progress_->title().setText(localized(u"Finding shots… "_s) + QString::number(int(model.progress() * 100)) + u'%');
@@ -202,7 +266,8 @@ void SplitVideoSheet::follow()
     prompt_->setVisible(shots && !deciding && phase != Phase::analyzing && phase != Phase::failed
                         && !model.analysis() && !model.source());
     privacy_->setVisible(shots);
-    meaningNote_->setVisible(!shots);
+    followPage();
+    tabJob_->setBusy(busy());
 
     const bool remake = !scaffold_->footer() || footerPhase_ != phase || footerShots_ != shots;
     if (!shots) {
@@ -220,14 +285,7 @@ void SplitVideoSheet::follow()
     footerShots_ = shots;
 }
 
-TabModel* SplitVideoSheet::resultTab() const
-{
-    // A closed tab may not be deleted yet: it counts once its pane lets go.
-    if (tool_)
-        if (TabModel* source = tool_->sourceTab(); source && app_.pane(tool_->sourceSide()).tabs().contains(source))
-            return source;
-    return app_.pane(app_.activeSide()).activeTab();
-}
+TabModel* SplitVideoSheet::resultTab() const { return hostTab(app_, tool_); }
 
 void SplitVideoSheet::showFiles()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/split/SplitVideoModel.h"
+#include "ui/clips/ClipsDeck.h"
 #include "ui/deck/DeckHead.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,8 @@
 namespace tarnwick {
 
 class AppState;
+class ClipFinderJob;
+class ClipSaveJob;
 class CutCard;
 class DeckBadge;
 class DeckCard;
@@ -36,8 +39,10 @@ class ToolTabJob;
 // phase the progress card while analysing, the failure in the danger
 // colour (wrapping), the "Shots" and "Cut" cards while an analysis is
 // there, or the prompt to select a video when there is none; then the
-// privacy line; the footer (SplitFooter) below. "By meaning" shows that
-// best clips are not in this version, and no footer.
+// privacy line; the footer (SplitFooter) below. "By meaning" shows the
+// best-clips page (ClipsDeck) in its place, with the page switch under its
+// source card; it is made anew each time that page is shown, over the
+// sheet's clip finder and clip save jobs, which outlive it.
 //
 // Contract:
 // - The first time it is shown it takes the tool's sources (toolSources)
@@ -45,8 +50,10 @@ class ToolTabJob;
 //   tab's stop runs the model's stop and the tab is busy while the model
 //   is.
 // - The head (the tab header's state, colour and count) follows the
-//   model's phase; the page switch is disabled while the model locks it
-//   and writes the stored page choice.
+//   model's phase; the page switch is disabled while the model locks it or
+//   a clip job runs (a search or a save), and writes the stored page
+//   choice. The tab is busy while the model or a clip job is, and its stop
+//   stops all three.
 // - The shots' pictures are fetched while the "Shots" card shows.
 // - Once the shots are saved, the tab the tool came from is listed again
 //   (the active tab of the active pane when that tab is gone, or for the
@@ -62,7 +69,8 @@ public:
     static constexpr int kHeight = 640;
 
     SplitVideoSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
-    SplitVideoSheet(AppState& app, ToolTab* tool, SplitVideoModel::Engines engines, QWidget* parent = nullptr);
+    SplitVideoSheet(AppState& app, ToolTab* tool, SplitVideoModel::Engines engines,
+                    ClipsDeck::Services clips = ClipsDeck::Services::standard(), QWidget* parent = nullptr);
     ~SplitVideoSheet() override;
 
     // The header's state, colour and count for the model as it stands.
@@ -84,7 +92,13 @@ public:
     DeckCard& cutCard() const { return *cutCard_; }
     CutCard& saveSection() const { return *save_; }
     QWidget& privacyLine() const { return *privacy_; }
-    ThemeText& meaningNote() const { return *meaningNote_; }
+    // The best-clips page while it shows; none otherwise.
+    ClipsDeck* clipsDeck() const { return deck_; }
+    ClipFinderJob& clipFinder() const { return *finder_; }
+    ClipSaveJob& clipSaver() const { return *saver_; }
+    bool busy() const;
+    bool switchLocked() const;
+    void stop();
     SplitFooter& footer() const { return *footer_; }
 
     // The tab a save lists again and "Show files" opens the folder in.
@@ -100,6 +114,8 @@ private:
     void build();
     void follow();
     void followSource();
+    void followPage();
+    PillSwitch* makeSwitch();
 
     AppState& app_;
     QPointer<ToolTab> tool_;
@@ -121,7 +137,11 @@ private:
     DeckCard* cutCard_ = nullptr;
     CutCard* save_ = nullptr;
     QWidget* privacy_ = nullptr;
-    ThemeText* meaningNote_ = nullptr;
+    ClipFinderJob* finder_;
+    ClipSaveJob* saver_;
+    ClipsDeck::Services clipServices_;
+    QPointer<ClipsDeck> deck_;
+    QPointer<PillSwitch> deckSwitch_;
     std::unique_ptr<SplitFooter> footer_;
     std::optional<SplitVideoModel::Phase> footerPhase_;
     bool footerShots_ = true;

@@ -10,6 +10,8 @@
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/deck/DeckSourceCard.h"
 #include "ui/deck/ToolDeckScaffold.h"
+#include "ui/clips/ClipsDeck.h"
+#include "ui/deck/DeckSourceCard.h"
 #include "ui/kit/PillSwitch.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
@@ -117,11 +119,17 @@ TEST_F(SplitVideoSheetTest, WhileAnalysingThePageSwitchWorksAndStopReturnsToIdle
     QTest::mouseClick(&shown.modeSwitch(), Qt::LeftButton, {}, shown.modeSwitch().cellRect(1).center().toPoint());
     settle();
     EXPECT_TRUE(state().d().flag(u"splitByMeaning"_s));
-    EXPECT_TRUE(shown.meaningNote().isVisible());
-    EXPECT_FALSE(shown.progressCard().isVisible());
-    EXPECT_EQ(shown.scaffold().footer(), nullptr);
-    QTest::mouseClick(&shown.modeSwitch(), Qt::LeftButton, {}, shown.modeSwitch().cellRect(0).center().toPoint());
+    ASSERT_NE(shown.clipsDeck(), nullptr);
+    EXPECT_TRUE(shown.clipsDeck()->isVisible());
+    EXPECT_FALSE(shown.scaffold().isVisible());
+    // The best-clips page carries the switch under its own source card.
+    auto* pageSwitch = shown.clipsDeck()->findChild<PillSwitch*>();
+    ASSERT_NE(pageSwitch, nullptr);
+    EXPECT_EQ(pageSwitch->selection(), 1);
+    EXPECT_TRUE(pageSwitch->isEnabled());
+    QTest::mouseClick(pageSwitch, Qt::LeftButton, {}, pageSwitch->cellRect(0).center().toPoint());
     settle();
+    EXPECT_EQ(shown.clipsDeck(), nullptr);
     EXPECT_TRUE(shown.progressCard().isVisible());
 
     // The tab's stop reaches the analysis.
@@ -151,12 +159,15 @@ TEST_F(SplitVideoSheetTest, ThePageChoiceIsStored)
     ASSERT_TRUE(settled());
     EXPECT_EQ(shown.model().phase(), Phase::ready);
     EXPECT_EQ(shown.modeSwitch().selection(), 1);
-    EXPECT_TRUE(shown.meaningNote().isVisible());
-    EXPECT_EQ(shown.meaningNote().text(), "Best clips aren't available in this version yet.");
+    ASSERT_NE(shown.clipsDeck(), nullptr);
+    EXPECT_TRUE(shown.clipsDeck()->isVisible());
     EXPECT_FALSE(shown.shotsCard().isVisible());
     EXPECT_FALSE(shown.privacyLine().isVisible());
     EXPECT_EQ(shown.scaffold().head(), DeckHead{});
-    EXPECT_EQ(shown.sourceCard().title().text(), "clip.mp4");
+    // The page learns the video's facts from the analysis.
+    EXPECT_EQ(shown.clipsDeck()->sourceCard().title().text(), "clip.mp4");
+    EXPECT_EQ(shown.clipsDeck()->sourceCard().note().text(), shown.model().details());
+    EXPECT_DOUBLE_EQ(shown.clipsDeck()->source().duration, shown.model().duration());
 }
 
 TEST_F(SplitVideoSheetTest, AsASheetTheToolIsAFixedSizeAndInATabItFillsTheTab)
