@@ -13,6 +13,7 @@
 #include "ui/chrome/ToolbarIconButton.h"
 #include "ui/chrome/WindowDragArea.h"
 #include "ui/kit/Motion.h"
+#include "ui/meetings/MeetingButton.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -73,6 +74,7 @@ void HeaderBar::buildSidebarRegion()
     meetings_ = new QWidget(sidebarRegion_);
     auto* meetingsRow = new QHBoxLayout(meetings_);
     meetingsRow->setContentsMargins(0, 0, kMeetingsMargin, 0);
+    meetingsRow->addWidget(new MeetingButton(app_, meetings_));
     row->addWidget(meetings_, 0, Qt::AlignVCenter);
     toggle_ = new ToolbarIconButton(
         QStringLiteral("sidebar.left"), withKeyHint("Sidebar", Shortcut::toggleSidebar),

@@ -63,7 +63,7 @@ public:
 
     QWidget& sidebarRegion() const { return *sidebarRegion_; }
     QWidget& controlsRow() const { return *controls_; }
-    // The meetings button's place, empty until the meetings views arrive.
+    // The meetings button's place, holding the MeetingButton.
     QWidget& meetingsPlace() const { return *meetings_; }
     ToolbarIconButton* sidebarToggle() const { return toggle_; }
 

@@ -4,13 +4,13 @@
 #include "platform/text/Localization.h"
 #include "remote/google/MeetingCenter.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/meetings/ClockTimeline.h"
 #include "ui/meetings/MeetingDays.h"
 #include "ui/meetings/MeetingRowDelegate.h"
 #include "ui/meetings/MeetingRowModel.h"
 #include "ui/meetings/SectionCard.h"
 
 #include <QListView>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -58,7 +58,7 @@ MeetingList::MeetingList(MeetingCenter& center, std::shared_ptr<Clock> clock, st
     frame->addWidget(scroll_);
     connect(&center_, &MeetingCenter::changed, this, &MeetingList::evaluate);
     evaluate();
-    ticking();
+    new ClockTimeline(clock_, kTick, [this] { evaluate(); }, this);
 }
 
 QListView* MeetingList::makeList(MeetingRowModel* rows)
@@ -136,19 +136,6 @@ void MeetingList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitHeight();
-}
-
-QCoro::Task<> MeetingList::ticking()
-{
-    const QPointer<MeetingList> self(this);
-    const std::shared_ptr<Clock> clock = clock_;
-    while (self) {
-        QCoro::Task<> sleeping = clock->sleep(kTick);
-        co_await sleeping;
-        if (!self)
-            co_return;
-        self->evaluate();
-    }
 }
 
 } // namespace tarnwick

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <QCoro/QCoroTask>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -64,7 +62,6 @@ private:
     QListView* makeList(MeetingRowModel* rows);
     void join(const MeetingRowModel& rows, int row);
     void fitHeight();
-    QCoro::Task<> ticking();
 
     MeetingCenter& center_;
     std::shared_ptr<Clock> clock_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "remote/google/MeetingCalendar.h"
+#include "ui/meetings/ConnectPanel.h"
+#include "ui/meetings/MeetingList.h"
 #include "ui/meetings/MeetingsContext.h"
 
 #include <QPointer>
@@ -12,9 +14,7 @@
 
 namespace tarnwick {
 
-class ConnectPanel;
 class MeetingErrorBox;
-class MeetingList;
 class ThemeText;
 class ToolbarIconButton;
 

@@ -16,6 +16,13 @@
 #include "ui/command/ViewModeCluster.h"
 #include "ui/command/ViewModeMenu.h"
 #include "ui/kit/Motion.h"
+#include "ui/kit/ThemedPopover.h"
+#include "ui/meetings/MeetingBell.h"
+#include "ui/meetings/MeetingButton.h"
+#include "ui/meetings/MeetingsPopover.h"
+#include "ui/settings/SettingsFrame.h"
+#include "state/settings/SettingsWindow.h"
+#include "ui/chrome/FrameWindow.h"
 #include "ui/tools/QuickButtonsIsland.h"
 #include "support/EventLoop.h"
 #include "support/ReducedMotionDesktop.h"
@@ -86,6 +93,28 @@ TEST_F(HeaderBarTest, ASidebarNarrowerThan120CountsAs120AndTheRowStartsAtItsEnd)
         EXPECT_EQ(header().controlsRow().x(), c.span) << c.sidebarWidth;
         EXPECT_EQ(header().controlsRow().width(), 1200 - c.span - HeaderBar::kTrailingInset) << c.sidebarWidth;
     }
+}
+
+TEST_F(HeaderBarTest, TheMeetingsPlaceHoldsTheMeetingButtonWhosePopoverOpensMeetingsSettings)
+{
+    MeetingCenter::shared().setShowsButton(true);
+    auto* button = header().meetingsPlace().findChild<MeetingButton*>();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(header().meetingsPlace().width(), button->width() + HeaderBar::kMeetingsMargin);
+    QTest::mouseClick(&button->bell(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return button->popover().panel() != nullptr; }));
+    auto* popover = button->popover().panel()->findChild<MeetingsPopover*>();
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->width(), MeetingsPopover::kWidth);
+    EXPECT_GE(button->popover().panel()->geometry().top(), button->bell().mapToGlobal(QPoint(0, button->bell().height())).y())
+        << "below the bell";
+    QTest::mouseClick(&popover->settingsButton(), Qt::LeftButton);
+    EXPECT_FALSE(button->isShowingList());
+    ASSERT_TRUE(SettingsFrame::shared().window());
+    EXPECT_TRUE(SettingsFrame::shared().window()->isVisible());
+    EXPECT_EQ(state().settingsWindow().section(), SettingsWindow::Section::meetings);
+    SettingsFrame::shared().window()->close();
 }
 
 TEST_F(HeaderBarTest, TheMeetingsPlaceShowsOnlyWithTheSidebarAndTheToggleSwitchesIt)
