@@ -1,11 +1,8 @@
 #include "capture/studio/CursorTrack.h"
 
 #include "capture/studio/StudioJson.h"
-#include "core/recordings/StudioTrack.h"
-#include "platform/files/NativePath.h"
-#include "platform/store/JsonFile.h"
+#include "capture/studio/StudioSideFile.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,11 +65,6 @@ bool finite(const CursorTrack& track)
                                              && std::isfinite(s.width) && std::isfinite(s.height);
                                   })
            && std::isfinite(track.areaWidth) && (!track.cameraOffset || std::isfinite(*track.cameraOffset));
-}
-
-QString trackPath(const QUrl& recording, const QUrl& folder)
-{
-    return localPath(folder) + u'/' + StudioTrack::key(recording) + u".json"_s;
 }
 
 } // namespace
@@ -201,25 +193,13 @@ bool CursorTrack::save(const QUrl& recording, const QUrl& folder) const
         qCWarning(lcCursorTrack) << "a pointer track with a number that is not finite was not saved";
         return false;
     }
-    if (!QDir().mkpath(localPath(folder))) {
-        qCWarning(lcCursorTrack) << "the track folder could not be made:" << localPath(folder);
-        return false;
-    }
-    try {
-        JsonFile(trackPath(recording, folder), u".bad-"_s).saveBytes(text);
-        return true;
-    } catch (const Error& error) {
-        qCWarning(lcCursorTrack) << "the pointer track could not be saved:" << error.message();
-        return false;
-    }
+    return StudioSideFile::write(recording, folder, u".json"_s, text, "the pointer track");
 }
 
 std::optional<CursorTrack> CursorTrack::load(const QUrl& recording, const QUrl& folder)
 {
-    const JsonFile::Contents contents = JsonFile(trackPath(recording, folder), u".bad-"_s).read();
-    if (contents.state != JsonFile::Contents::State::read)
-        return std::nullopt;
-    return fromJson(contents.data);
+    const std::optional<QByteArray> text = StudioSideFile::read(recording, folder, u".json"_s);
+    return text ? fromJson(*text) : std::nullopt;
 }
 
 } // namespace tarnwick

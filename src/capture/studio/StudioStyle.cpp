@@ -1,12 +1,9 @@
 #include "capture/studio/StudioStyle.h"
 
 #include "capture/studio/StudioJson.h"
-#include "core/recordings/StudioTrack.h"
-#include "platform/files/NativePath.h"
+#include "capture/studio/StudioSideFile.h"
 #include "platform/store/Defaults.h"
-#include "platform/store/JsonFile.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,11 +106,6 @@ bool allFinite(const StudioStyle& style)
         return finite(m.start) && finite(m.end) && finite(m.x) && finite(m.y) && finite(m.x2) && finite(m.y2)
                && finite(m.scale);
     });
-}
-
-QString stylePath(const QUrl& recording, const QUrl& folder)
-{
-    return localPath(folder) + u'/' + StudioTrack::key(recording) + u".style.json"_s;
 }
 
 } // namespace
@@ -280,25 +272,13 @@ bool StudioStyle::save(const StudioStyle& style, const QUrl& recording, const QU
         qCWarning(lcStudioStyle) << "a style with a number that is not finite was not saved";
         return false;
     }
-    if (!QDir().mkpath(localPath(folder))) {
-        qCWarning(lcStudioStyle) << "the track folder could not be made:" << localPath(folder);
-        return false;
-    }
-    try {
-        JsonFile(stylePath(recording, folder), u".bad-"_s).saveBytes(text);
-        return true;
-    } catch (const Error& error) {
-        qCWarning(lcStudioStyle) << "the studio style could not be saved:" << error.message();
-        return false;
-    }
+    return StudioSideFile::write(recording, folder, u".style.json"_s, text, "the studio style");
 }
 
 std::optional<StudioStyle> StudioStyle::load(const QUrl& recording, const QUrl& folder)
 {
-    const JsonFile::Contents contents = JsonFile(stylePath(recording, folder), u".bad-"_s).read();
-    if (contents.state != JsonFile::Contents::State::read)
-        return std::nullopt;
-    return decodeLeniently(contents.data);
+    const std::optional<QByteArray> text = StudioSideFile::read(recording, folder, u".style.json"_s);
+    return text ? decodeLeniently(*text) : std::nullopt;
 }
 
 } // namespace tarnwick
