@@ -72,18 +72,28 @@ QString documentText(Poppler::Document& document)
     return pages.join(u'\n');
 }
 
+// The text of a PDF opened again: a Poppler document is read by one thread
+// at a time, and its pages' text takes nearly half as long as drawing them.
+QString documentText(const QUrl& file)
+{
+    const std::unique_ptr<DocumentConvert::PdfSource> source = openPdf(file);
+    return source ? documentText(source->document()) : QString();
+}
+
 Sample pdfSample(const QUrl& file, Poppler::Document& document, const VisualReaders& readers)
 {
-    // The painted colours are read by the decoding helper, a program of its
-    // own: it runs while the pages are drawn here, on a thread of its own so
-    // it never waits for a place in a pool this work may fill.
+    // The painted colours are read by the PDF colour helper, a program of its
+    // own, and the text by a second reading of the file: both run while the
+    // pages are drawn here, each on a thread of its own so it never waits
+    // for a place in a pool this work may fill.
     std::future<std::optional<DocumentColor>> painted =
         std::async(std::launch::async, [file] { return DocumentColor::analyze(file); });
+    std::future<QString> text = std::async(std::launch::async, [file] { return documentText(file); });
     Sample sample;
     sample.colors = averagedSwatches(document, readers);
-    sample.text = documentText(document);
     sample.fonts = PdfFontNames::baseFonts(file);
     sample.kind = u"PDF"_s;
+    sample.text = text.get();
     sample.vector = painted.get();
     return sample;
 }

@@ -7,17 +7,16 @@
 //
 //   tarnwick-thumbnailer pdf|heif|video|image EDGE -- PATH
 //   tarnwick-thumbnailer page EDGE INDEX -- PATH   (a PDF's page, from 0)
-//   tarnwick-thumbnailer pdfcolor PAGES -- PATH    (the colours of the first pages)
 //   tarnwick-thumbnailer facts video|pdf|pdftext|audio -- PATH
 //   tarnwick-thumbnailer cmyk SIDE -- PATH        (a CMYK picture's inks, sampled small)
 //
 // Exit status 0 with the PNG or the JSON; 1 when the file gives none; 2 for
 // wrong arguments.
 
+#include "helpers/shared/StandardOutput.h"
 #include "helpers/thumbnailer/AudioProbe.h"
 #include "helpers/thumbnailer/CmykPictures.h"
 #include "helpers/thumbnailer/Decoders.h"
-#include "helpers/thumbnailer/PdfColors.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,17 +33,7 @@
 
 namespace {
 
-int writeAll(const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(STDOUT_FILENO, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count <= 0)
-            return 1;
-        written += count;
-    }
-    return 0;
-}
+using tarnwick::helpers::writeAll;
 
 int writeFacts(const QByteArray& kind, const QByteArray& path)
 {
@@ -122,13 +111,6 @@ int main(int argc, char** argv)
     const QByteArray kind = argv[1];
     if (kind == "facts")
         return writeFacts(argv[2], argv[4]);
-    if (kind == "pdfcolor") {
-        const std::optional<int> pages = number(argv[2], 1, std::numeric_limits<int>::max());
-        if (!pages)
-            return 2;
-        const std::optional<QJsonObject> colors = tarnwick::thumbnailer::pdfColors(argv[4], *pages);
-        return colors ? writeAll(QJsonDocument(*colors).toJson(QJsonDocument::Compact)) : 1;
-    }
     const std::optional<int> edge = number(argv[2], 1, 4096);
     if (!edge)
         return 2;

@@ -9,6 +9,12 @@ namespace tarnwick::DecodingHelper {
 
 std::optional<QByteArray> run(const QStringList& arguments, const std::function<bool()>& shouldStop)
 {
+    return run(QStringLiteral("tarnwick-thumbnailer"), arguments, shouldStop);
+}
+
+std::optional<QByteArray> run(const QString& program, const QStringList& arguments,
+                              const std::function<bool()>& shouldStop)
+{
     const QDeadlineTimer deadline(kTimeLimit);
     ProcessRunner::Options options;
     options.shouldStop = [deadline, shouldStop] { return deadline.hasExpired() || (shouldStop && shouldStop()); };
@@ -21,7 +27,7 @@ std::optional<QByteArray> run(const QStringList& arguments, const std::function<
 #endif
     options.limits = limits;
     try {
-        ProcessRunner::Result result = ProcessRunner::run(helperProgram(QStringLiteral("tarnwick-thumbnailer")), arguments, options);
+        ProcessRunner::Result result = ProcessRunner::run(helperProgram(program), arguments, options);
         if (result.status != 0 || deadline.hasExpired() || (shouldStop && shouldStop()))
             return std::nullopt;
         return std::move(result.stdout);

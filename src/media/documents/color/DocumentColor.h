@@ -88,7 +88,7 @@ struct DocumentColor {
     // are no number skipped): four percentages for a CMYK key.
     static QList<qint64> cmykValues(const QString& key);
 
-    // The value as JSON and back: how the decoding helper hands pages over.
+    // The value as JSON and back: how the PDF colour helper hands pages over.
     QJsonObject toJson() const;
     static DocumentColor fromJson(const QJsonObject& object);
 
@@ -96,10 +96,10 @@ struct DocumentColor {
     // none.
     static std::optional<DocumentColor> analyze(const QUrl& pdf);
     // One value per page for pages 1 to the smaller of `limit` and the page
-    // count, read by the decoding helper outside the application; none when
-    // the file is no PDF that opens or has no pages. A page whose content
-    // unpacks past the helper's bound adds nothing. Blocking; never on the
-    // main thread.
+    // count, read by the PDF colour helper outside the application; none
+    // when the file is no PDF that opens or has no pages. A page whose
+    // content unpacks past the helper's bound adds nothing. Blocking; never
+    // on the main thread.
     static std::optional<QList<DocumentColor>> perPage(const QUrl& pdf, int limit);
 
     // The census of a document's pictures: how many of the first ten are

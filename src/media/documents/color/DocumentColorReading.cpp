@@ -73,8 +73,8 @@ bool isZipPicture(const QByteArray& member)
 
 std::optional<QList<DocumentColor>> DocumentColor::perPage(const QUrl& pdf, int limit)
 {
-    const std::optional<QByteArray> answer = DecodingHelper::run(
-        {u"pdfcolor"_s, QString::number(std::max(limit, 1)), u"--"_s, localPath(pdf)});
+    const std::optional<QByteArray> answer =
+        DecodingHelper::run(u"tarnwick-pdfcolors"_s, {QString::number(std::max(limit, 1)), u"--"_s, localPath(pdf)});
     if (!answer)
         return std::nullopt;
     const QJsonValue pages = QJsonDocument::fromJson(*answer).object().value(u"pages");

@@ -10,10 +10,10 @@
 // DocumentColor as JSON per page, for pages 1 to the smaller of `limit`
 // and the page count]}. None when the file is no PDF QPDF opens or it has
 // no pages. A page whose content unpacks past the content cap
-// (PdfContent.h), or that QPDF cannot read, adds nothing. Paths are native bytes; only a regular
-// file is read.
-namespace tarnwick::thumbnailer {
+// (PdfContent.h), or that QPDF cannot read, adds nothing. Paths are native
+// bytes; only a regular file is read.
+namespace tarnwick::pdfcolors {
 
 std::optional<QJsonObject> pdfColors(const QByteArray& path, int limit);
 
-} // namespace tarnwick::thumbnailer
+} // namespace tarnwick::pdfcolors

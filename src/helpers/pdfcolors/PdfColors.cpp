@@ -1,21 +1,24 @@
-#include "helpers/thumbnailer/PdfColors.h"
+#include "helpers/pdfcolors/PdfColors.h"
 
 #include "media/documents/color/DocumentColor.h"
 #include "media/documents/pdf/PdfContent.h"
 
 #include <QJsonArray>
 
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace tarnwick::thumbnailer {
+namespace tarnwick::pdfcolors {
 namespace {
 
 using Family = DocumentColor::Family;
@@ -27,10 +30,14 @@ using Spot = DocumentColor::Spot;
 constexpr int kSpaceDepth = 8;
 
 // A name as text, without its slash; QPDF has decoded its escapes.
+QString nameText(const std::string& text)
+{
+    return QString::fromUtf8(text.data() + (text.empty() ? 0 : 1), qsizetype(text.size()) - (text.empty() ? 0 : 1));
+}
+
 QString nameText(QPDFObjectHandle name)
 {
-    const std::string text = name.getName();
-    return QString::fromUtf8(text.data() + (text.empty() ? 0 : 1), qsizetype(text.size()) - (text.empty() ? 0 : 1));
+    return nameText(name.getName());
 }
 
 Family spaceFamily(QPDFObjectHandle space, int depth = 0)
@@ -88,21 +95,69 @@ Family spaceFamily(QPDFObjectHandle space, int depth = 0)
 }
 
 // The twelve colour operators of a page's own content stream; every other
-// operator only clears the operands.
-class ColorScanner : public QPDFObjectHandle::ParserCallbacks {
+// operator only clears the operands. The stream is read token by token:
+// building QPDF's object for every operand (each glyph run of a page of
+// text among them) took a layout's check longer than drawing its pages.
+class ColorScanner {
 public:
-    explicit ColorScanner(DocumentColor::PageColors& page, const QMap<QString, Family>& named)
-        : page_(page), named_(named)
+    ColorScanner(DocumentColor::PageColors& page, const QMap<QString, Family>& named) : page_(page), named_(named) {}
+
+    void scan(const std::string& content)
     {
+        static const std::string context = "content";
+        const auto input = std::make_shared<BufferInputSource>(context, content);
+        QPDFTokenizer tokenizer;
+        tokenizer.allowEOF();
+        // Arrays and dictionaries are one operand each, whatever they hold
+        // (the glyph runs of TJ, marked-content properties).
+        qint64 depth = 0;
+        for (;;) {
+            const QPDFTokenizer::Token token = tokenizer.readToken(input, context, true);
+            const QPDFTokenizer::token_type_e type = token.getType();
+            if (type == QPDFTokenizer::tt_eof)
+                return;
+            if (type == QPDFTokenizer::tt_array_open || type == QPDFTokenizer::tt_dict_open) {
+                ++depth;
+                continue;
+            }
+            if (depth > 0) {
+                if (type == QPDFTokenizer::tt_array_close || type == QPDFTokenizer::tt_dict_close) {
+                    if (--depth == 0)
+                        operands_.push_back({});
+                }
+                continue;
+            }
+            if (type == QPDFTokenizer::tt_word) {
+                handleOperator(token.getValue());
+                // An inline picture's data follows its ID and the one
+                // character after it, up to its EI.
+                if (token.getValue() == "ID") {
+                    char after = 0;
+                    input->read(&after, 1);
+                    tokenizer.expectInlineImage(input);
+                    tokenizer.readToken(input, context, true);
+                }
+            } else if (type == QPDFTokenizer::tt_integer || type == QPDFTokenizer::tt_real) {
+                operands_.push_back({Operand::number, QByteArray::fromStdString(token.getValue()).toDouble(), {}});
+            } else if (type == QPDFTokenizer::tt_name) {
+                operands_.push_back({Operand::named, 0, nameText(token.getValue())});
+            } else {
+                // Strings, booleans, null, a stray closing bracket or a bad
+                // token: an operand that is neither a number nor a name.
+                operands_.push_back({});
+            }
+        }
     }
 
-    void handleObject(QPDFObjectHandle object) override
+private:
+    struct Operand {
+        enum Kind { other, number, named } kind = other;
+        double value = 0;
+        QString name;
+    };
+
+    void handleOperator(const std::string& op)
     {
-        if (!object.isOperator()) {
-            operands_.push_back(object);
-            return;
-        }
-        const std::string op = object.getOperatorValue();
         if (op == "k" || op == "K") {
             page_.record(Device::cmyk, components());
             (op == "k" ? page_.fill : page_.stroke) = Device::cmyk;
@@ -113,8 +168,8 @@ public:
             page_.gray = true;
             (op == "g" ? page_.fill : page_.stroke) = Device::gray;
         } else if (op == "cs" || op == "CS") {
-            if (!operands_.empty() && QPDFObjectHandle(operands_.back()).isName()) {
-                const QString name = nameText(operands_.back());
+            if (!operands_.empty() && operands_.back().kind == Operand::named) {
+                const QString& name = operands_.back().name;
                 const Family family = !named_.isEmpty() && named_.contains(name) ? named_.value(name)
                                                                                  : DocumentColor::family(name);
                 page_.mark(family);
@@ -128,25 +183,23 @@ public:
         operands_.clear();
     }
 
-    void handleEOF() override {}
-
-private:
     // The numbers on top of the operands, in operand order; a pattern name
     // on top hides the numbers below it.
     QList<double> components() const
     {
         QList<double> numbers;
-        for (auto operand = operands_.rbegin(); operand != operands_.rend() && QPDFObjectHandle(*operand).isNumber(); ++operand)
-            numbers.prepend(QPDFObjectHandle(*operand).getNumericValue());
+        for (auto operand = operands_.rbegin(); operand != operands_.rend() && operand->kind == Operand::number;
+             ++operand)
+            numbers.prepend(operand->value);
         return numbers;
     }
 
     DocumentColor::PageColors& page_;
     const QMap<QString, Family>& named_;
-    std::vector<QPDFObjectHandle> operands_;
+    std::vector<Operand> operands_;
 };
 
-DocumentColor scanned(QPDF& pdf, QPDFPageObjectHelper& page)
+DocumentColor scanned(QPDFPageObjectHelper& page)
 {
     DocumentColor::PageColors colors;
     QMap<QString, Family> named;
@@ -168,8 +221,7 @@ DocumentColor scanned(QPDF& pdf, QPDFPageObjectHelper& page)
     }
     if (content.tooLong())
         return {};
-    ColorScanner scanner(colors, named);
-    QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&pdf, content.content()), &scanner);
+    ColorScanner(colors, named).scan(content.content());
 
     if (resources.isDictionary()) {
         QPDFObjectHandle objects = resources.getKey("/XObject");
@@ -205,7 +257,7 @@ std::optional<QJsonObject> pdfColors(const QByteArray& path, int limit)
         QJsonArray colors;
         for (size_t index = 0; index < pages.size() && index < size_t(limit); ++index) {
             try {
-                colors.append(scanned(pdf, pages[index]).toJson());
+                colors.append(scanned(pages[index]).toJson());
             } catch (const std::exception&) {
                 // A page QPDF cannot read still takes its place.
                 colors.append(DocumentColor().toJson());
@@ -217,4 +269,4 @@ std::optional<QJsonObject> pdfColors(const QByteArray& path, int limit)
     }
 }
 
-} // namespace tarnwick::thumbnailer
+} // namespace tarnwick::pdfcolors
