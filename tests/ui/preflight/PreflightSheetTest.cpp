@@ -160,6 +160,7 @@ TEST_F(PreflightSheetTest, TheWindowsSheetOfNothingSelectedWaitsForFiles)
     EXPECT_FALSE(shown.fileList().isVisible());
     EXPECT_FALSE(shown.resultArea().isVisible());
     EXPECT_EQ(shown.profileCard().name().text(), u"Report only"_s);
+    EXPECT_FALSE(shown.profileCard().skipped().isVisible());
 
     EXPECT_FALSE(shown.stopButton().isVisible());
     ASSERT_NE(shown.closeButton(), nullptr);
@@ -297,6 +298,26 @@ TEST_F(PreflightSheetTest, ALoneFileShowsItsReportAndAnAllClearBox)
         texts.append(text->text());
     EXPECT_EQ(texts, QStringList{u"Nothing to fix — it fits Plain."_s});
     EXPECT_EQ(shown.resultArea().frameCard(), nullptr);
+}
+
+// A profile file that does not read is named under the profile card, so
+// an edit that is not in force does not pass unseen.
+TEST_F(PreflightSheetTest, AProfileFileThatDoesNotReadIsNamedUnderTheProfileCard)
+{
+    QFile broken(PreflightProfile::folder() + u"/broken.json"_s);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"id\": ");
+    broken.close();
+    PreflightSheet& shown = openSheet({});
+    ASSERT_TRUE(checked());
+    settle();
+    ASSERT_EQ(shown.state().skippedProfiles().size(), 1);
+    EXPECT_TRUE(shown.profileCard().skipped().isVisible());
+    EXPECT_TRUE(shown.profileCard().skipped().text().startsWith(u"Not read: broken.json ("_s))
+        << shown.profileCard().skipped().text().toStdString();
+    EXPECT_EQ(PreflightProfileCard::skippedLine({{u"a.json"_s, u"no id"_s}, {u"b.json"_s, u"not JSON"_s}}),
+              u"Not read: a.json (no id) · b.json (not JSON)"_s);
+    EXPECT_EQ(PreflightProfileCard::skippedLine({}), QString());
 }
 
 TEST_F(PreflightSheetTest, TheWindowAndTheTabBothBuildThePreflight)
