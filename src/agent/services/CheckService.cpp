@@ -1,10 +1,12 @@
 #include "agent/services/CheckService.h"
 
+#include "checks/brand/LayoutCheck.h"
 #include "checks/preflight/PreflightFileCheck.h"
 #include "checks/preflight/PreflightKind.h"
 #include "core/jobs/CancelFlag.h"
 #include "platform/store/Defaults.h"
 #include "platform/threads/OnWorkPool.h"
+#include "search/visual/LayoutReaders.h"
 
 #include <algorithm>
 
@@ -30,6 +32,23 @@ std::optional<Settled> settle(const QUrl& file, const QString& against, const Br
     if (!profile)
         return std::nullopt;
     return Settled{std::move(*profile), logoGuide(brands, defaults)};
+}
+
+// The guide named exactly as the preview settled it; the agent asks no
+// model to look, so the check is its measured findings alone.
+QCoro::Task<std::optional<Preflight::Report>> checkAgainstGuide(QUrl file, QString against, const BrandStore& brands)
+{
+    const auto finding = [&against, &brands]() -> std::optional<BrandGuide> {
+        const QList<BrandGuide> guides = brands.list();
+        const auto named = std::ranges::find(guides, against, &BrandGuide::name);
+        return named != guides.end() ? std::optional(*named) : std::nullopt;
+    };
+    const std::optional<BrandGuide> guide = co_await onWorkPool(finding);
+    if (!guide)
+        co_return std::nullopt;
+    QCoro::Task<Preflight::Report> checking = BrandCheck::check(file, *guide, brands, VisualAnalysis::layoutReaders());
+    Preflight::Report report = co_await checking;
+    co_return report;
 }
 
 } // namespace
@@ -63,9 +82,10 @@ std::optional<SafeZoneScan::Guide> logoGuide(const BrandStore& brands, const Def
 QCoro::Task<std::optional<Preflight::Report>> check(QUrl file, Step step, const BrandStore& brands,
                                                     const Defaults& defaults)
 {
-    // The brand check's engine is not part of the program yet.
-    if (step.tool == Tool::brandCheck)
-        co_return std::nullopt;
+    if (step.tool == Tool::brandCheck) {
+        QCoro::Task<std::optional<Preflight::Report>> branded = checkAgainstGuide(file, step.against, brands);
+        co_return co_await branded;
+    }
 
     const QString against = step.against;
     const auto settling = [&file, &against, &brands, &defaults] { return settle(file, against, brands, defaults); };

@@ -41,8 +41,9 @@ std::optional<SafeZoneScan::Guide> logoGuide(const BrandStore& brands, const Def
 // zone in the profile, a kind other than audio and a readable file, the
 // safe-zone scan (40 moments, no looks, the logo guide's logo) adds its
 // items and snapshot, or, when no frame decodes, one "SAFE_ZONE_TITLES"
-// warning that asks for a re-export. A brand_check step has no report
-// yet: its engine is not part of the program. Never throws; the disk work
+// warning that asks for a re-export. A brand_check step is checked against
+// the saved guide named exactly as its `against` (none without one), by
+// the brand check without the model's look. Never throws; the disk work
 // runs on the work pool, awaited on the calling thread. The store and the
 // settings outlive the call.
 QCoro::Task<std::optional<Preflight::Report>> check(QUrl file, Step step, const BrandStore& brands,

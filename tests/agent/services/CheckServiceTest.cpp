@@ -244,10 +244,15 @@ TEST_F(CheckServiceTest, OnlyASingleFolderNameOfTheStoreNamesALogoGuide)
     EXPECT_EQ(logoGuide(brands, Defaults::standard()), expected);
 }
 
-TEST_F(CheckServiceTest, ABrandStepHasNoReportYetEvenForAGuideNamedExactly)
+TEST_F(CheckServiceTest, ABrandStepIsCheckedAgainstTheGuideNamedExactly)
 {
     writeGuide(brands.root() + u"/northwind"_s, u"northwind"_s, u"Northwind"_s);
-    EXPECT_EQ(check(u"cover.png"_s, Tool::brandCheck, u"Northwind"_s), std::nullopt);
+    const std::optional<Preflight::Report> report = check(u"cover.png"_s, Tool::brandCheck, u"Northwind"_s);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->profileName, u"Northwind"_s);
+    EXPECT_EQ(report->url, url(u"cover.png"_s));
+    EXPECT_TRUE(report->items.isEmpty()) << "a guide of nothing but a name finds nothing";
+    EXPECT_EQ(check(u"cover.png"_s, Tool::brandCheck, u"northwind"_s), std::nullopt);
 }
 
 } // namespace
