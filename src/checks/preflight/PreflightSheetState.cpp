@@ -291,6 +291,43 @@ void PreflightSheetState::watchStop(const std::shared_ptr<CancelFlag>& flag)
         flag->cancel();
 }
 
+void PreflightSheetState::chooseLogoGuide(const std::optional<QString>& id)
+{
+    if (id)
+        defaults_.set(QString::fromLatin1(kLogoGuideKey), *id);
+    else
+        defaults_.remove(QString::fromLatin1(kLogoGuideKey));
+    if (logoGuideID_ != id) {
+        logoGuideID_ = id;
+        Q_EMIT logoGuideIDChanged();
+    }
+    if (!running_ && !reports_.isEmpty())
+        run();
+}
+
+void PreflightSheetState::reloadProfiles()
+{
+    reloading(this);
+}
+
+QCoro::Task<> PreflightSheetState::reloading(QPointer<PreflightSheetState> state)
+{
+    const auto reading = [] { return PreflightProfile::loadAll(PreflightProfile::folder()); };
+    const LoadedProfiles loaded = co_await onWorkPool(reading);
+    if (!state)
+        co_return;
+    state->setProfiles(loaded.profiles, loaded.skipped);
+    state->run();
+}
+
+void PreflightSheetState::setPickProfile(const std::optional<QString>& itemID)
+{
+    if (pickProfile_ == itemID)
+        return;
+    pickProfile_ = itemID;
+    Q_EMIT pickProfileChanged();
+}
+
 void PreflightSheetState::setProfileID(const QString& id)
 {
     if (profileID_ == id)

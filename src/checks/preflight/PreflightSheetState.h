@@ -140,6 +140,17 @@ public:
     void check();
     void stop();
 
+    // The logo guide chosen: stored under kLogoGuideKey (removed for
+    // none); when not running and with reports, the files are checked
+    // again.
+    void chooseLogoGuide(const std::optional<QString>& id);
+    // The profiles read again on the work pool, then the files checked
+    // again (run: nothing while running or without sources).
+    void reloadProfiles();
+    // The issue whose profile chooser is open, by its item's id.
+    const std::optional<QString>& pickProfile() const { return pickProfile_; }
+    void setPickProfile(const std::optional<QString>& itemID);
+
     void setProfileID(const QString& id);
     void setSelected(const std::optional<QUrl>& file);
     void setPage(int page);
@@ -162,10 +173,13 @@ Q_SIGNALS:
     void guidesChanged();
     void modeChanged();
     void preparedChanged();
+    void logoGuideIDChanged();
+    void pickProfileChanged();
 
 private:
     struct Found;
 
+    static QCoro::Task<> reloading(QPointer<PreflightSheetState> state);
     static QCoro::Task<> preparing(QPointer<PreflightSheetState> state, QList<QUrl> files, QUrl activeFolder);
     static QCoro::Task<> checkFiles(QPointer<PreflightSheetState> state, QList<QUrl> files,
                                     PreflightProfile profile, std::optional<SafeZoneScan::Guide> logo);
@@ -202,6 +216,7 @@ private:
     int page_ = 0;
     double paneWidth_ = kInitialPaneWidth;
     std::optional<QString> logoGuideID_;
+    std::optional<QString> pickProfile_;
     QList<BrandGuide> guides_;
     int mode_ = 0;
     bool busy_ = false;

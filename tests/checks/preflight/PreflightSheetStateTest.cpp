@@ -353,6 +353,55 @@ TEST_F(PreflightSheetStateTest, TheShownReportIsTheChosenFilesOrElseTheFirstSour
     EXPECT_FALSE(state->selectedReport());
 }
 
+// The logo guide is remembered in the settings; chosen after a check it
+// checks again, before one it only waits for the next; a guide that was
+// deleted counts as none.
+TEST_F(PreflightSheetStateTest, TheLogoChoiceIsStoredAndChecksAgainOnlyOverReports)
+{
+    const QString key = QString::fromLatin1(kLogoGuideKey);
+    BrandStore brands;
+    BrandGuide guide(u"north"_s, u"Northwind"_s);
+    brands.save(guide);
+    Defaults::standard().set(key, u"gone"_s);
+    {
+        PreflightSheetState::Host host;
+        PreflightSheetState state(host, Defaults::standard(), BrandStore(), reading.steps());
+        state.prepare();
+        ASSERT_TRUE(test::spinUntil([&] { return state.prepared(); }));
+        EXPECT_EQ(state.logoGuideID(), u"gone"_s);
+        EXPECT_FALSE(state.selectedGuide()) << "the deleted guide is no choice";
+        EXPECT_FALSE(state.logoSource());
+        state.chooseLogoGuide(u"north"_s);
+        EXPECT_FALSE(state.running()) << "nothing checked, nothing to check again";
+        EXPECT_EQ(Defaults::standard().text(key), u"north"_s);
+        ASSERT_TRUE(state.selectedGuide());
+        EXPECT_EQ(state.logoSource(), (SafeZoneScan::Guide{u"Northwind"_s, {}}));
+    }
+    const auto state = prepared(urls({u"cover.png"_s}));
+    EXPECT_EQ(state->logoGuideID(), u"north"_s) << "read when the sheet is made";
+    ASSERT_TRUE(ended(*state));
+    state->chooseLogoGuide(std::nullopt);
+    EXPECT_FALSE(Defaults::standard().contains(key));
+    EXPECT_TRUE(state->running()) << "the reports follow the choice";
+    EXPECT_TRUE(state->reports().isEmpty());
+    ASSERT_TRUE(ended(*state));
+    EXPECT_EQ(state->reports().size(), 1);
+}
+
+TEST_F(PreflightSheetStateTest, ReloadingTheProfilesReadsTheFolderAgainAndChecksAgain)
+{
+    const auto state = prepared(urls({u"cover.png"_s}));
+    ASSERT_TRUE(ended(*state));
+    const qsizetype before = state->profiles().size();
+    write(u"later.json"_s, R"({"id": "later", "name": "Later"})");
+    state->reloadProfiles();
+    ASSERT_TRUE(test::spinUntil([&] { return state->profiles().size() == before + 1; }));
+    EXPECT_TRUE(std::ranges::any_of(state->profiles(), [](const PreflightProfile& p) { return p.id == u"later"_s; }));
+    EXPECT_EQ(runs, 2) << "the reload checked again";
+    ASSERT_TRUE(ended(*state));
+    EXPECT_EQ(reading.names(), (QStringList{u"cover.png"_s, u"cover.png"_s}));
+}
+
 // Whether each selected entry is a folder is asked off the main thread: a
 // folder that does not answer holds no window.
 TEST_F(PreflightSheetStateTest, AFolderThatHangsIsAskedAboutOffTheWindow)
