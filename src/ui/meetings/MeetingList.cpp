@@ -39,6 +39,9 @@ MeetingList::MeetingList(MeetingCenter& center, std::shared_ptr<Clock> clock, st
       tomorrowCard_(new SectionCard(u"Tomorrow"_s, tomorrowList_, column_))
 {
     emptyText_->setContentsMargins(4, 6, 4, 6);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto* stack = new QVBoxLayout(column_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(kSpacing);
@@ -53,9 +56,6 @@ MeetingList::MeetingList(MeetingCenter& center, std::shared_ptr<Clock> clock, st
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(column_);
     scroll_->viewport()->setAutoFillBackground(false);
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll_);
     connect(&center_, &MeetingCenter::changed, this, &MeetingList::evaluate);
     evaluate();
     new ClockTimeline(clock_, kTick, [this] { evaluate(); }, this);
@@ -95,7 +95,7 @@ void MeetingList::evaluate()
     }
     todayCard_->setVisible(!days.today.isEmpty());
     tomorrowCard_->setVisible(!days.tomorrow.isEmpty());
-    fitHeight();
+    fitColumn();
 }
 
 void MeetingList::join(const MeetingRowModel& rows, int row)
@@ -108,34 +108,47 @@ void MeetingList::join(const MeetingRowModel& rows, int row)
         close_();
 }
 
-// As tall as the cards, up to the most the popover gives the list. Summed
-// here: the cards' layouts answer only once their own requests have run.
-void MeetingList::fitHeight()
+// The cards' heights at `width`, summed here: the cards' layouts answer
+// only once their own requests have run.
+int MeetingList::needed(int width) const
 {
-    const int width = std::max(1, scroll_->viewport()->width());
-    int needed = 0;
+    int total = 0;
     int shownCards = 0;
     for (SectionCard* card : {emptyCard_, todayCard_, tomorrowCard_}) {
         if (card->isHidden())
             continue;
         QLayout* layout = card->layout();
         layout->invalidate();
-        needed += layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+        total += layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
         ++shownCards;
     }
-    needed += std::max(0, shownCards - 1) * kSpacing;
-    const int shown = std::min(needed, kMaxHeight);
-    column_->setMinimumHeight(needed);
-    if (height() != shown) {
-        scroll_->setFixedHeight(shown);
-        setFixedHeight(shown);
-    }
+    return total + std::max(0, shownCards - 1) * kSpacing;
 }
 
+int MeetingList::heightForWidth(int width) const
+{
+    return std::min(needed(width), kMaxHeight);
+}
+
+QSize MeetingList::sizeHint() const
+{
+    const int width = scroll_->sizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+void MeetingList::fitColumn()
+{
+    column_->setMinimumHeight(needed(std::max(1, scroll_->viewport()->width())));
+    updateGeometry();
+}
+
+// The scroll area fills the list by hand: a layout of the list would
+// answer its height for a width in place of the list's own answer.
 void MeetingList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitHeight();
+    scroll_->setGeometry(rect());
+    fitColumn();
 }
 
 } // namespace tarnwick

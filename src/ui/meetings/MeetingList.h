@@ -21,7 +21,8 @@ class ThemeText;
 
 // What the meetings popover shows while a calendar is connected: the
 // remaining meetings of today and of tomorrow, one card each, in a column
-// that scrolls (no scroll bars) once it is taller than 420 points.
+// that scrolls (no scroll bars) once it is taller than 420 points: for a
+// width it asks the height of its cards, up to 420.
 //
 // Contract:
 // - Evaluated when made, at every change of the centre and every 30 s on
@@ -55,13 +56,18 @@ public:
     MeetingRowModel& tomorrowRows() const { return *tomorrowRows_; }
     QScrollArea& scrollArea() const { return *scroll_; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QListView* makeList(MeetingRowModel* rows);
     void join(const MeetingRowModel& rows, int row);
-    void fitHeight();
+    int needed(int width) const;
+    void fitColumn();
 
     MeetingCenter& center_;
     std::shared_ptr<Clock> clock_;

@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -44,6 +46,11 @@ QString joinLabel()
     return localized(u"Join"_s);
 }
 
+QFont startFont()
+{
+    return tracked(Typography::narrowFont(13, QFont::DemiBold));
+}
+
 } // namespace
 
 QRect MeetingRowDelegate::joinRect(const QRect& row, SheetButtonStyle::Weight weight)
@@ -53,9 +60,14 @@ QRect MeetingRowDelegate::joinRect(const QRect& row, SheetButtonStyle::Weight we
                  size.width(), size.height());
 }
 
+int MeetingRowDelegate::timeWidth()
+{
+    return std::max(kTimeWidth, int(std::ceil(QFontMetricsF(startFont()).horizontalAdvance(u"00:00"_s))));
+}
+
 QRect MeetingRowDelegate::textRect(const QRect& row, const QRect& join)
 {
-    const int left = row.left() + kPadding + kTimeWidth + kSpacing;
+    const int left = row.left() + kPadding + timeWidth() + kSpacing;
     const int right = join.isValid() ? join.left() - kSpacing - kLeastGap - kSpacing
                                      : row.right() + 1 - kPadding - kLeastGap - kSpacing;
     return QRect(left, row.top(), std::max(0, right - left), row.height());
@@ -77,20 +89,21 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 
     // The time column: start over end, centred as a pair.
-    const QFont startFont = tracked(Typography::narrowFont(13, QFont::DemiBold));
+    const QFont start = startFont();
     const QFont endFont = tracked(Typography::narrowFont(11));
-    const QFontMetricsF startMetrics(startFont);
+    const QFontMetricsF startMetrics(start);
     const QFontMetricsF endMetrics(endFont);
     const double pair = startMetrics.height() + endMetrics.height();
     const double timeTop = area.top() + (area.height() - pair) / 2;
-    const QRectF timeColumn(area.left() + kPadding, timeTop, kTimeWidth, pair);
-    painter->setFont(startFont);
+    const int column = timeWidth();
+    const QRectF timeColumn(area.left() + kPadding, timeTop, column, pair);
+    painter->setFont(start);
     painter->setPen(Theme::text().resolve());
-    painter->drawText(QRectF(timeColumn.left(), timeTop, kTimeWidth, startMetrics.height()),
+    painter->drawText(QRectF(timeColumn.left(), timeTop, column, startMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, row->startText);
     painter->setFont(endFont);
     painter->setPen(Theme::textDim().resolve());
-    painter->drawText(QRectF(timeColumn.left(), timeTop + startMetrics.height(), kTimeWidth, endMetrics.height()),
+    painter->drawText(QRectF(timeColumn.left(), timeTop + startMetrics.height(), column, endMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, row->endText);
 
     // The title over the detail line, each one line cut at its end.

@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 // Paints one row of a MeetingRowModel: the time column (start over end,
-// 40 points), the title over the countdown and the kind of call, each cut
+// timeWidth), the title over the countdown and the kind of call, each cut
 // to one line, and the Join button of a meeting with a link, drawn in the
 // sheet button style. A row that has begun lies on the accent tint in the
 // style's corner radius. Only the Join button reacts: a press and a release
@@ -29,6 +29,9 @@ public:
 
     // Where the Join button of a row drawn into `row` lies.
     static QRect joinRect(const QRect& row, SheetButtonStyle::Weight weight);
+    // The time column: 40 points, or what "00:00" takes in the start
+    // time's font where that is wider, so no time is ever cut.
+    static int timeWidth();
     // The room of the title and the detail line.
     static QRect textRect(const QRect& row, const QRect& join);
 

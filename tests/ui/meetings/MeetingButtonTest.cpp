@@ -8,6 +8,8 @@
 #include "ui/kit/ThemedPopover.h"
 #include "ui/meetings/JoinPill.h"
 #include "ui/meetings/MeetingBell.h"
+#include "ui/meetings/MeetingErrorBox.h"
+#include "ui/meetings/MeetingList.h"
 #include "ui/meetings/MeetingsPopover.h"
 
 #include "support/ManualAnimationClock.h"
@@ -234,6 +236,26 @@ TEST_F(MeetingButtonTest, TheBellTogglesThePopoverAndItsCloseActionsClearTheOpen
     settle();
     EXPECT_FALSE(button.isShowingList()) << "closed by itself";
     EXPECT_FALSE(button.bell().isOpen());
+}
+
+TEST_F(MeetingButtonTest, InItsPanelThePopoverIsAsTallAsTheListAndTheErrorUnderIt)
+{
+    calendar.setSource(MeetingSource::calendar);
+    ASSERT_TRUE(spinUntil([&] { return center.lastRefresh().isValid() && !center.isRefreshing(); }));
+    ASSERT_TRUE(calendar.lastError());
+    MeetingButton& button = make();
+    QTest::mouseClick(&button.bell(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return button.popover().panel() != nullptr; }));
+    settle();
+    auto* content = button.popover().panel()->findChild<MeetingsPopover*>();
+    ASSERT_TRUE(content && content->list());
+    const MeetingList& list = *content->list();
+    EXPECT_EQ(content->width(), MeetingsPopover::kWidth);
+    EXPECT_GT(list.height(), 40);
+    EXPECT_EQ(list.height(), list.heightForWidth(list.width()));
+    EXPECT_EQ(content->errorBox().y(), list.geometry().bottom() + 1 + MeetingsPopover::kSpacing);
+    EXPECT_EQ(content->height(), content->errorBox().geometry().bottom() + 1 + MeetingsPopover::kPadding)
+        << "nothing left over below";
 }
 
 TEST_F(MeetingButtonTest, OpenInTheTeenageStyleTheBellKeepsItsColoursAndShowsTheAccentDot)

@@ -186,16 +186,18 @@ TEST_F(MeetingListTest, ALongTitleStaysOnOneLineCutBeforeTheJoinButton)
 TEST_F(MeetingListTest, TheColumnIsAsTallAsItsCardsUpTo420Points)
 {
     feed({event("one", "One", at(10, 0), at(10, 30))});
-    const int one = list().height();
+    const int one = list().heightForWidth(316);
     EXPECT_LT(one, 150);
+    EXPECT_EQ(one, list().todayCard().heightForWidth(316) > 0 ? list().todayCard().heightForWidth(316)
+                                                               : list().todayCard().sizeHint().height());
     EXPECT_EQ(list().scrollArea().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QList<QByteArray> many;
     for (int i = 0; i < 14; ++i)
         many << event("m" + QByteArray::number(10 + i), "Meeting", at(9 + i / 2, (i % 2) * 30), at(9 + i / 2, (i % 2) * 30 + 20));
     feed(many);
-    ASSERT_EQ(center.meetings().size(), 14);
     ASSERT_EQ(list().todayRows().rowCount(), 14);
-    EXPECT_EQ(list().height(), MeetingList::kMaxHeight);
+    EXPECT_EQ(list().heightForWidth(316), MeetingList::kMaxHeight);
+    settle();
     EXPECT_GT(list().scrollArea().widget()->height(), MeetingList::kMaxHeight) << "the rest scrolls";
 }
 
