@@ -3,8 +3,11 @@
 #include "checks/preflight/ComplianceEngine.h"
 #include "checks/safezone/LogoMatch.h"
 #include "checks/safezone/SafeZoneScan.h"
+#include "platform/files/NativeFile.h"
+#include "platform/files/NativePath.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -36,9 +39,14 @@ struct Decoded {
 Decoded decoded(const Picture& picture)
 {
     QBuffer buffer;
+    QFile file;
     QImageReader reader;
     if (picture.member.isEmpty()) {
-        reader.setFileName(picture.file.toLocalFile());
+        // Only a regular file: a pipe put in a picture's place would never
+        // end.
+        if (openRegularFile(file, nativePath(picture.file)) != ContentOpen::opened)
+            return {};
+        reader.setDevice(&file);
     } else {
         buffer.setData(picture.bytes);
         buffer.open(QIODevice::ReadOnly);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::BrandCheck {
@@ -168,6 +170,31 @@ TEST_F(BrandLogoStepTest, FindingsNameTheMatchAndItsPictureWhenThereAreSeveral)
     EXPECT_EQ(none[0].code, u"BRAND_LOGO_UNKNOWN"_s);
     EXPECT_EQ(none[0].status, Status::warn);
     EXPECT_EQ(none[0].value, u"no approved logo variant recognised"_s);
+}
+
+TEST_F(BrandLogoStepTest, PicturesInsideAPackageAreComparedFromMemory)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    acme().save(&buffer, "PNG");
+    Sample sample;
+    sample.kind = u"PPTX"_s;
+    sample.images = {Picture{QUrl::fromLocalFile(temp / u"deck.pptx"_s), u"ppt/media/image1.png"_s, png},
+                     Picture{QUrl::fromLocalFile(temp / u"deck.pptx"_s), u"ppt/media/image2.png"_s, "not a picture"}};
+    const QList<Preflight::Item> items = logoFindings({saved(u"acme-logo.png"_s, acme())}, sample, 500);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].value, u"matches acme-logo ← image1.png"_s);
+    EXPECT_EQ(items[1].value, u"image1.png 400 px < 500 px"_s);
+}
+
+TEST_F(BrandLogoStepTest, APipeInAPicturesPlaceIsNotWaitedFor)
+{
+    const QString pipe = temp / u"logo.png"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QList<Preflight::Item> items = findings({QUrl::fromLocalFile(pipe)});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].code, u"BRAND_LOGO_UNKNOWN"_s);
 }
 
 TEST_F(BrandLogoStepTest, AMatchNarrowerThanTheGuideAllowsIsSmall)
