@@ -14,6 +14,7 @@
 
 #include "support/ManualAnimationClock.h"
 #include "support/ReducedMotionDesktop.h"
+#include "support/WorkspaceRecorder.h"
 #include "ui/meetings/MeetingsWorld.h"
 
 #include <QTest>
@@ -203,6 +204,17 @@ TEST_F(MeetingButtonTest, ItsReminderPulsesThePillJoiningClearsItAndAnotherOccur
     EXPECT_FALSE(button.pill().isPulsing());
     EXPECT_EQ(button.pill().ringOpacity(), 0);
     EXPECT_FALSE(button.isShowingList()) << "the pill leaves the popover alone";
+}
+
+TEST_F(MeetingButtonTest, ThePillOpensTheCallThroughTheDesktop)
+{
+    WorkspaceRecorder recorder;
+    center.setOpen([](const QUrl& url) { Workspace::open(url); });
+    feed({event("call", "Call", at(8, 3), at(8, 30), kMeet)});
+    MeetingButton& button = make();
+    ASSERT_TRUE(button.pill().isVisibleTo(&button));
+    QTest::mouseClick(&button.pill(), Qt::LeftButton);
+    EXPECT_EQ(recorder.opened(1), QStringList{u"https://meet.google.com/abc-defg-hij"_s});
 }
 
 TEST_F(MeetingButtonTest, TheBellTogglesThePopoverAndItsCloseActionsClearTheOpenState)
