@@ -13,6 +13,7 @@ namespace {
 const QString kMic = u"callMic"_s;
 const QString kSystem = u"callSystem"_s;
 const QString kFolder = u"callFolder"_s;
+const QString kNotesLanguage = u"notesLanguage"_s;
 
 } // namespace
 
@@ -27,5 +28,19 @@ QUrl folder(const Defaults& defaults)
     return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                + u"/Call Notes"_s);
 }
+
+void setRecordsMic(Defaults& defaults, bool on) { defaults.set(kMic, on); }
+
+void setRecordsSystem(Defaults& defaults, bool on) { defaults.set(kSystem, on); }
+
+void setFolder(Defaults& defaults, const QString& path) { defaults.set(kFolder, path); }
+
+QString notesLanguage(const Defaults& defaults)
+{
+    const std::optional<QString> stored = defaults.text(kNotesLanguage);
+    return stored && !stored->isEmpty() ? *stored : u"auto"_s;
+}
+
+void setNotesLanguage(Defaults& defaults, const QString& code) { defaults.set(kNotesLanguage, code); }
 
 } // namespace tarnwick::CallSettings

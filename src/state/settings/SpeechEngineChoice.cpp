@@ -50,6 +50,13 @@ QCoro::Task<ClipFinderJob::Speech> clipSpeech(const Defaults& defaults)
         remote ? u"OpenAI"_s : localized(u"on device"_s)};
 }
 
+QCoro::Task<bool> callNotesHearsRemotely(const Defaults& defaults)
+{
+    QCoro::Task<std::pair<QString, std::optional<QString>>> reading = engineAndKey(defaults);
+    const auto [stored, key] = co_await reading;
+    co_return VoiceSettings::engineInEffect(stored) == u"openai"_s && key && !key->isEmpty();
+}
+
 QCoro::Task<CallNotesJob::Speech> callNotesSpeech(const Defaults& defaults)
 {
     QCoro::Task<std::pair<QString, std::optional<QString>>> reading = engineAndKey(defaults);

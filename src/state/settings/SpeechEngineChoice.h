@@ -35,4 +35,7 @@ QCoro::Task<ClipFinderJob::Speech> clipSpeech(const Defaults& defaults);
 // "PocketSphinx", and whether the sound leaves the computer. Main thread.
 QCoro::Task<CallNotesJob::Speech> callNotesSpeech(const Defaults& defaults);
 
+// Whether that engine sends the sound away, without making it. Main thread.
+QCoro::Task<bool> callNotesHearsRemotely(const Defaults& defaults);
+
 } // namespace tarnwick

@@ -3,6 +3,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "ui/callnotes/CallNotesSheet.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
 #include "ui/compare/CompareFilesSheet.h"
@@ -79,6 +80,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
         {SheetKind::hexViewer, [](AppState& app) { return new HexViewerSheet(app, nullptr); }},
         {SheetKind::downloadVideo, [](AppState& app) { return new DownloadVideoSheet(app, nullptr); }},
+        {SheetKind::callNotes, [](AppState& app) { return new CallNotesSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/sheets/SheetRouter.h"
+#include "ui/callnotes/CallNotesSheet.h"
 #include "ui/checksum/ChecksumPage.h"
 #include "ui/compare/CompareFilesPage.h"
 #include "ui/compare/ComparePage.h"
@@ -89,6 +90,11 @@ std::map<Kind::Value, Builder>& rows()
         // The disk image tool images the tab's sources into its source tab's folder.
         {Kind::diskImage, [](const Context& context) -> QWidget* {
              return new DiskImageSheet(context.app, &context.tool);
+         }},
+        // Call notes take the last sound or video among the tab's sources
+        // and list their notes in its source tab.
+        {Kind::callNotes, [](const Context& context) -> QWidget* {
+             return new CallNotesSheet(context.app, &context.tool);
          }},
         // The download tool saves into its source tab's folder.
         {Kind::downloadVideo, [](const Context& context) -> QWidget* {
