@@ -102,6 +102,10 @@ TEST_F(MeetingButtonTest, AMeetingWithoutALinkCountsDownAndIsNowWithoutAPillThen
     EXPECT_EQ(button.bell().ink(), Theme::accentText());
     EXPECT_EQ(button.bell().ground(), Theme::accentTint());
     EXPECT_EQ(button.bell().toolTip(), u"Next: Review at 10:00–11:00"_s);
+    hover(button.bell());
+    EXPECT_NEAR(button.bell().ground().alphaF(), Theme::accentTint().alphaF() * MeetingBell::kHoveredTint, 0.01)
+        << "a stronger tint under the pointer";
+    leave();
     moveTo(at(10, 0, 30));
     make();
     EXPECT_EQ(shown->bell().countdown(), u"now"_s);
