@@ -193,7 +193,7 @@ protected:
     tarnwick::test::TempHome home;
 };
 
-TEST_F(BundleCheckStepsTest, APictureIsCheckedAndABrandStepCannotBeCheckedYet)
+TEST_F(BundleCheckStepsTest, APictureIsCheckedByAProfileAndByTheGuideNamed)
 {
     temp.file(u"cover.png"_s, tarnwick::test::solidPicture(800, 600, Qt::darkCyan, "png"));
     BrandStore().save(BrandGuide(u"northwind"_s, u"Northwind"_s));
@@ -201,11 +201,13 @@ TEST_F(BundleCheckStepsTest, APictureIsCheckedAndABrandStepCannotBeCheckedYet)
     Preview brand = preview(Tool::brandCheck, {url(u"cover.png"_s)});
     brand.step.against = u"Northwind"_s;
     const Report report = run({preflight, brand});
-    ASSERT_EQ(report.checks.size(), 1);
+    ASSERT_EQ(report.checks.size(), 2);
     EXPECT_EQ(report.checks.front().profileName, u"Print"_s) << "the first built-in for pictures";
-    EXPECT_EQ(report.failures, QStringList{u"cover.png: couldn't be checked."_s});
+    EXPECT_EQ(report.checks.back().profileName, u"Northwind"_s);
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'\n').toStdString();
     EXPECT_EQ(report.lines.size(), 2);
-    EXPECT_EQ(report.lines.back(), u"Checked 0 items: 0 pass, 0 with warnings, 0 fail"_s);
+    // A guide of a name alone finds nothing to hold against the picture.
+    EXPECT_EQ(report.lines.back(), u"Checked 1 item: 1 pass, 0 with warnings, 0 fail"_s);
 }
 
 } // namespace

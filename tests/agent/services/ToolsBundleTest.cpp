@@ -164,7 +164,7 @@ TEST_F(ToolsBundleTest, TheModelServicesAskTheServerTheSettingsNameForTheVisionM
         EXPECT_EQ(QJsonDocument::fromJson(request.body).object().value("model").toString(), kVisionModel);
 }
 
-TEST_F(ToolsBundleTest, TheCheckerChecksAgainstTheProfileNamedAndLeavesBrandStepsUnchecked)
+TEST_F(ToolsBundleTest, TheCheckerChecksAgainstTheProfileOrTheGuideNamed)
 {
     const QUrl picture = fileURL(temp.file(u"cover.png"_s, test::solidPicture(1200, 800, Qt::darkCyan, "png")));
     const Tools tools = bundle();
@@ -181,7 +181,10 @@ TEST_F(ToolsBundleTest, TheCheckerChecksAgainstTheProfileNamedAndLeavesBrandStep
     Step brand(Tool::brandCheck);
     brand.against = u"Northwind"_s;
     writeGuide(u"northwind"_s, u"Northwind"_s, 1000);
-    EXPECT_EQ(test::runTask(tools.checker(picture, brand)), std::nullopt);
+    const std::optional<Preflight::Report> branded = test::runTask(tools.checker(picture, brand));
+    ASSERT_TRUE(branded);
+    EXPECT_EQ(branded->url, picture);
+    EXPECT_EQ(branded->profileName, u"Northwind"_s);
 }
 
 } // namespace
