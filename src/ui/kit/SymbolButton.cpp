@@ -31,14 +31,30 @@ void SymbolButton::setHelp(const QString& help)
     setAccessibleName(help);
 }
 
-QSize SymbolButton::sizeHint() const { return {int(size_) + 4, int(size_) + 4}; }
+void SymbolButton::setFrame(QSize frame)
+{
+    frame_ = frame;
+    updateGeometry();
+    update();
+}
+
+void SymbolButton::setDisabledOpacity(double opacity)
+{
+    disabledOpacity_ = opacity;
+    update();
+}
+
+QSize SymbolButton::sizeHint() const { return frame_ ? *frame_ : QSize(int(size_) + 4, int(size_) + 4); }
 
 void SymbolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!isEnabled())
-        painter.setOpacity(0.4);
-    GlyphImage::paint(painter, QRectF(rect()), symbol_, ink_(), false);
+        painter.setOpacity(disabledOpacity_);
+    QRectF square(rect());
+    if (frame_)
+        square = QRectF((width() - size_) / 2, (height() - size_) / 2, size_, size_);
+    GlyphImage::paint(painter, square, symbol_, ink_(), false);
 }
 
 } // namespace tarnwick

@@ -56,6 +56,7 @@ QFont ThemeText::fontAt(double scale) const
         font.setLetterSpacing(QFont::AbsoluteSpacing, ThemeStore::shared().current().tracking);
     else
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    font.setStrikeOut(style_.strikeOut);
     return font;
 }
 

@@ -51,6 +51,8 @@ public:
         Qt::TextElideMode elide = Qt::ElideNone;
         double leastScale = 1.0;
         TextCut cut = TextCut::anywhere;
+        // A solid line through the text.
+        bool strikeOut = false;
     };
 
     explicit ThemeText(Style style, const QString& text = {}, QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
+#include "ui/meetings/CalendarSizePicker.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/theme/SegmentedChoice.h"
 
@@ -151,9 +152,9 @@ void SidebarPage::addSectionRows(SidebarSection section)
             storedValue(stored(app_, "worldClocks", QStringLiteral("Europe/London,America/New_York"))))));
         break;
     case SidebarSection::calendar:
-        sections_->addRow(indented(new SettingsRow(
-            QStringLiteral("Size"), QStringLiteral("Short shows 3 events, Medium 6, Long the whole day."),
-            storedValue(stored(app_, "sidebarCalendarSize", QStringLiteral("short"))))));
+        sections_->addRow(indented(new SettingsRow(QStringLiteral("Size"),
+                                                   QStringLiteral("Short shows 3 events, Medium 6, Long the whole day."),
+                                                   new CalendarSizePicker(app_.d()))));
         break;
     case SidebarSection::system:
         for (const SystemPlace place : SystemPlace::allCases) {

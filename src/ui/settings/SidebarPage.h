@@ -15,8 +15,9 @@ class SettingsGroup;
 // The Sidebar page: whether the sidebar shows, and per section in the
 // sidebar's own order its page (Off, Main, Sub; off keeps the Sub
 // membership), its pin (disabled while off) and, while it is on, its own
-// rows (the System places; the weather place, the clock cities and the
-// calendar size show their stored values until their fields exist), then
+// rows (the System places; the calendar's size picker; the weather place
+// and the clock cities show their stored values until their fields
+// exist), then
 // "Expand All". Every change goes to the state at once and is saved; the
 // rows follow the state. Main thread.
 class SidebarPage : public QWidget {

@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarContents.h"
 
+#include "ui/meetings/DayCalendarCard.h"
 #include "ui/shelf/ShareDestinationSwitch.h"
 #include "ui/shelf/ShareShelf.h"
 #include "ui/shelf/ShelfRow.h"
@@ -26,6 +27,8 @@ SidebarContents SidebarContents::standard()
     table.set(SidebarSection::share,
               {[](AppState& app, QWidget* parent) { return new ShareShelf(app, parent); },
                [](AppState& app, QWidget* parent) { return new ShareDestinationSwitch(app, parent); }});
+    table.set(SidebarSection::calendar,
+              {[](AppState& app, QWidget* parent) { return DayCalendarCard::make(app, parent); }, {}});
     return table;
 }
 

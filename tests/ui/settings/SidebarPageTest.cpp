@@ -8,6 +8,8 @@
 #include "ui/kit/SmallSwitch.h"
 #include "ui/settings/SidebarPage.h"
 
+#include "ui/meetings/CalendarSizePicker.h"
+
 namespace tarnwick::test {
 namespace {
 
@@ -116,7 +118,11 @@ TEST_F(SidebarPageTest, TheRowsFollowTheSidebarsOrderAndShowTheStoredExtraValues
             sections.append(title);
     EXPECT_EQ(sections, expected);
     EXPECT_EQ(control<ThemeText>(page(), QStringLiteral("Cities"))->text(), QStringLiteral("Asia/Tokyo"));
-    EXPECT_EQ(control<ThemeText>(page(), QStringLiteral("Size"))->text(), QStringLiteral("short"));
+    // The calendar's size is its picker, on the stored size.
+    defaults.set(QStringLiteral("sidebarCalendarSize"), QStringLiteral("medium"));
+    auto* size = control<CalendarSizePicker>(page(), QStringLiteral("Size"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->chosen(), 1);
 }
 
 } // namespace
