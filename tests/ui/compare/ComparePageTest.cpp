@@ -202,7 +202,11 @@ TEST_F(ComparePageTest, RowsShowSidesSizesAndDetailsForEachStatus)
     EXPECT_EQ(view.footerStatus().text(), u"3 differences"_s);
     EXPECT_TRUE(view.syncButton().actionEnabled());
     EXPECT_EQ(view.directionMenu().currentTitle(), u"Photos → Backup"_s);
-    EXPECT_EQ(view.previewSummary().text(), u"Copy 2 files (8 B) to the right · Replace 1 (old versions go to the Trash)"_s);
+    // The plan behind the sentence is made off the main thread after the
+    // comparison ends.
+    const QString planned = u"Copy 2 files (8 B) to the right · Replace 1 (old versions go to the Trash)"_s;
+    EXPECT_TRUE(test::spinUntil([&] { return view.previewSummary().text() == planned; }))
+        << view.previewSummary().text().toStdString();
 }
 
 TEST_F(ComparePageTest, FoldersOfOneNameAreLeftAndRight)
