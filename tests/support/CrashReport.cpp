@@ -15,7 +15,9 @@ namespace {
 void printStack(int number)
 {
     constexpr char heading[] = "\n*** crashed with signal ";
-    const char* name = strsignal(number);
+    // strsignal translates, and so may allocate: after heap corruption (a
+    // malloc abort) that would wait forever on the allocator's lock.
+    const char* name = sigdescr_np(number);
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, heading, sizeof heading - 1);
     written = write(STDERR_FILENO, name, strlen(name));
     written = write(STDERR_FILENO, ", stack:\n", 9);
