@@ -118,6 +118,7 @@ protected:
         beepSound = [this] { ++beeps; };
         state().setJournal(journal);
     }
+    ~JournaledWindowTest() override { finishWork(); }
     void TearDown() override
     {
         beepSound = nullptr;

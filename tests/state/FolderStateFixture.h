@@ -20,13 +20,17 @@ namespace tarnwick::test {
 // clock the test moves, and the means to show a folder with files selected.
 class FolderStateTest : public TempHomeTest {
 protected:
-    ~FolderStateTest() override
+    ~FolderStateTest() override { finishWork(); }
+
+    // Lets what the case started end: a copy or move may still be finishing
+    // on the work pool and report to the state's progress, a trash to the
+    // journal, after they are gone; in the program both last as long as
+    // the event loop. A fixture that owns more the work reports to calls
+    // this before its own members go.
+    void finishWork()
     {
         advance(std::chrono::seconds(60));
         deliverListings();
-        // A copy or move the case started may still be finishing on the work
-        // pool, and would report to the state's progress after the state is
-        // gone; in the program the state lasts as long as its event loop.
         if (state_)
             spinUntil([&] { return !state_->progress().isRunning(); }, std::chrono::seconds(10));
     }
