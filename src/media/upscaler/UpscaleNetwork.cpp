@@ -8,6 +8,8 @@
 
 #include <opencv2/dnn.hpp>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <mutex>
 
@@ -83,17 +85,28 @@ QString networkName(Mode mode, Denoise denoise)
 
 std::shared_ptr<UpscaleNetwork> loadModel(const QString& name)
 {
-    const std::lock_guard lock(cacheLock());
-    if (const auto found = cache().find(name); found != cache().end())
-        return found->second;
+    // The folders are looked at on every call, so a model removed or
+    // replaced since the last load is not answered from memory.
     const std::optional<QString> path = modelPath(name, programResources());
     if (!path)
         throw Failure::noModel();
-    cv::dnn::Net net = cv::dnn::readNetFromONNX(QFile::encodeName(*path).toStdString());
+    const QByteArray file = QFile::encodeName(*path);
+    struct stat entry {};
+    if (::stat(file.constData(), &entry) != 0)
+        throw Failure::noModel();
+    const QString key = u"%1\n%2:%3:%4.%5"_s.arg(*path)
+                            .arg(entry.st_dev)
+                            .arg(entry.st_ino)
+                            .arg(entry.st_mtim.tv_sec)
+                            .arg(entry.st_mtim.tv_nsec);
+    const std::lock_guard lock(cacheLock());
+    if (const auto found = cache().find(key); found != cache().end())
+        return found->second;
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(file.toStdString());
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
     auto network = std::make_shared<OnnxNetwork>(std::move(net));
-    cache().emplace(name, network);
+    cache().emplace(key, network);
     return network;
 }
 

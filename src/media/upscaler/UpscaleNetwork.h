@@ -38,10 +38,10 @@ public:
     virtual void forward(const cv::Mat& input, const std::function<void(const cv::Mat& output)>& read) = 0;
 };
 
-// The network of a name, loaded once for the process: from
-// "<name>.onnx" in modelPath's folders, and kept for every later call; two
-// callers asking at once wait for the one load. Throws Failure::noModel when
-// no folder holds the file (and looks again on the next call), or the
+// The network of a name: from "<name>.onnx" in modelPath's folders, found
+// again on every call and loaded once per file (a file replaced or removed
+// since is not answered from memory); two callers asking at once wait for
+// the one load. Throws Failure::noModel when no folder holds the file, or the
 // runtime's error when the file does not load. Blocking.
 std::shared_ptr<UpscaleNetwork> loadModel(const QString& name);
 

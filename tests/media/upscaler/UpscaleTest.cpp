@@ -286,9 +286,22 @@ TEST_F(UpscaleNetworkTest, TwoCallersAtOnceGetTheOneLoadedNetwork)
     auto second = std::async(std::launch::async, [] { return loadModel(u"RealESRGANx4Anime"_s); });
     const auto one = first.get();
     EXPECT_EQ(one, second.get());
-    // Kept: gone from the disk, it is still the one loaded.
-    ASSERT_TRUE(QFile::remove(models + u"/RealESRGANx4Anime.onnx"_s));
-    EXPECT_EQ(loadModel(u"RealESRGANx4Anime"_s), one);
+    EXPECT_EQ(loadModel(u"RealESRGANx4Anime"_s), one) << "the same file is not loaded again";
+}
+
+TEST_F(UpscaleNetworkTest, ANetworkRemovedOrReplacedOnTheDiskIsNotAnsweredFromMemory)
+{
+    const QString models = temp.folder(u"models"_s);
+    const QString file = models + u"/RealESRGANx4Anime.onnx"_s;
+    ASSERT_TRUE(QFile::copy(tinyNetwork(), file));
+    environment.set("VELLORAN_MODELS", models.toUtf8());
+    const auto first = loadModel(u"RealESRGANx4Anime"_s);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_THROW(loadModel(u"RealESRGANx4Anime"_s), Failure) << "as the installed check says";
+    ASSERT_TRUE(QFile::copy(tinyNetwork(), file));
+    const auto replaced = loadModel(u"RealESRGANx4Anime"_s);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(loadModel(u"RealESRGANx4Anime"_s), replaced);
 }
 
 TEST_F(UpscaleNetworkTest, AMissingNetworkIsSoughtAgainNextTime)
