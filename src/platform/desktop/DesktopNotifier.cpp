@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopNotifier.h"
 
+#include "platform/bus/BusSignal.h"
 #include "platform/text/Localization.h"
 
 #include <QDBusMessage>
@@ -26,7 +27,7 @@ DesktopNotifier& DesktopNotifier::shared()
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus))
 {
-    bus_.connect(kService, kPath, kService, u"ActionInvoked"_s, this, SLOT(actionInvoked(uint, QString)));
+    connectBusSignal(bus_, kService, kPath, kService, u"ActionInvoked"_s, this, SLOT(actionInvoked(uint, QString)));
 }
 
 void DesktopNotifier::post(const QString& key, const QString& title, const QString& body, bool withJoin,

@@ -1,5 +1,7 @@
 #include "platform/desktop/PortalSetting.h"
 
+#include "platform/bus/BusSignal.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusPendingCallWatcher>
@@ -32,8 +34,8 @@ QVariant unwrapped(QVariant value)
 PortalSetting::PortalSetting(QDBusConnection bus, QString group, QString key, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), group_(std::move(group)), key_(std::move(key))
 {
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                 SLOT(settingChanged(QDBusMessage)));
+    connectBusSignal(bus_, kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(settingChanged(QDBusMessage)));
 }
 
 void PortalSetting::refresh() { read(QStringLiteral("ReadOne")); }

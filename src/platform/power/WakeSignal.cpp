@@ -1,5 +1,7 @@
 #include "platform/power/WakeSignal.h"
 
+#include "platform/bus/BusSignal.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -12,8 +14,8 @@ WakeSignal& WakeSignal::shared()
 
 WakeSignal::WakeSignal(QDBusConnection bus, QObject* parent) : QObject(parent)
 {
-    bus.connect(u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s,
-                u"PrepareForSleep"_s, this, SLOT(prepareForSleep(bool)));
+    connectBusSignal(bus, u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
+                     u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s, this, SLOT(prepareForSleep(bool)));
 }
 
 void WakeSignal::prepareForSleep(bool sleeping)

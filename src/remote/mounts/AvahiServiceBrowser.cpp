@@ -1,5 +1,7 @@
 #include "remote/mounts/AvahiServiceBrowser.h"
 
+#include "platform/bus/BusSignal.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -29,12 +31,12 @@ const QString AvahiServiceBrowser::kService = QStringLiteral("org.freedesktop.Av
 AvahiServiceBrowser::AvahiServiceBrowser(QDBusConnection bus, QObject* parent)
     : ServiceBrowserBackend(parent), bus_(std::move(bus))
 {
-    bus_.connect(kService, QString(), kBrowser, QStringLiteral("ItemNew"), this,
-                 SLOT(onItemNew(int, int, QString, QString, QString, uint)));
-    bus_.connect(kService, QString(), kBrowser, QStringLiteral("ItemRemove"), this,
-                 SLOT(onItemRemove(int, int, QString, QString, QString, uint)));
-    bus_.connect(kService, QString(), kGroup, QStringLiteral("StateChanged"), this,
-                 SLOT(onGroupState(int, QString, QDBusMessage)));
+    connectBusSignal(bus_, kService, QString(), kBrowser, QStringLiteral("ItemNew"), this,
+                     SLOT(onItemNew(int, int, QString, QString, QString, uint)));
+    connectBusSignal(bus_, kService, QString(), kBrowser, QStringLiteral("ItemRemove"), this,
+                     SLOT(onItemRemove(int, int, QString, QString, QString, uint)));
+    connectBusSignal(bus_, kService, QString(), kGroup, QStringLiteral("StateChanged"), this,
+                     SLOT(onGroupState(int, QString, QDBusMessage)));
 }
 
 AvahiServiceBrowser::~AvahiServiceBrowser()
