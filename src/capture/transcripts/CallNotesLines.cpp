@@ -18,6 +18,21 @@ namespace {
 // 2^64 per pair, far below what the check itself gets wrong.
 using WordHashes = QVarLengthArray<quint64, 32>;
 
+// A set of at most this many words stays in the order of the text: sorting
+// a dozen random hashes costs more in mispredicted branches than comparing
+// every pair of two such sets, which the compiler does without branches.
+// Larger sets are sorted, so two of them are compared by one walk.
+constexpr qsizetype kUnsortedWords = 32;
+
+// Whether `value` is among `values`, looked at whole without branching.
+bool holds(std::span<const quint64> values, quint64 value)
+{
+    bool found = false;
+    for (const quint64 other : values)
+        found |= other == value;
+    return found;
+}
+
 void addWordHashes(QStringView text, WordHashes& hashes)
 {
     constexpr quint64 kOffset = 14695981039346656037ull;
@@ -76,8 +91,19 @@ void addWordHashes(QStringView text, WordHashes& hashes)
         ++length;
     }
     endWord();
-    std::sort(hashes.begin(), hashes.end());
-    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    if (hashes.size() > kUnsortedWords) {
+        std::sort(hashes.begin(), hashes.end());
+        hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+        if (hashes.size() > kUnsortedWords)
+            return;
+    }
+    // Only the first of repeated words stays, in the text's order.
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < hashes.size(); ++at) {
+        if (!holds(std::span<const quint64>(hashes.data(), size_t(kept)), hashes[at]))
+            hashes[kept++] = hashes[at];
+    }
+    hashes.resize(kept);
 }
 
 // At least half of the words of the two together are in both.
@@ -86,17 +112,23 @@ bool sameWords(std::span<const quint64> one, std::span<const quint64> other)
     if (one.empty() || other.empty())
         return false;
     size_t shared = 0;
-    auto a = one.begin();
-    auto b = other.begin();
-    while (a != one.end() && b != other.end()) {
-        if (*a < *b) {
-            ++a;
-        } else if (*b < *a) {
-            ++b;
-        } else {
-            ++shared;
-            ++a;
-            ++b;
+    if (one.size() <= size_t(kUnsortedWords) || other.size() <= size_t(kUnsortedWords)) {
+        const bool oneSmaller = one.size() <= other.size();
+        for (const quint64 word : oneSmaller ? one : other)
+            shared += holds(oneSmaller ? other : one, word);
+    } else {
+        auto a = one.begin();
+        auto b = other.begin();
+        while (a != one.end() && b != other.end()) {
+            if (*a < *b) {
+                ++a;
+            } else if (*b < *a) {
+                ++b;
+            } else {
+                ++shared;
+                ++a;
+                ++b;
+            }
         }
     }
     const size_t together = one.size() + other.size() - shared;

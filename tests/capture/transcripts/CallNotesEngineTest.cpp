@@ -18,6 +18,15 @@ using ClipFinder::Segment;
 Line me(double start, double end, const QString& text) { return {start, end, u"Me"_s, text}; }
 Line them(double start, double end, const QString& text) { return {start, end, u"Them"_s, text}; }
 
+// "wordN" for N in first…end−1, with one capital in every third.
+QString words(int first, int end)
+{
+    QStringList made;
+    for (int at = first; at < end; ++at)
+        made.append(at % 3 ? u"word%1"_s.arg(at) : u"Word%1"_s.arg(at));
+    return made.join(u' ');
+}
+
 TEST(CallNotesEngine, OneTrackGivesLinesWithoutSpeakers)
 {
     const std::vector<Segment> segments{{0, 2, "Hello."}, {2, 5, "Second."}};
@@ -65,6 +74,14 @@ TEST(CallNotesEngine, EchoIsDroppedOnlyWhenTimesOverlapAndWordsMostlyAgree)
         {"accented words in other case", {1, 3, "ÜBERMÄSSIG schön"}, {1, 3, "übermässig Schön"}, true},
         {"one astral letter a word", {1, 3, "𝒜 𝒞 𝒟"}, {1, 3, "𝒜 𝒞 𝒟"}, false},
         {"astral words", {1, 3, "𝒜𝒞 𝒟𝒟"}, {1, 3, "𝒜𝒞 𝒟𝒟"}, true},
+        // Long lines: sets of more than a few dozen words are compared in
+        // another way than short ones.
+        {"long lines mostly alike", {1, 3, words(0, 40)}, {1, 3, words(5, 45)}, true},
+        {"long lines mostly apart", {1, 3, words(0, 40)}, {1, 3, words(20, 60)}, false},
+        {"a long line's repeats count once", {1, 3, words(0, 20) + u' ' + words(0, 20) + u' ' + words(0, 20)},
+         {1, 3, words(0, 20)}, true},
+        {"a short line inside a long one", {1, 3, words(0, 3)}, {1, 3, words(0, 40)}, false},
+        {"a long line against a short one alike", {1, 3, words(0, 34)}, {1, 3, words(0, 30)}, true},
     };
     for (const Case& c : cases) {
         const std::vector<Segment> mic{c.mic};
