@@ -11,9 +11,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +63,80 @@ QList<FontFace> facesOf(const QList<std::optional<FontDescriptor>>& descriptors,
 
 QString standardPath(const QUrl& file) { return QDir::cleanPath(localPath(file)); }
 
+// A few threads of their own read a folder's fonts: the scan itself runs on
+// the work pool, which must not wait on its own threads.
+QThreadPool& fontReadingPool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+        return made;
+    }();
+    return *pool;
+}
+
+// The font files a walk meets, opened as it meets them (so what is read is
+// what the walk looked at) and read a batch at a time by the reading pool,
+// each thread with a reader of its own; at most a batch is open at once.
+// The faces keep the walk's order.
+class BatchedFaces {
+public:
+    explicit BatchedFaces(FontDescriptors& reader) : reader_(reader) {}
+
+    void add(int folder, const char* name, bool followLink, QUrl file)
+    {
+        FileDescriptor fd = FontDescriptors::openEntry(folder, name, followLink);
+        if (!fd.isOpen())
+            return;
+        pending_.push_back({std::move(fd), std::move(file)});
+        if (pending_.size() == kBatch)
+            readPending();
+    }
+
+    QList<FontFace> take()
+    {
+        readPending();
+        return std::move(found_);
+    }
+
+private:
+    static constexpr size_t kBatch = 128;
+    // Fewer files a thread than this are read where the walk runs.
+    static constexpr size_t kLeastShare = 16;
+
+    struct Pending {
+        FileDescriptor fd;
+        QUrl file;
+    };
+
+    void readPending()
+    {
+        const size_t threads = std::min(size_t(fontReadingPool().maxThreadCount()), pending_.size() / kLeastShare);
+        if (threads <= 1) {
+            for (const Pending& one : pending_)
+                found_.append(facesOf(reader_.ofOpenFile(one.fd.get()), one.file));
+        } else {
+            std::vector<size_t> shares(threads);
+            std::iota(shares.begin(), shares.end(), size_t(0));
+            std::vector<QList<FontFace>> read(threads);
+            QtConcurrent::blockingMap(&fontReadingPool(), shares, [&](size_t share) {
+                FontDescriptors reader(FontDescriptors::Access::windowed);
+                const size_t first = pending_.size() * share / threads;
+                const size_t end = pending_.size() * (share + 1) / threads;
+                for (size_t at = first; at < end; ++at)
+                    read[share].append(facesOf(reader.ofOpenFile(pending_[at].fd.get()), pending_[at].file));
+            });
+            for (QList<FontFace>& faces : read)
+                found_.append(std::move(faces));
+        }
+        pending_.clear();
+    }
+
+    FontDescriptors& reader_;
+    std::vector<Pending> pending_;
+    QList<FontFace> found_;
+};
+
 } // namespace
 
 QList<FontFace> FontLibrary::faces(const QUrl& file, FontDescriptors& reader)
@@ -86,22 +166,22 @@ QList<FontFace> FontLibrary::facesInFolder(const QUrl& folder, FontDescriptors& 
 {
     const QByteArray root = nativePath(standardPath(folder));
     const std::optional<EntryIdentity> rootIdentity = placeIdentity(root);
-    QList<FontFace> found;
+    BatchedFaces found(reader);
     walkFolders(root, [&](const WalkEntry& entry) {
         if (isHidden(entry))
             return entry.isFolder() ? TreeStep::skipFolder : TreeStep::goOn;
         if (entry.isFolder() || !hasFontExtension(entry.name()))
             return TreeStep::goOn;
         if (entry.isRegularFile()) {
-            found.append(facesOf(reader.ofEntry(entry.folder(), entry.name().data(), false), fileURL(entry.path())));
+            found.add(entry.folder(), entry.name().data(), false, fileURL(entry.path()));
         } else if (const EntryStatus* status = entry.status();
                    status && status->type == EntryStatus::Type::link && rootIdentity
                    && leadsInside(entry.path(), *rootIdentity)) {
-            found.append(facesOf(reader.ofEntry(entry.folder(), entry.name().data(), true), fileURL(entry.path())));
+            found.add(entry.folder(), entry.name().data(), true, fileURL(entry.path()));
         }
         return TreeStep::goOn;
     });
-    return found;
+    return found.take();
 }
 
 bool FontLibrary::containsFonts(const QUrl& folder, int maxEntries, double maxSeconds, const Clock& clock)

@@ -215,9 +215,14 @@ QList<std::optional<FontDescriptor>> facesOf(FT_Library library, const FT_Open_A
 
 // A font file read through its descriptor, with one window of it kept:
 // FreeType reads a face's tables a few bytes at a time, which would
-// otherwise be a system call each.
+// otherwise be a system call each. The window is small, as FreeType wants
+// little of each table when it opens a face and every window is copied
+// whole; it starts at the page holding the read, so it must still hold
+// any read of less than half a window from anywhere in that page.
 struct WindowedFile {
-    static constexpr unsigned long kWindow = 64 * 1024;
+    static constexpr unsigned long kPage = 4096;
+    static constexpr unsigned long kWindow = 16 * 1024;
+    static_assert(kPage - 1 + kWindow / 2 <= kWindow);
 
     int fd = -1;
     unsigned long start = 0; // where the window begins in the file
@@ -248,7 +253,7 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
     if (count >= WindowedFile::kWindow / 2)
         return readFully(file->fd, offset, buffer, count);
     if (offset < file->start || offset + count > file->start + file->length) {
-        file->start = offset - offset % 4096;
+        file->start = offset - offset % WindowedFile::kPage;
         file->length = readFully(file->fd, file->start, file->window.data(), WindowedFile::kWindow);
     }
     if (offset < file->start || offset >= file->start + file->length)
@@ -266,7 +271,7 @@ struct FontDescriptors::Buffers {
     QByteArray nameTable;
 };
 
-FontDescriptors::FontDescriptors() : buffers_(new Buffers)
+FontDescriptors::FontDescriptors(Access access) : access_(access), buffers_(new Buffers)
 {
     if (FT_Init_FreeType(&library_) != 0)
         library_ = nullptr;
@@ -297,17 +302,18 @@ QList<std::optional<FontDescriptor>> FontDescriptors::ofFile(const QByteArray& p
 
 QList<std::optional<FontDescriptor>> FontDescriptors::ofEntry(int folder, const char* name, bool followLink)
 {
-    // Looked at before it is opened, so that no device is opened, and
-    // opened without waiting, so that a pipe put there meanwhile cannot
-    // hold the reader.
-    struct stat before;
-    if (::fstatat(folder, name, &before, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode))
-        return {};
-    const FileDescriptor fd(
-        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    const FileDescriptor fd = openEntry(folder, name, followLink);
     if (!fd.isOpen())
         return {};
     return ofOpenFile(fd.get());
+}
+
+FileDescriptor FontDescriptors::openEntry(int folder, const char* name, bool followLink)
+{
+    struct stat before;
+    if (::fstatat(folder, name, &before, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode))
+        return {};
+    return FileDescriptor(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
 }
 
 QList<std::optional<FontDescriptor>> FontDescriptors::ofOpenFile(int fd)
@@ -328,7 +334,7 @@ void FontDescriptors::withOpenFile(int fd, const std::function<void(const FT_Ope
     // holds off anybody who would open it to write or truncate it (their
     // call waits until the lease goes): a mapped file cut short under the
     // reader would end the program.
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+    if (access_ == Access::mapped && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
         void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapped != MAP_FAILED) {
             FT_Open_Args args{};
@@ -343,7 +349,8 @@ void FontDescriptors::withOpenFile(int fd, const std::function<void(const FT_Ope
             return;
     }
     // Without a lease (a file open for writing, somebody else's, a network
-    // volume) it is read through the descriptor, a window at a time.
+    // volume), or when asked, it is read through the descriptor, a window
+    // at a time.
     WindowedFile& file = buffers_->file;
     file.fd = fd;
     file.start = 0;

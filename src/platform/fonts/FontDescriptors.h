@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -57,7 +59,13 @@ class FontDescriptors {
 public:
     static constexpr qint64 kMostBytes = qint64(256) << 20;
 
-    FontDescriptors();
+    // How files are read: mapped (under a read lease, else a window at a
+    // time), or always a window at a time, for readers on several threads
+    // at once, whose mappings would each stop the others' processors when
+    // they end.
+    enum class Access { mapped, windowed };
+
+    explicit FontDescriptors(Access access = Access::mapped);
     ~FontDescriptors();
     FontDescriptors(const FontDescriptors&) = delete;
     FontDescriptors& operator=(const FontDescriptors&) = delete;
@@ -67,6 +75,13 @@ public:
     // The entry `name` of the open folder `folder`; a final link is
     // followed only when `followLink`.
     QList<std::optional<FontDescriptor>> ofEntry(int folder, const char* name, bool followLink);
+    // The entry opened as ofEntry opens it, for reading later or elsewhere
+    // (ofOpenFile): only a regular file, looked at before it is opened so
+    // that no device is, and opened without waiting, so that a pipe put
+    // there meanwhile cannot hold the reader. Not open otherwise.
+    static FileDescriptor openEntry(int folder, const char* name, bool followLink);
+    // The open file `fd` (not taken over).
+    QList<std::optional<FontDescriptor>> ofOpenFile(int fd);
     // A font held in memory.
     QList<std::optional<FontDescriptor>> ofData(const QByteArray& data);
 
@@ -81,12 +96,12 @@ public:
     static double weightOfClass(int weightClass);
 
 private:
-    QList<std::optional<FontDescriptor>> ofOpenFile(int fd);
     // Hands FreeType's way into the open regular file to `read`: mapped
     // under a read lease, else a window at a time.
     void withOpenFile(int fd, const std::function<void(const FT_Open_Args&)>& read);
 
     struct Buffers;
+    Access access_;
     FT_Library library_ = nullptr;
     std::unique_ptr<Buffers> buffers_;
 };

@@ -2,6 +2,7 @@
 #include "fonts/convert/SfntBytes.h"
 #include "fonts/library/FontLibrary.h"
 #include "platform/files/FileSystemFaults.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/NativePath.h"
 #include "platform/fonts/FontDescriptors.h"
 
@@ -97,6 +98,40 @@ TEST_F(FontScan, AFileOpenForWritingElsewhereIsReadThroughItsDescriptor)
     QFile writer(pair);
     ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
     EXPECT_EQ(FontLibrary::faces(fileURL(pair)), mapped);
+}
+
+// Hundreds of fonts are read on several threads, a window at a time: the
+// faces are those each file gives alone, in the order the walk met them.
+TEST_F(FontScan, AFolderOfManyFontsGivesEachFilesFacesInTheWalksOrder)
+{
+    const QByteArray pair = test::collection(sans, serif);
+    for (int at = 0; at < 300; ++at) {
+        const QString folder = u"Many/Folder %1/"_s.arg(at % 7);
+        temp.file(folder + u"Font %1.ttf"_s.arg(at), at % 3 == 0 ? serif : sans);
+        if (at % 50 == 0)
+            temp.file(folder + u"Pair %1.ttc"_s.arg(at), pair);
+        if (at % 60 == 0)
+            temp.file(folder + u"Broken %1.otf"_s.arg(at), "not a font");
+    }
+    ASSERT_EQ(::mkfifo(nativePath(temp / u"Many/Folder 3/Pipe.ttf"_s).constData(), 0600), 0);
+    QList<FontFace> expected;
+    walkFolders(nativePath(temp / u"Many"_s), [&](const WalkEntry& entry) {
+        if (entry.isRegularFile())
+            expected.append(FontLibrary::faces(fileURL(entry.path())));
+        return TreeStep::goOn;
+    });
+    ASSERT_EQ(expected.size(), 300 + 2 * 6);
+    EXPECT_EQ(inFolder(temp / u"Many"_s), expected);
+}
+
+TEST_F(FontScan, AWindowedReaderReadsWhatAMappedOneReads)
+{
+    const QByteArray path = nativePath(temp.file(u"Pair.ttc"_s, test::collection(sans, serif)));
+    FontDescriptors mapped;
+    FontDescriptors windowed(FontDescriptors::Access::windowed);
+    const QList<std::optional<FontDescriptor>> faces = mapped.ofFile(path);
+    ASSERT_EQ(faces.size(), 2);
+    EXPECT_EQ(windowed.ofFile(path), faces);
 }
 
 TEST_F(FontScan, TheWalkTakesFontExtensionsAnyCasePassesHiddenOnesAndEntersPackages)
