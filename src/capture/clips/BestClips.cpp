@@ -104,7 +104,8 @@ QCoro::Task<Result> findAndSave(QUrl video, int count, double maxSeconds, std::f
         if (phase == ClipFinderJob::Phase::idle && !first && (sawRunning || waited > pacing.idleLimit))
             co_return Result::failed(localized(u"The clip finder stopped without a result."_s));
         sawRunning = phase == ClipFinderJob::Phase::transcribing || phase == ClipFinderJob::Phase::reading;
-        if (sawRunning)
+        // Between its phase and its first step a run has nothing to say yet.
+        if (sawRunning && !finder.detail().isEmpty())
             progress(finder.detail());
         first = false;
         co_await QCoro::sleepFor(pacing.finding);

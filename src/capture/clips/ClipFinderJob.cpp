@@ -65,7 +65,14 @@ void ClipFinderJob::start(const QUrl& video, double maxSeconds, double duration)
     run->engineName = speech_.name;
     run->timeouts = timeouts_;
     run_ = run;
-    setClips({});
+    // Neither the last run's clips nor its words ("part 2 of 2") are this
+    // one's; one change says so.
+    if (!clips_.empty() || progress_ != 0 || !detail_.isEmpty()) {
+        clips_.clear();
+        progress_ = 0;
+        detail_.clear();
+        Q_EMIT changed();
+    }
     running(this, run);
 }
 

@@ -154,6 +154,7 @@ TEST_F(BestClipsAgentTest, aCachedVideoIsReadAndItsBestClipsSaved)
         EXPECT_TRUE(made[0].fileName().endsWith(u"01 – First."_s + c.extension)) << made[0].fileName().toStdString();
         ASSERT_FALSE(call.progress.isEmpty());
         EXPECT_EQ(call.progress.first(), u"Qwen is reading part 1 of 1…"_s);
+        EXPECT_FALSE(call.progress.contains(QString())) << "no empty progress line";
         EXPECT_EQ(speech->calls, 0);
     }
 }

@@ -224,9 +224,12 @@ TEST_F(ClipFinderJobTest, aRestartEmptiesTheClipsAtOnceAndKeepsThePhaseUntilItsF
     finder.start(talk, 60, 10);
     ASSERT_TRUE(ended());
     ASSERT_EQ(finder.clips().size(), 1u);
+    ASSERT_FALSE(finder.detail().isEmpty());
     seen.clear();
     finder.start(talk, 60, 10);
     EXPECT_TRUE(finder.clips().empty());
+    EXPECT_TRUE(finder.detail().isEmpty()) << "the last run's words are not this one's";
+    EXPECT_EQ(finder.progress(), 0);
     EXPECT_EQ(finder.phase(), Phase::ready);
     ASSERT_TRUE(ended());
     ASSERT_GE(seen.size(), 2u);
