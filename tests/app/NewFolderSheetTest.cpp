@@ -202,7 +202,8 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::visualDiff || kind == SheetKind::splitVideo
                            || kind == SheetKind::upscale || kind == SheetKind::diskImage
                            || kind == SheetKind::hexViewer || kind == SheetKind::note
-                           || kind == SheetKind::imageEditor || kind == SheetKind::downloadVideo;
+                           || kind == SheetKind::imageEditor || kind == SheetKind::downloadVideo
+                           || kind == SheetKind::preflight;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         // Comparing files needs the pair of files to compare, the photo
         // editor a picture to edit.

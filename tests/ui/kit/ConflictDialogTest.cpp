@@ -4,6 +4,7 @@
 #include "core/files/FileItem.h"
 #include "platform/files/NativePath.h"
 #include "support/ControlAudit.h"
+#include "support/EventLoop.h"
 #include "support/RunTask.h"
 #include "support/ShownToolTip.h"
 #include "support/TempFolder.h"
@@ -434,20 +435,24 @@ TEST_F(ConflictDialogTest, TheHintLineFollowsThePointerOverTheButtons)
     answered(question(false), [](ConflictDialog& dialog) {
         const QString standing = dialog.hint();
         EXPECT_EQ(standing, "Return keeps both: the copy gets a free name. Replaced files go to the Trash.");
+        // Where the buttons lie once the dialog is shown and laid out.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         // Through the cursor, which tells the windows and widgets it enters.
         const auto over = [&](const QString& title) {
             SheetButton* button = buttonIn(dialog, title);
             return button->mapTo(&dialog, button->rect().center());
         };
-        QTest::mouseMove(&dialog, over("Skip All"));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialog.hint(), "Leaves this and every next file with the same name as they are.");
-        QTest::mouseMove(&dialog, over("Skip"));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialog.hint(), "Leaves the file in the folder as it is.");
-        QTest::mouseMove(&dialog, QPoint(2, 2));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialog.hint(), standing);
+        const auto hintAfterMove = [&](QPoint to, const QString& expected) {
+            QTest::mouseMove(&dialog, to);
+            test::spinUntil([&] { return dialog.hint() == expected; });
+            return dialog.hint();
+        };
+        const QString skipAll = QStringLiteral("Leaves this and every next file with the same name as they are.");
+        EXPECT_EQ(hintAfterMove(over("Skip All"), skipAll), skipAll);
+        const QString skip = QStringLiteral("Leaves the file in the folder as it is.");
+        EXPECT_EQ(hintAfterMove(over("Skip"), skip), skip);
+        EXPECT_EQ(hintAfterMove(QPoint(2, 2), standing), standing);
         dialog.reject();
     });
 }
