@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QListView>
 #include <QScrollArea>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,11 @@ TEST_F(MeetingListTest, JoinOpensTheMeetingsCallAndThenClosesAndTheRowItselfDoes
 
     const QRect join = MeetingRowDelegate::joinRect(QRect(first.topLeft(), QSize(first.width(), MeetingRowDelegate::kRowHeight)),
                                                     Weight::normal);
+    QHelpEvent help(QEvent::ToolTip, join.center(), view.viewport()->mapToGlobal(join.center()));
+    QCoreApplication::sendEvent(view.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), u"https://meet.google.com/abc-defg-hij"_s) << "the Join button's tip is its link";
+    QToolTip::hideText();
+
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, join.center());
     EXPECT_EQ(closes, 1);
     ASSERT_TRUE(spinUntil([&] { return !opened.isEmpty(); }));
