@@ -19,10 +19,6 @@ using StudioRender::StudioComposition;
 using StudioRender::StudioError;
 using StudioRender::StudioInstruction;
 
-// The frame number a frame-index clip's colour codes: red in steps of 50
-// counts units of one, green in steps of 50 counts sixes.
-int frameNumber(QRgb colour) { return int(std::lround(qRed(colour) / 50.0)) + 6 * int(std::lround(qGreen(colour) / 50.0)); }
-
 using Compositor = StudioRender::StudioCompositor;
 
 class StudioCompositor : public testing::Test {
@@ -30,11 +26,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new test::TempFolder;
-        // 30 frames at 10 a second, frame n coloured by its number.
-        ASSERT_TRUE(test::makeWithFfmpeg(path(u"index.mp4"_s),
-                                         {"-f", "lavfi", "-i", "color=c=black:s=64x64:r=10:d=3", "-vf",
-                                          "geq=r='mod(N,6)*50':g='trunc(N/6)*50':b=128", "-c:v", "libx264",
-                                          "-preset", "ultrafast", "-pix_fmt", "yuv420p"}));
+        ASSERT_TRUE(test::makeIndexClip(path(u"index.mp4"_s)));
         // Stored 64 × 32, red left and blue right, shown turned a quarter.
         ASSERT_TRUE(test::makeWithFfmpeg(path(u"side.mp4"_s),
                                          {"-f", "lavfi", "-i", "color=red:s=32x32:r=10:d=1", "-f", "lavfi", "-i",
@@ -87,10 +79,10 @@ TEST_F(StudioCompositor, FramesComeFromTheSourceTimesOfTheEdit)
     for (const auto& each : cases) {
         const QImage frame = compositor.request(each.output).get();
         ASSERT_EQ(frame.size(), QSize(64, 64));
-        EXPECT_EQ(frameNumber(frame.pixel(32, 32)), each.frame) << each.output;
+        EXPECT_EQ(test::frameNumber(frame.pixel(32, 32)), each.frame) << each.output;
     }
     // Past the edited length: the last piece's end.
-    EXPECT_EQ(frameNumber(compositor.request(50).get().pixel(32, 32)), 29);
+    EXPECT_EQ(test::frameNumber(compositor.request(50).get().pixel(32, 32)), 29);
 }
 
 TEST_F(StudioCompositor, ATurnedRecordingIsDrawnUpright)
@@ -118,7 +110,7 @@ TEST_F(StudioCompositor, TheCameraShowsOnlyInsideItsSegments)
     EXPECT_EQ(compositor.request(0.5).get(), without.request(0.5).get()) << "before the camera";
     const QImage during = compositor.request(1.5).get();
     EXPECT_LE(test::channelDistance(during.pixel(inBubble), qRgb(0, 128, 0)), 40);
-    EXPECT_EQ(frameNumber(during.pixel(10, 10)), 15) << "the screen goes on beneath";
+    EXPECT_EQ(test::frameNumber(during.pixel(10, 10)), 15) << "the screen goes on beneath";
     EXPECT_EQ(Compositor::cameraTime({{0, 2, 1, 1}}, 1.5), 0.5);
     EXPECT_EQ(Compositor::cameraTime({{0, 2, 1, 2}}, 1.5), 1.0);
     EXPECT_FALSE(Compositor::cameraTime({{0, 2, 1, 1}}, 3.0));
@@ -142,7 +134,7 @@ TEST_F(StudioCompositor, EveryRequestIsAnsweredInOrderEvenAfterACancel)
         frames.push_back(compositor.request(index * 0.1));
     compositor.cancelPending();
     for (int index = 0; index < 20; ++index)
-        EXPECT_EQ(frameNumber(frames[size_t(index)].get().pixel(32, 32)), index);
+        EXPECT_EQ(test::frameNumber(frames[size_t(index)].get().pixel(32, 32)), index);
     StudioInstruction nothing = instructionFor(u"index.mp4"_s, EditMap(3, 0, std::nullopt, {}, {}));
     nothing.scene.reset();
     Compositor failing(nothing);

@@ -4,6 +4,7 @@
 #include "capture/studio/StudioScene.h"
 #include "capture/studio/StudioStyle.h"
 #include "capture/studio/StudioTextBox.h"
+#include "support/MediaFixtures.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -124,6 +125,22 @@ inline QRect changedArea(const QImage& a, const QImage& b, int tolerance = 2)
             if (channelDistance(a.pixel(x, y), b.pixel(x, y)) > tolerance)
                 area |= QRect(x, y, 1, 1);
     return area;
+}
+
+// A clip of 30 frames at 10 a second, 64 × 64, each frame one colour that
+// codes its number: red in steps of 50 counts ones, green in steps of 50
+// counts sixes, far enough apart to survive the coding.
+inline bool makeIndexClip(const QString& path)
+{
+    return makeWithFfmpeg(path, {"-f", "lavfi", "-i", "color=c=black:s=64x64:r=10:d=3", "-vf",
+                                 "geq=r='mod(N,6)*50':g='trunc(N/6)*50':b=128", "-c:v", "libx264", "-preset",
+                                 "ultrafast", "-pix_fmt", "yuv420p"});
+}
+
+// The number a frame of that clip shows.
+inline int frameNumber(QRgb colour)
+{
+    return int(std::lround(qRed(colour) / 50.0)) + 6 * int(std::lround(qGreen(colour) / 50.0));
 }
 
 } // namespace tarnwick::test
