@@ -207,6 +207,8 @@ Measured measure(const QUrl& file, const BrandGuide& guide, const BrandStore& st
     forbiddenFontItems(*sampled, guide, measured.items);
     textItems(*sampled, guide, measured.items);
     measured.items += logoFindings(store.logoURLs(guide), *sampled, guide.minLogoWidthPx);
+    if (measured.layout)
+        measured.reviewed = measuredReview(*measured.layout, guide);
     return measured;
 }
 
@@ -215,9 +217,13 @@ QCoro::Task<Preflight::Report> check(QUrl file, BrandGuide guide, const BrandSto
 {
     const auto measuring = [&file, &guide, &store, &readers] { return measure(file, guide, store, readers); };
     Measured measured = co_await onWorkPool(measuring);
-    if (measured.layout) {
-        QCoro::Task<QList<Preflight::Item>> review = reviewLayout(file, *measured.layout, guide, ask);
-        measured.items += co_await review;
+    measured.items += measured.reviewed;
+    // Only the model's answer is awaited here; everything measured, the
+    // CMYK profile read for print colours included, ran on the work pool.
+    if (ask && measured.layout && !measured.layout->image.isNull()) {
+        QCoro::Task<QList<Preflight::Item>> look = modelLook(measured.layout->image, file.fileName(), guide,
+                                                             measuredLines(measured.reviewed), ask);
+        measured.items += co_await look;
     }
     Preflight::Report report;
     report.url = file;

@@ -21,11 +21,13 @@
 // the review. Several checks may run at once; nothing is kept between them.
 namespace tarnwick::BrandCheck {
 
-// What the blocking part of a check finds: its items, and the layout read
-// for the review when the guide asks for one and the file has it.
+// What the blocking part of a check finds: its own items, and, when the
+// guide asks for a reading and the file has one, the layout read and the
+// review's measured items.
 struct Measured {
     QList<Preflight::Item> items;
     std::optional<Layout> layout;
+    QList<Preflight::Item> reviewed;
 };
 
 // The steps before the review, in order: a file that yields no sample (not
@@ -34,11 +36,12 @@ struct Measured {
 // (left to the review's type checks when the guide has typography and the
 // first page has runs; an empty family key matches nothing), the forbidden
 // fonts, the legal texts and forbidden phrases (compared as normalizedText)
-// and the logos (LogoStep). Blocking: worker threads only.
+// and the logos (LogoStep); then the review's measured items of the
+// reading. Blocking: worker threads only.
 Measured measure(const QUrl& file, const BrandGuide& guide, const BrandStore& store, const VisualReaders& readers);
 
-// The report of the file: `measure` on the work pool, then the review's
-// items (with `ask`, the model's look). The report is of kind image, named
+// The report of the file: `measure` on the work pool, then, with `ask` and
+// a picture of the layout, the model's look. The report is of kind image, named
 // by the guide. Nothing is written to the disk: office packages are read in
 // memory. Never throws. The store outlives the call.
 QCoro::Task<Preflight::Report> check(QUrl file, BrandGuide guide, const BrandStore& store, VisualReaders readers,

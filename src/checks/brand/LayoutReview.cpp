@@ -144,7 +144,7 @@ QCoro::Task<QList<Preflight::Item>> modelLook(QImage image, QString fileName, Br
     co_return reviewFindings(*object, guide);
 }
 
-QCoro::Task<QList<Preflight::Item>> reviewLayout(QUrl url, Layout layout, BrandGuide guide, ReviewAsk ask)
+QList<Preflight::Item> measuredReview(const Layout& layout, const BrandGuide& guide)
 {
     QList<Preflight::Item> items = typeChecks(layout.runs, guide);
     for (qsizetype index = 0; index < layout.pages.size(); ++index)
@@ -152,12 +152,23 @@ QCoro::Task<QList<Preflight::Item>> reviewLayout(QUrl url, Layout layout, BrandG
     if (!layout.image.isNull())
         items += colorShareChecks(layout.image, guide);
     items += marginCheck(layout.runs, layout.boxes, guide, layout.width, layout.height);
+    return items;
+}
+
+QList<QString> measuredLines(const QList<Preflight::Item>& items)
+{
+    QList<QString> lines;
+    for (const Preflight::Item& item : items)
+        lines.append(measuredLine(item));
+    return lines;
+}
+
+QCoro::Task<QList<Preflight::Item>> reviewLayout(QUrl url, Layout layout, BrandGuide guide, ReviewAsk ask)
+{
+    QList<Preflight::Item> items = measuredReview(layout, guide);
     if (ask && !layout.image.isNull()) {
-        QList<QString> measured;
-        for (const Preflight::Item& item : items)
-            measured.append(measuredLine(item));
         QCoro::Task<QList<Preflight::Item>> look =
-            modelLook(layout.image, url.fileName(), guide, measured, ask);
+            modelLook(layout.image, url.fileName(), guide, measuredLines(items), ask);
         items += co_await look;
     }
     co_return items;

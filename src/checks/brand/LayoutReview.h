@@ -35,6 +35,15 @@ inline constexpr qsizetype kMostAnswerBytes = 64 * 1024;
 // the model's items. Never throws.
 QCoro::Task<QList<Preflight::Item>> reviewLayout(QUrl url, Layout layout, BrandGuide guide, ReviewAsk ask);
 
+// The measured part of the review: the type checks of every page merged
+// as reviewLayout merges them, the picture's colour shares and the
+// margins. A guide colour's print value may read the CMYK profile, once a
+// thread: worker threads only.
+QList<Preflight::Item> measuredReview(const Layout& layout, const BrandGuide& guide);
+
+// The prompt lines of measured items, one each (measuredLine).
+QList<QString> measuredLines(const QList<Preflight::Item>& items);
+
 // The model's items for the picture (at most 1024 pixels on its longer
 // side, over white, JPEG of quality 85): the guide's rules, the measured
 // lines and the file name as the prompt. No items when the picture cannot

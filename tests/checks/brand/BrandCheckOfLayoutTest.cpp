@@ -285,5 +285,31 @@ TEST_F(BrandCheckOfLayoutTest, TheReviewsItemsComeLast)
                            {u"BRAND_MARGINS"_s, Status::pass, u"text keeps the margin on all sides"_s, {}}}));
 }
 
+TEST_F(BrandCheckOfLayoutTest, WithAnAskTheModelLooksLastAtThePageAndTheReviewsMeasures)
+{
+    guide.legalText = {u"Summer sale"_s};
+    guide.layout.emplace().edgeRatio = 0.01;
+    QStringList prompts;
+    const ReviewAsk ask = [&prompts](const QString&, const QString& prompt,
+                                     const QString& image) -> QCoro::Task<QString> {
+        prompts.append(prompt);
+        co_return image.isEmpty() ? QString() : uR"({"hierarchy": "unclear", "good": ["Calm and clear"]})"_s;
+    };
+    const Preflight::Report report =
+        test::runTask(check(textPdf(u"poster.pdf"_s, {u"Summer sale"_s}), guide, store,
+                            VisualAnalysis::layoutReaders(), ask));
+    EXPECT_EQ(saidOf(report.items),
+              (QList<Said>{{u"BRAND_LEGAL_OK"_s, Status::pass, u"“Summer sale”"_s, {}},
+                           {u"BRAND_MARGINS"_s, Status::pass, u"text keeps the margin on all sides"_s, {}},
+                           {u"BRAND_REVIEW_HIERARCHY"_s, Status::info, u"no clear reading order"_s, {}},
+                           {u"BRAND_REVIEW"_s, Status::pass, u"Calm and clear"_s, {}}}));
+    ASSERT_EQ(prompts.size(), 1);
+    // The model hears the review's measures, not the check's own findings.
+    EXPECT_TRUE(prompts[0].contains(u"\n- Margins: text keeps the margin on all sides (guide: ≥ 4 pt) — ok\n"_s))
+        << prompts[0].toStdString();
+    EXPECT_FALSE(prompts[0].contains(u"Legal text"_s));
+    EXPECT_TRUE(prompts[0].endsWith(u"Layout file: poster.pdf"_s));
+}
+
 } // namespace
 } // namespace tarnwick::BrandCheck
