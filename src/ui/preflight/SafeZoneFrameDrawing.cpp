@@ -6,7 +6,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QList>
 #include <QPainterPath>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -19,14 +25,52 @@ QColor withOpacity(QColor colour, double opacity)
     return colour;
 }
 
-// A dashed edge; Qt counts dashes in line widths, the design in points.
-QPen dashed(const QColor& colour, double width, double on, double off)
+// A rectangle's edge within whole pixels: straight edges drawn on the
+// pixel grid fill as plain spans, where Qt's smoothing of a fractional
+// edge rasterises every shape, and a hairline stays sharp.
+QRect onPixels(const QRectF& rect)
 {
-    QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    pen.setDashPattern({on / width, off / width});
-    pen.setDashOffset(0);
-    return pen;
+    const QPoint topLeft(int(std::lround(rect.left())), int(std::lround(rect.top())));
+    const QPoint bottomRight(int(std::lround(rect.right())), int(std::lround(rect.bottom())));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
+// A rectangle's dashed edge as rectangles to fill: dashes of `on` and gaps
+// of `off` points, `width` thick, starting at the top-left corner and
+// running clockwise as a pen's pattern does, a dash across a corner
+// turning it square.
+QList<QRect> dashedEdge(const QRectF& rect, double width, double on, double off)
+{
+    QList<QRect> dashes;
+    const double half = width / 2;
+    const QPointF corners[] = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+    const double period = on + off;
+    double start = 0;  // of the edge along the outline
+    for (int side = 0; side < 4; ++side) {
+        const QPointF from = corners[side];
+        const QPointF to = corners[(side + 1) % 4];
+        const double length = QLineF(from, to).length();
+        if (length <= 0)
+            continue;
+        const QPointF along = (to - from) / length;
+        const QPointF across(std::abs(along.y()) * half, std::abs(along.x()) * half);
+        // The first dash that reaches into this edge, then each after it.
+        for (double dash = std::floor(start / period) * period; dash < start + length; dash += period) {
+            const double begin = std::max(dash, start) - start;
+            const double end = std::min(dash + on, start + length) - start;
+            if (end <= begin)
+                continue;
+            // A dash that goes on round a corner reaches over it by half
+            // its width, which makes the corner square.
+            const QPointF a = from + along * (begin - (dash < start ? half : 0));
+            const QPointF b = from + along * (end + (dash + on > start + length ? half : 0));
+            const QRect piece = onPixels(QRectF(a, b).normalized().adjusted(-across.x(), -across.y(), across.x(), across.y()));
+            if (!piece.isEmpty())
+                dashes.append(piece);
+        }
+        start += length;
+    }
+    return dashes;
 }
 
 QFont logoFont()
@@ -46,9 +90,9 @@ void paint(QPainter& painter, const QRectF& target, const QImage& frame, const S
 {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath edge;
-    edge.addRoundedRect(target, radius, radius);
-    painter.setClipPath(edge, Qt::IntersectClip);
+    // Clipped to a rectangle only, the frame takes Qt's fast scaling; what
+    // lies outside the rounded edge is cleared once everything is drawn.
+    painter.setClipRect(target, Qt::IntersectClip);
     painter.drawImage(target, frame);
 
     painter.translate(target.topLeft());
@@ -58,19 +102,28 @@ void paint(QPainter& painter, const QRectF& target, const QImage& frame, const S
         return QRectF(r.x() * width, r.y() * height, r.width() * width, r.height() * height);
     };
 
-    QPainterPath outside;
-    outside.setFillRule(Qt::OddEvenFill);
-    outside.addRect(QRectF(0, 0, width, height));
-    outside.addRect(mapped(shot.safe));
-    painter.fillPath(outside, withOpacity(inks.danger, kTintOpacity));
-
-    painter.setBrush(Qt::NoBrush);
-    if (shot.action) {
-        painter.setPen(dashed(withOpacity(inks.orange, kActionOpacity), 1, 3, 3));
-        painter.drawRect(mapped(*shot.action));
+    // The tint outside the safe zone and the zones' dashes lie on the pixel
+    // grid, unsmoothed.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect whole(0, 0, int(std::lround(width)), int(std::lround(height)));
+    const QRect safe = onPixels(mapped(shot.safe)).intersected(whole);
+    const QColor tint = withOpacity(inks.danger, kTintOpacity);
+    if (safe.isEmpty()) {
+        painter.fillRect(whole, tint);
+    } else {
+        painter.fillRect(QRect(0, 0, whole.width(), safe.top()), tint);
+        painter.fillRect(QRect(0, safe.bottom() + 1, whole.width(), whole.height() - safe.bottom() - 1), tint);
+        painter.fillRect(QRect(0, safe.top(), safe.left(), safe.height()), tint);
+        painter.fillRect(QRect(safe.right() + 1, safe.top(), whole.width() - safe.right() - 1, safe.height()), tint);
     }
-    painter.setPen(dashed(inks.orange, 1.5, 6, 4));
-    painter.drawRect(mapped(shot.safe));
+    if (shot.action) {
+        const QColor faint = withOpacity(inks.orange, kActionOpacity);
+        for (const QRect& dash : dashedEdge(mapped(*shot.action), 1, 3, 3))
+            painter.fillRect(dash, faint);
+    }
+    for (const QRect& dash : dashedEdge(mapped(shot.safe), 1.5, 6, 4))
+        painter.fillRect(dash, inks.orange);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     const QFont font = logoFont();
     const QFontMetricsF metrics(font, painter.device());
@@ -87,6 +140,27 @@ void paint(QPainter& painter, const QRectF& target, const QImage& frame, const S
         painter.setFont(font);
         const double baseline = grown.top() - 7 + (metrics.ascent() - metrics.descent()) / 2;
         painter.drawText(QPointF(grown.left() + 2, baseline), logoWord);
+    }
+    painter.translate(-target.topLeft());
+    // Each corner outside the rounded edge on its own, so only those small
+    // squares are smoothed.
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    const double reach = std::min({radius, target.width() / 2, target.height() / 2});
+    const QRectF round(QPointF(), QSizeF(2 * reach, 2 * reach));
+    const struct {
+        QPointF corner;
+        QPointF roundTopLeft;
+        double angle;
+    } corners[] = {{target.topLeft(), target.topLeft(), 90},
+                   {target.topRight(), target.topRight() - QPointF(2 * reach, 0), 0},
+                   {target.bottomRight(), target.bottomRight() - QPointF(2 * reach, 2 * reach), 270},
+                   {target.bottomLeft(), target.bottomLeft() - QPointF(0, 2 * reach), 180}};
+    for (const auto& corner : corners) {
+        QPainterPath outsideArc;
+        outsideArc.moveTo(corner.corner);
+        outsideArc.arcTo(round.translated(corner.roundTopLeft), corner.angle, 90);
+        outsideArc.closeSubpath();
+        painter.fillPath(outsideArc, Qt::black);
     }
     painter.restore();
 }

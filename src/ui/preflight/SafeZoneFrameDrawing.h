@@ -31,8 +31,9 @@ struct Inks {
 Inks currentInks();
 
 // Draws `frame` stretched over `target` and the snapshot's zones and boxes
-// over it (rectangles in fractions of the frame, origin top left), clipped
-// to a rounded rectangle of `radius`.
+// over it (rectangles in fractions of the frame, origin top left), within a
+// rounded rectangle of `radius`: what falls outside it, within `target`, is
+// cleared to transparency, so `painter` draws on a layer of its own.
 void paint(QPainter& painter, const QRectF& target, const QImage& frame, const SafeZoneSnapshot& shot,
            double radius, const Inks& inks);
 
