@@ -13,6 +13,7 @@
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "state/opening/ViewHandlers.h"
+#include "ui/fonts/FontMenu.h"
 #include "ui/panes/WorkCopyBar.h"
 #include "ui/player/PlayerWindow.h"
 #include "ui/preview/QuickLook.h"
@@ -48,6 +49,7 @@ void LaunchSequence::run()
     applyStoredAppearance();
     state.setPrompter(&window_.prompter());
     QuickLook::install(state);
+    FontMenu::install(state);
     state.handlers().setSyncFolderHandler([](AppState& app) { WorkCopyBar::synchronizeFolder(app); });
     state.handlers().setSequencePlayerHandler(
         [](const QUrl& url, AppState& app) { PlayerWindow::shared().open(url, app); });
