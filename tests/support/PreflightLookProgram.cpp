@@ -1,7 +1,8 @@
 // The preflight as the window's sheet (in an 800-wide window, two
 // pictures selected) and as a tool tab at the program's default window
 // size (a video and a picture), each grabbed once its check has ended into
-// "<name>-sheet.png" and "<name>-tab.png", to be looked at under Xvfb. Run
+// "<name>-sheet.png" and "<name>-tab.png" (and the tab scrolled to its
+// issue cards, "<name>-tab-issues.png"), to be looked at under Xvfb. Run
 // with "dark" after the name for the dark appearance.
 #include "checks/preflight/PreflightSheetState.h"
 #include "core/panes/PaneModel.h"
@@ -11,6 +12,8 @@
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
+#include "ui/deck/ToolDeckScaffold.h"
+#include "ui/preflight/PreflightResultArea.h"
 #include "ui/preflight/PreflightSheet.h"
 #include "ui/theme/ApplyAppearance.h"
 #include "ui/tools/ToolTabView.h"
@@ -19,6 +22,8 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,7 +117,14 @@ int main(int argc, char* argv[])
         QTimer::singleShot(800, [&] {
             sheetWindow->grab().save(output + u"-sheet.png"_s);
             tabWindow->grab().save(output + u"-tab.png"_s);
-            QApplication::quit();
+            // Then the issue cards of the video, scrolled into view.
+            QScrollArea& scroll = page->scaffold()->scrollArea();
+            scroll.ensureWidgetVisible(&page->resultArea(), 0, 0);
+            scroll.verticalScrollBar()->setValue(page->resultArea().mapTo(scroll.widget(), QPoint()).y() - 12);
+            QTimer::singleShot(400, [&] {
+                tabWindow->grab().save(output + u"-tab-issues.png"_s);
+                QApplication::quit();
+            });
         });
     });
     poll.start(100);

@@ -10,6 +10,7 @@
 #include "ui/deck/DeckFileTile.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/TurningArc.h"
+#include "ui/preflight/PreflightStatusPill.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,7 +32,7 @@ PreflightFileRow::PreflightFileRow(PreflightSheetState& state, const QUrl& file,
     setCursor(inList ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(inList ? Qt::TabFocus : Qt::NoFocus);
     setAccessibleName(displayName(file));
-    auto* row = new QHBoxLayout(this);
+    auto* row = row_ = new QHBoxLayout(this);
     const int padding = inList ? 8 : 0;
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(14);
@@ -92,6 +93,15 @@ void PreflightFileRow::follow()
     const std::optional<Preflight::Report> report = state_.reportOf(file_);
     subtitle_->setText(subtitle(file_, report, state_.fileSize(file_)));
     spinner_->setVisible(!report && state_.current() == file_);
+    const std::optional<Preflight::Status> status =
+        report ? std::optional(report->overallStatus()) : std::nullopt;
+    if (status != shownStatus_) {
+        shownStatus_ = status;
+        delete pill_;
+        pill_ = status ? new PreflightStatusPill(*status, false) : nullptr;
+        if (pill_)
+            row_->addWidget(pill_, 0, Qt::AlignVCenter);
+    }
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "checks/preflight/PreflightReport.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QUrl>
 
 #include <optional>
@@ -10,12 +11,14 @@
 namespace tarnwick {
 
 class PreflightSheetState;
+class PreflightStatusPill;
 class ThemeText;
 class TurningArc;
 
 // One checked file of the preflight sheet: its thumbnail tile, its name
-// (13 medium, cut in the middle) over the subtitle (11, dim), and a small
-// turning arc while it is the file being checked. In a list of two or
+// (13 medium, cut in the middle) over the subtitle (11, dim), and its
+// verdict pill once it has a report, else a small turning arc while it is
+// the file being checked. In a list of two or
 // more (`inList`) it is padded 8, the shown file's row has a faint ground
 // (the text colour at 5 %, radius 14), and a click shows its report; a
 // lone file's row takes no clicks. Follows the state. Main thread; the
@@ -40,6 +43,8 @@ public:
     ThemeText& name() const { return *name_; }
     ThemeText& subtitleText() const { return *subtitle_; }
     TurningArc& spinner() const { return *spinner_; }
+    // None before the file's report.
+    PreflightStatusPill* pill() const { return pill_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +58,9 @@ private:
     ThemeText* name_;
     ThemeText* subtitle_;
     TurningArc* spinner_;
+    QHBoxLayout* row_;
+    PreflightStatusPill* pill_ = nullptr;
+    std::optional<Preflight::Status> shownStatus_;
 };
 
 } // namespace tarnwick

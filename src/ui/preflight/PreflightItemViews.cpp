@@ -6,10 +6,8 @@
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
 #include "ui/glyphs/GlyphImage.h"
-#include "ui/kit/Mono.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
-#include "ui/preflight/PreflightCardBox.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,20 +20,17 @@ namespace {
 
 using Preflight::Status;
 
-ThemeText* dimText(double size, const QString& text, bool wraps)
+ThemeText* dimText(double size, const QString& text)
 {
     return new ThemeText({.size = size, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
-                          .wraps = wraps},
+                          .wraps = true},
                          text);
 }
 
-// A row with a line of the stroke colour along its bottom.
-class RuledRow : public QWidget {
+// A part with a line of the stroke colour along its bottom.
+class Ruled : public QWidget {
 public:
-    RuledRow()
-    {
-        connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); });
-    }
+    Ruled() { connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); }); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,13 +42,13 @@ protected:
 
 } // namespace
 
-QString statusMark(Status status)
+QString statusSymbol(Status status)
 {
     switch (status) {
-    case Status::pass: return u"✓"_s;
-    case Status::info: return u"·"_s;
-    case Status::warn: return u"⚠"_s;
-    case Status::fail: return u"✕"_s;
+    case Status::pass: return u"checkmark.circle.fill"_s;
+    case Status::info: return u"info.circle"_s;
+    case Status::warn: return u"exclamationmark.triangle.fill"_s;
+    case Status::fail: return u"xmark.circle.fill"_s;
     }
     return {};
 }
@@ -61,54 +56,56 @@ QString statusMark(Status status)
 QColor statusInk(Status status)
 {
     switch (status) {
-    case Status::pass: return Theme::readable(matchGreen());
+    case Status::pass: return Theme::outlineInk(matchGreen());
     case Status::info: return Theme::textDim().resolve();
-    case Status::warn: return Theme::readable(signalOrange());
+    case Status::warn: return Theme::outlineInk(Theme::warning());
+    case Status::fail: return Theme::outlineInk(Theme::danger());
+    }
+    return {};
+}
+
+QColor valueInk(Status status)
+{
+    switch (status) {
+    case Status::pass:
+    case Status::info: return Theme::text().resolve();
+    case Status::warn: return Theme::warningInk().resolve();
     case Status::fail: return Theme::dangerText();
     }
     return {};
 }
 
-QWidget* issueCard(const Preflight::Item& item)
+QWidget* checkRow(const Preflight::Item& item, bool compact)
 {
-    auto* card = new PreflightCardBox;
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(6);
-    const bool blocking = item.status == Status::fail;
-    column->addWidget(new Mono(localized(blocking ? u"BLOCKING"_s : u"WARNING"_s), statusInk(item.status)));
-    column->addWidget(
-        new ThemeText({.size = 13, .weight = QFont::Medium, .tracking = true, .wraps = true}, localized(item.name)));
-    if (!item.value.isEmpty())
-        column->addWidget(dimText(12, item.value, true));
-    return card;
-}
-
-QWidget* checkRow(const Preflight::Item& item)
-{
-    auto* row = new RuledRow;
+    auto* row = new Ruled;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 10, 0, 11);
     line->setSpacing(12);
+    auto* symbol = new GlyphImage(statusSymbol(item.status), 12, statusInk(item.status));
+    symbol->setFixedWidth(16);
+    line->addWidget(symbol, 0, Qt::AlignTop);
+    auto* name = dimText(12, localized(item.name));
+    name->setFixedWidth(compact ? 110 : 170);
+    line->addWidget(name, 0, Qt::AlignTop);
+    auto* found = new QVBoxLayout;
+    found->setContentsMargins(0, 0, 0, 0);
+    found->setSpacing(2);
     const Status status = item.status;
-    line->addWidget(new ThemeText({.size = 13, .tracking = true, .ink = [status] { return statusInk(status); }},
-                                  statusMark(status)),
-                    0, Qt::AlignTop);
-    auto* name = new ThemeText({.size = 13, .tracking = true, .wraps = true}, localized(item.name));
-    line->addWidget(name, 1, Qt::AlignTop);
-    auto* value = dimText(12, item.value, true);
-    value->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    line->addWidget(value, 1, Qt::AlignTop);
+    found->addWidget(new ThemeText(
+        {.size = 13, .tracking = true, .ink = [status] { return valueInk(status); }, .wraps = true}, item.value));
+    if (!item.expected.isEmpty())
+        found->addWidget(dimText(11, localizedFilled(u"Expected: %@"_s, {item.expected})));
+    line->addLayout(found, 1);
     return row;
 }
 
 QWidget* factCell(const Preflight::Item& item)
 {
-    auto* cell = new QWidget;
+    auto* cell = new Ruled;
     auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 14, 0, 0);
+    column->setContentsMargins(0, 14, 0, 11);
     column->setSpacing(6);
-    column->addWidget(dimText(11, localized(item.name), true));
+    column->addWidget(dimText(12, localized(item.name)));
     column->addWidget(
         new ThemeText({.size = 13, .tracking = true, .wraps = true}, item.value.isEmpty() ? u"—"_s : item.value));
     return cell;

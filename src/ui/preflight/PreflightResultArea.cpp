@@ -6,6 +6,7 @@
 #include "ui/kit/PillSwitch.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/preflight/PreflightCardBox.h"
+#include "ui/preflight/PreflightIssueCard.h"
 #include "ui/preflight/PreflightItemViews.h"
 #include "ui/preflight/SafeZoneFrameView.h"
 
@@ -84,7 +85,7 @@ QWidget* PreflightResultArea::issuesPage(const Preflight::Report& report) const
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
     for (const Preflight::Item& item : issues)
-        cards->addWidget(PreflightItemViews::issueCard(item));
+        cards->addWidget(new PreflightIssueCard(state_, item, shownCompact_));
     return page;
 }
 
@@ -95,7 +96,7 @@ QWidget* PreflightResultArea::checksPage(const Preflight::Report& report) const
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     for (const Preflight::Item& item : report.items)
-        rows->addWidget(PreflightItemViews::checkRow(item));
+        rows->addWidget(PreflightItemViews::checkRow(item, shownCompact_));
     return page;
 }
 

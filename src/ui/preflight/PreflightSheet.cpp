@@ -2,13 +2,18 @@
 
 #include "checks/brand/BrandStore.h"
 #include "checks/preflight/PreflightSheetState.h"
+#include "checks/preflight/PreflightSheetTexts.h"
 #include "checks/specs/SpecSheetModel.h"
+#include "core/files/FolderPaths.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/Error.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/OnWorkPool.h"
 #include "state/AppState.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"
@@ -21,6 +26,7 @@
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/preflight/PreflightFileRow.h"
 #include "ui/preflight/PreflightProfileCard.h"
+#include "ui/preflight/PreflightReportButton.h"
 #include "ui/preflight/PreflightResultArea.h"
 #include "ui/preflight/PreflightSummaryCard.h"
 #include "ui/tools/ToolSources.h"
@@ -34,12 +40,16 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
 namespace {
 
 constexpr int kSheetPadding = 20;
+// How long the sheet's notices stay.
+constexpr double kNoticeSeconds = 6;
 
 PreflightSheetState::Host hostOf(AppState& app, const QPointer<ToolTab>& tool)
 {
@@ -60,7 +70,8 @@ PreflightSheet::PreflightSheet(AppState& app, ToolTab* tool, PreflightFileCheck:
       tool_(tool),
       state_(std::make_unique<PreflightSheetState>(hostOf(app, tool_), app.d(),
                                                    BrandStore(BrandStore::brandsFolder(), app.d()), std::move(steps))),
-      tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { state_->stop(); }))
+      tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { state_->stop(); })),
+      savePanel_(PreflightReportExport::savePanel(*this))
 {
     makeActions();
     auto* frame = new QVBoxLayout(this);
@@ -99,7 +110,7 @@ PreflightSheet::PreflightSheet(AppState& app, ToolTab* tool, PreflightFileCheck:
           &PreflightSheetState::reportsChanged, &PreflightSheetState::modeChanged, &PreflightSheetState::sourcesChanged})
         connect(&state, signal, this, &PreflightSheet::follow);
     const SpecSheetModel& spec = state.spec();
-    for (const auto signal : {&SpecSheetModel::doneChanged, &SpecSheetModel::totalChanged,
+    for (const auto signal : {&SpecSheetModel::doneChanged, &SpecSheetModel::totalChanged, &SpecSheetModel::runningChanged,
                               &SpecSheetModel::resultChanged, &SpecSheetModel::tableChanged,
                               &SpecSheetModel::folderChanged})
         connect(&spec, signal, this, &PreflightSheet::follow);
@@ -170,7 +181,7 @@ QWidget* PreflightSheet::buildContent()
     filesColumn_->setContentsMargins(0, 0, 0, 0);
     summary_ = new PreflightSummaryCard(*state_);
     filesColumn_->addWidget(summary_);
-    profile_ = new PreflightProfileCard(*state_);
+    profile_ = new PreflightProfileCard(*state_, [this] { openProfilesFolder(); });
     filesColumn_->addWidget(profile_);
     fileList_ = new QWidget;
     auto* rows = new QVBoxLayout(fileList_);
@@ -189,6 +200,8 @@ QWidget* PreflightSheet::buildFooter()
     auto* row = new QHBoxLayout(leading);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    reportButton_ = new PreflightReportButton([this] { copyReport(); }, [this] { saveReport(); });
+    row->addWidget(reportButton_);
     stopButton_ = new SheetButton(stopAction_->text(), SheetButtonStyle::Weight::danger);
     connect(stopButton_, &QAbstractButton::clicked, stopAction_, &QAction::trigger);
     row->addWidget(stopButton_);
@@ -237,6 +250,82 @@ void PreflightSheet::follow()
     checkButton_->updateGeometry();
     checkButton_->setActionEnabled(checkAction_->isEnabled());
     stopButton_->setVisible(stopAction_->isVisible());
+    reportButton_->setEnabled(state.hasResults());
+}
+
+QString PreflightSheet::reportText() const
+{
+    const PreflightSheetState& state = *state_;
+    const SpecSheetModel& spec = state.spec();
+    return PreflightSheetTexts::reportText(state.mode(), spec.result(),
+                                           spec.sheet() ? lastPathComponent(*spec.sheet()) : QString(),
+                                           spec.folder() ? localPath(*spec.folder()) : QString(),
+                                           state.currentProfile().name, state.reports());
+}
+
+void PreflightSheet::copyReport() const
+{
+    PreflightReportExport::copy(reportText());
+}
+
+QCoro::Task<> PreflightSheet::saveReport()
+{
+    const QPointer<PreflightSheet> self(this);
+    const QList<QUrl>& sources = state_->sources();
+    PreflightReportExport::SaveQuestion question{PreflightSheetTexts::suggestedReportName(sources),
+                                                 sources.isEmpty() ? QUrl() : fileURL(parentPath(sources.first()))};
+    QCoro::Task<std::optional<QUrl>> asking = savePanel_(std::move(question));
+    const std::optional<QUrl> chosen = co_await asking;
+    if (!self || !chosen)
+        co_return;
+    AppState& app = self->app_;
+    QCoro::Task<std::optional<QString>> writing = PreflightReportExport::write(*chosen, self->reportText());
+    const std::optional<QString> failure = co_await writing;
+    if (failure)
+        app.showNotice(AppNotice{.title = localized(u"Preflight"_s), .text = *failure, .action = std::nullopt,
+                                 .failed = true},
+                       kNoticeSeconds);
+    // A report saved into the shown folder shows up in its list.
+    if (TabModel* tab = app.pane(app.activeSide()).activeTab())
+        tab->reload();
+}
+
+QCoro::Task<> PreflightSheet::openProfilesFolder()
+{
+    const QPointer<PreflightSheet> self(this);
+    AppState& app = app_;
+    const QString folder = PreflightProfile::folder();
+    struct Written {
+        std::optional<QString> failure;
+        bool folderThere = false;
+    };
+    const auto writing = [&folder] {
+        Written written;
+        try {
+            PreflightProfile::writeBuiltIns(folder);
+        } catch (const Error& error) {
+            written.failure = QString::fromUtf8(error.what());
+        }
+        struct stat facts {};
+        written.folderThere = ::stat(nativePath(folder).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
+        return written;
+    };
+    const Written written = co_await onWorkPool(writing);
+    if (!self)
+        co_return;
+    if (!written.folderThere) {
+        // Nothing to show: the sheet stays with the reason.
+        self->profile_->setFolderProblem(written.failure.value_or(QString()));
+        co_return;
+    }
+    self->profile_->setFolderProblem(QString());
+    if (written.failure)
+        app.showNotice(AppNotice{.title = localized(u"Preflight"_s), .text = *written.failure,
+                                 .action = std::nullopt, .failed = true},
+                       kNoticeSeconds);
+    ViewEnvironment::value<SheetDismissKey>(*self)();
+    if (TabModel* tab = app.pane(app.activeSide()).activeTab())
+        tab->navigate(fileURL(folder), true);
 }
 
 void PreflightSheet::relayout()

@@ -2,6 +2,9 @@
 
 #include "checks/preflight/PreflightFileCheck.h"
 #include "ui/deck/DeckHead.h"
+#include "ui/preflight/PreflightReportExport.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +22,7 @@ class AppState;
 class DeckMainButton;
 class PillSwitch;
 class PreflightProfileCard;
+class PreflightReportButton;
 class PreflightResultArea;
 class PreflightSheetState;
 class PreflightSummaryCard;
@@ -35,7 +39,8 @@ class ToolTabJob;
 // Content: the mode switch ("Files", "Folder vs spec sheet"), then in files
 // mode the summary card, the profile card, the file rows (a list of two or
 // more that picks the shown file, a lone file's row, or none) and the
-// result area. Footer: Stop while busy, Close in the sheet only, and Check
+// result area. Footer: the Report menu (Copy Report, Save Report…; only
+// with results), Stop while busy, Close in the sheet only, and Check
 // ("Check again" once there are results), each a QAction of the sheet.
 //
 // Contract:
@@ -44,6 +49,16 @@ class ToolTabJob;
 //   the tab's stop stops it; the view never closes itself.
 // - The mode switch and its actions stand still while busy; Check is
 //   possible while not busy and the state can run.
+// - Copy puts the report text (PreflightSheetTexts::reportText) on the
+//   clipboard. Save asks for a file (the suggested name, the first
+//   source's folder), writes the text as it is then off the window, tells
+//   a failed write in a notice naming the file and the reason, and lists
+//   the active pane's tab again either way.
+// - The profiles folder button writes the missing built-ins off the
+//   window; when the folder cannot be made the sheet stays and says why
+//   under the profile card; when only a file cannot be written a notice
+//   names it. Then the sheet is dismissed and the active pane's tab shows
+//   the folder.
 // Main thread; the state of the application outlives it.
 class PreflightSheet : public QWidget {
     Q_OBJECT
@@ -79,6 +94,14 @@ public:
     SheetButton& stopButton() const { return *stopButton_; }
     // None in a tool tab.
     SheetButton* closeButton() const { return closeButton_; }
+    PreflightReportButton& reportButton() const { return *reportButton_; }
+
+    // What Save asks with (the real panel unless a test says).
+    void setSavePanel(PreflightReportExport::SaveAsk ask) { savePanel_ = std::move(ask); }
+    QString reportText() const;
+    void copyReport() const;
+    QCoro::Task<> saveReport();
+    QCoro::Task<> openProfilesFolder();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,6 +135,8 @@ private:
     DeckMainButton* checkButton_ = nullptr;
     SheetButton* stopButton_ = nullptr;
     SheetButton* closeButton_ = nullptr;
+    PreflightReportButton* reportButton_ = nullptr;
+    PreflightReportExport::SaveAsk savePanel_;
 };
 
 } // namespace tarnwick

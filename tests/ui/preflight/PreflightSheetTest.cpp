@@ -9,6 +9,7 @@
 #include "support/MediaFixtures.h"
 #include "support/VideoClips.h"
 #include "ui/PaneFixture.h"
+#include "ui/preflight/PreflightFixture.h"
 #include "ui/deck/DeckHeroNumber.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/ToolDeckScaffold.h"
@@ -22,6 +23,7 @@
 #include "ui/preflight/PreflightFileRow.h"
 #include "ui/preflight/PreflightIndicator.h"
 #include "ui/preflight/PreflightProfileCard.h"
+#include "ui/preflight/PreflightReportButton.h"
 #include "ui/preflight/PreflightResultArea.h"
 #include "ui/preflight/PreflightSummaryCard.h"
 #include "ui/preflight/SafeZoneFrameView.h"
@@ -49,95 +51,7 @@ namespace {
 
 using Indicator = PreflightSummary::Indicator;
 
-constexpr char kPlain[] = R"({"id": "plain", "name": "Plain", "media": "any"})";
-
-// The preflight over a real application state: media made by ffmpeg in the
-// temporary folder "m", the tool in a real tool tab of the left pane or as
-// the window's sheet over the left pane's selection; the first in-depth
-// measuring may be held until the check is stopped.
-class PreflightSheetTest : public test::PaneWidgetTest {
-protected:
-    void SetUp() override
-    {
-        ViewEnvironment::set<SheetDismissKey>(window, [this] { ++dismissed; });
-        new QVBoxLayout(&window);
-        window.layout()->setContentsMargins(0, 0, 0, 0);
-        temp.folder(u"m"_s);
-        temp.file(u"m/cover.png"_s, test::solidPicture(320, 180, Qt::darkCyan, "png"));
-        temp.file(u"m/brief.pdf"_s, "%PDF-1.4\n%%EOF\n");
-        ASSERT_TRUE(test::makeClip(temp / u"m/a.mp4"_s, {}));
-        ASSERT_TRUE(test::makeClip(temp / u"m/b.mp4"_s, {}));
-        const QString profiles = PreflightProfile::folder();
-        ASSERT_TRUE(QDir().mkpath(profiles));
-        QFile plain(profiles + u"/plain.json"_s);
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        plain.write(kPlain);
-    }
-
-    QUrl media(const QString& name) const { return url(u"m/"_s + name); }
-
-    PreflightFileCheck::Steps steps()
-    {
-        PreflightFileCheck::Steps steps = PreflightFileCheck::Steps::real();
-        const auto measure = steps.measureMedia;
-        steps.measureMedia = [this, measure](const QUrl& file, const PreflightFileCheck::Progress& progress,
-                                             const PreflightFileCheck::IsCancelled& isCancelled, double scale) {
-            if (holdFirst.exchange(false)) {
-                progress(0.5 * scale);
-                holding = true;
-                const QDeadlineTimer deadline(test::kEventWait);
-                while (!isCancelled() && !deadline.hasExpired())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                holding = false;
-            }
-            return measure(file, progress, isCancelled, scale);
-        };
-        return steps;
-    }
-
-    PreflightSheet& openTab(const QStringList& names)
-    {
-        list(PaneSide::left, u"m"_s);
-        builder = std::make_unique<ToolTabContent::ScopedBuilder>(
-            ToolTab::Kind::preflight, [this](const ToolTabContent::Context& c) {
-                return new PreflightSheet(c.app, &c.tool, steps());
-            });
-        QList<QUrl> sources;
-        for (const QString& name : names)
-            sources.append(media(name));
-        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::preflight, sources, PaneSide::left));
-        TabModel& tab = *state().pane(PaneSide::left).activeTab();
-        tool = tab.toolTab().get();
-        host = new ToolTabView(state(), tab);
-        window.layout()->addWidget(host);
-        showWindow(1000, 900);
-        sheet = host->findChild<PreflightSheet*>();
-        EXPECT_NE(sheet, nullptr);
-        return *sheet;
-    }
-
-    PreflightSheet& openSheet(const QStringList& selected)
-    {
-        list(PaneSide::left, u"m"_s, selected);
-        sheet = new PreflightSheet(state(), nullptr, steps());
-        window.layout()->addWidget(sheet);
-        showWindow(1000, 800);
-        return *sheet;
-    }
-
-    bool checked() const
-    {
-        return test::spinUntil([this] { return sheet->state().prepared() && !sheet->state().busy(); });
-    }
-
-    std::unique_ptr<ToolTabContent::ScopedBuilder> builder;
-    ToolTab* tool = nullptr;
-    ToolTabView* host = nullptr;
-    PreflightSheet* sheet = nullptr;
-    std::atomic<bool> holdFirst{false};
-    std::atomic<bool> holding{false};
-    int dismissed = 0;
-};
+class PreflightSheetTest : public test::PreflightSheetFixture {};
 
 TEST_F(PreflightSheetTest, TheWindowsSheetOfNothingSelectedWaitsForFiles)
 {
@@ -167,6 +81,7 @@ TEST_F(PreflightSheetTest, TheWindowsSheetOfNothingSelectedWaitsForFiles)
     EXPECT_TRUE(shown.closeButton()->isVisible());
     EXPECT_EQ(shown.checkButton().text(), u"Check"_s);
     EXPECT_FALSE(shown.checkButton().actionEnabled()) << "nothing to check";
+    EXPECT_FALSE(shown.reportButton().isEnabled()) << "no results to report";
     QTest::mouseClick(shown.closeButton(), Qt::LeftButton);
     EXPECT_EQ(dismissed, 1);
 }
@@ -304,10 +219,7 @@ TEST_F(PreflightSheetTest, ALoneFileShowsItsReportAndAnAllClearBox)
 // an edit that is not in force does not pass unseen.
 TEST_F(PreflightSheetTest, AProfileFileThatDoesNotReadIsNamedUnderTheProfileCard)
 {
-    QFile broken(PreflightProfile::folder() + u"/broken.json"_s);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("{\"id\": ");
-    broken.close();
+    writeProfile(u"broken.json"_s, "{\"id\": ");
     PreflightSheet& shown = openSheet({});
     ASSERT_TRUE(checked());
     settle();
