@@ -8,6 +8,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/glyphs/MeetingGlyphs.h"
 #include "ui/kit/ColorSteps.h"
 
 #include <QFontMetricsF>
@@ -128,7 +129,13 @@ void MeetingBell::paintEvent(QPaintEvent*)
     if (countdown_)
         width += kSpacing + metrics.horizontalAdvance(*countdown_);
     const double left = (frame.width() - width) / 2;
-    GlyphImage::paint(painter, QRectF(left, (frame.height() - kGlyph) / 2, kGlyph, kGlyph), symbol_, shownInk, false);
+    // The meeting glyphs in every style: the desktop's icon set, which the
+    // classic and mono styles show, has one bell for both, and the fill is
+    // what tells a connected calendar.
+    const Glyphs::Drawer* drawer = GlyphImage::drawing(symbol_);
+    if (!drawer)
+        drawer = &*MeetingGlyphs::table().constFind(symbol_);
+    GlyphImage::render(painter, QRectF(left, (frame.height() - kGlyph) / 2, kGlyph, kGlyph), *drawer, shownInk, false);
     if (countdown_) {
         painter.setFont(countdownFont());
         painter.setPen(shownInk);

@@ -11,7 +11,9 @@
 namespace tarnwick {
 
 // The meetings button's bell: the outlined bell while no calendar is
-// connected, the filled one otherwise, 16 points, and beside it the
+// connected, the filled one otherwise, 16 points, drawn by the meeting
+// glyphs in every style (the desktop's icon set has one bell for both),
+// and beside it the
 // countdown to the next meeting (narrow 12 semibold, 8 points of padding
 // either side), at least 32 × 28 points. While its popover is open it is a
 // solid accent tile with on-accent ink, except in the teenage style, which

@@ -93,6 +93,38 @@ TEST_F(MeetingButtonTest, OffIsTheOutlinedBellInToolbarInkAndConnectedTheFilledO
     EXPECT_FALSE(button.pill().isVisibleTo(&button));
 }
 
+// The inked pixels of the bell drawn on its clear ground.
+int inked(MeetingBell& bell)
+{
+    const QImage picture = bell.grab().toImage();
+    const QColor ground = picture.pixelColor(1, 1);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixelColor(x, y) != ground;
+    return count;
+}
+
+TEST_F(MeetingButtonTest, TheFilledBellStandsApartFromTheOutlinedOneInEveryStyle)
+{
+    for (const ThemeStyle style : {ThemeStyle::classic, ThemeStyle::mono, ThemeStyle::teenage}) {
+        ThemeSpec theme = savedTheme;
+        theme.id = u"test-style"_s;
+        theme.style = style;
+        ThemeStore::shared().select(theme);
+        calendar.setSource(MeetingSource::off);
+        MeetingButton& button = make();
+        leave();
+        const int outlined = inked(button.bell());
+        calendar.setSource(MeetingSource::calendar);
+        settle();
+        ASSERT_EQ(button.bell().symbol(), u"bell.fill"_s);
+        const int filled = inked(button.bell());
+        EXPECT_GT(outlined, 20) << int(style);
+        EXPECT_GT(filled, outlined * 1.2) << int(style);
+    }
+}
+
 TEST_F(MeetingButtonTest, AMeetingWithoutALinkCountsDownAndIsNowWithoutAPillThenALaterOneIsFeatured)
 {
     feed({event("plain", "Review", at(10, 0), at(11, 0))});
