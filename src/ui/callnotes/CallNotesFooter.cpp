@@ -68,7 +68,6 @@ DeckFooter* CallNotesFooter::make()
     case Status::working: {
         text_ = new ThemeText({.size = 12, .tracking = true, .ink = CallNotesLooks::dimInk, .elide = Qt::ElideRight},
                               page_.job().detail());
-        text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         leading.append(text_);
         secondary(u"Stop"_s, [this] { page_.stopJob(); });
         break;
@@ -76,7 +75,6 @@ DeckFooter* CallNotesFooter::make()
     case Status::notes:
         text_ = new ThemeText({.size = 12, .tracking = true, .ink = CallNotesLooks::savedInk, .elide = Qt::ElideMiddle},
                               page_.savedLine());
-        text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         leading.append(text_);
         secondary(page_.copied() ? u"Copied"_s : u"Copy notes"_s, [this] { page_.copyNotes(); });
         break;

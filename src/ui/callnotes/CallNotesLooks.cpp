@@ -6,6 +6,7 @@
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 namespace tarnwick::CallNotesLooks {
@@ -26,8 +27,11 @@ QColor savedInk() { return Theme::readable(doneGreen()); }
 ThemeText* smallText(const QString& text, std::function<QColor()> ink, bool wraps)
 {
     auto* shown = new ThemeText({.size = 12, .tracking = true, .ink = std::move(ink), .wraps = wraps}, text);
-    if (wraps)
+    if (wraps) {
         shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        shown->setMinimumSize(1, 1);
+    }
     return shown;
 }
 
@@ -38,6 +42,10 @@ ThemeText* bodyText(const QString& text, bool rich)
     shown->setText(text);
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The height is the one its width gives: a wrapping label's least
+    // size would ask for the lines of its narrowest layout.
+    shown->setMinimumSize(1, 1);
     return shown;
 }
 
@@ -54,7 +62,7 @@ QWidget* row(double spacing, const QList<QWidget*>& items, bool stretch)
     return made;
 }
 
-QWidget* symbolLine(const QString& symbol, double size, std::function<QColor()> ink, QWidget* text, double spacing)
+QWidget* symbolLine(const QString& symbol, double size, std::function<QColor()> ink, ThemeText* text, double spacing)
 {
     auto* made = new QWidget;
     auto* line = new QHBoxLayout(made);
@@ -62,7 +70,7 @@ QWidget* symbolLine(const QString& symbol, double size, std::function<QColor()> 
     line->setSpacing(int(spacing));
     // On the text's first line: the symbol's box is as tall as that line.
     auto* mark = new DeckSymbol(symbol, size, std::move(ink));
-    mark->setFixedHeight(text->fontMetrics().height());
+    mark->setFixedHeight(QFontMetrics(text->styledFont()).height());
     line->addWidget(mark, 0, Qt::AlignTop);
     line->addWidget(text, 1);
     return made;

@@ -37,7 +37,7 @@ ThemeText* bodyText(const QString& text, bool rich = false);
 // A row of `items` on one line, `spacing` apart, centred vertically.
 QWidget* row(double spacing, const QList<QWidget*>& items, bool stretch = true);
 // A symbol before a wrapping text, on its first line.
-QWidget* symbolLine(const QString& symbol, double size, std::function<QColor()> ink, QWidget* text, double spacing);
+QWidget* symbolLine(const QString& symbol, double size, std::function<QColor()> ink, ThemeText* text, double spacing);
 
 // `text` in a colour as a rich-text run, escaped.
 QString run(const QString& text, const QColor& ink, bool semibold = false);

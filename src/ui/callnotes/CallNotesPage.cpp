@@ -188,6 +188,12 @@ QString CallNotesPage::privacyLine() const
     return localized(u"On this computer · PocketSphinx and Qwen · No uploads"_s);
 }
 
+QString CallNotesPage::progressNote() const
+{
+    return localized(u"%1 writes the speech down, then Qwen pulls out the gist."_s)
+        .arg(remote_ ? u"OpenAI"_s : u"PocketSphinx"_s);
+}
+
 QString CallNotesPage::copiedText() const
 {
     QString title = localized(u"Notes"_s);

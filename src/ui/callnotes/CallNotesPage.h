@@ -122,6 +122,8 @@ public:
     // "Saved “…”", or empty without a saved file.
     QString savedLine() const;
     QString privacyLine() const;
+    // What the progress card says of the hearing, naming its engine.
+    QString progressNote() const;
     // The notes as the copy puts them on the clipboard: no transcript.
     QString copiedText() const;
 

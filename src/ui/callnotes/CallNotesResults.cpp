@@ -11,6 +11,7 @@
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ QWidget* bullets(const QStringList& items, const QString& symbol)
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
-        mark->setFixedHeight(text->fontMetrics().height());
+        mark->setFixedHeight(QFontMetrics(text->styledFont()).height());
         layout->addWidget(mark, 0, Qt::AlignTop);
         layout->addWidget(text, 1);
         list->layout()->addWidget(line);

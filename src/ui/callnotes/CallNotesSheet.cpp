@@ -149,7 +149,7 @@ void CallNotesSheet::build()
     scaffold_->addCard(problemLine_);
     languageRow_ = new CallNotesLanguageRow(*page_);
     scaffold_->addCard(languageRow_);
-    progress_ = new DeckProgressCard(QString(), 0, u"Whisper writes the speech down, then Qwen pulls out the gist."_s);
+    progress_ = new DeckProgressCard(QString(), 0, page_->progressNote());
     scaffold_->addCard(progress_);
     failureLine_ = dangerLine(u"xmark.circle.fill"_s, failureText_);
     scaffold_->addCard(failureLine_);
@@ -226,6 +226,7 @@ void CallNotesSheet::follow()
     results_->show(job.notes(), job.lines(), page.notesLanguageCode());
     results_->setVisible(job.notes() || !job.lines().empty());
     privacyText_->setText(page.privacyLine());
+    progress_->note().setText(page.progressNote());
 
     if (DeckFooter* footer = footer_->remade())
         scaffold_->setFooter(footer);

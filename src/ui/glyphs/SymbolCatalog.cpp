@@ -236,6 +236,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"arrow.up.left.and.down.right.and.arrow.up.right.and.down.left", "zoom-fit-best-symbolic"},
     {"textformat.alt", "format-text-italic-symbolic"},
     {"questionmark.bubble", "dialog-question-symbolic"},
+    {"questionmark", "dialog-question-symbolic"},
 
     // The photo editor's top bar, turns, flips and markup tools; the theme
     // has no line, shape or eraser pictures, so plain shapes stand in.

@@ -337,6 +337,8 @@ TEST_F(CallNotesSheetTest, ThePrivacyLineFollowsTheSpeechEngine)
         remote = far;
         CallNotesSheet& shown = openSheet();
         ASSERT_TRUE(spinUntil([&] { return shown.page().remote() == far; }));
+        EXPECT_EQ(shown.progressCard().note().text(),
+                  (far ? u"OpenAI"_s : u"PocketSphinx"_s) + u" writes the speech down, then Qwen pulls out the gist."_s);
         EXPECT_EQ(shown.privacyText().text(), far ? u"Audio sent to OpenAI for transcription · Notes by Qwen on this "
                                                     u"computer"_s
                                                   : u"On this computer · PocketSphinx and Qwen · No uploads"_s);
