@@ -71,8 +71,13 @@ ThemeText* dimText(const QString& text, bool wraps, double size = 12)
 {
     auto* shown =
         new ThemeText({.size = size, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = wraps}, text);
-    if (wraps)
-        shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (wraps) {
+        // Its height follows the width it is given; a policy set anew must
+        // say so again.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        shown->setSizePolicy(policy);
+    }
     return shown;
 }
 

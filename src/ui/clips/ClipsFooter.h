@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ui/deck/DeckMainButton.h"
+#include "ui/deck/DeckSecondaryButton.h"
+#include "ui/kit/ThemeText.h"
+
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -10,9 +14,6 @@ namespace tarnwick {
 
 class ClipsDeck;
 class DeckFooter;
-class DeckMainButton;
-class DeckSecondaryButton;
-class ThemeText;
 
 // The best-clips page's footer over its deck. At its start, by the first
 // case that holds: while searching "Stop" and the finder's detail; while

@@ -436,3 +436,66 @@ TEST(ClipsFooterTest, TheSavingLineCountsClipsAndNeverPassesTheLast)
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST_F(ClipsDeckTest, WhileSearchingTheTabIsBusyTheSwitchIsLockedAndTheTabsStopEndsTheSearch)
+{
+    const QUrl video = talk();
+    cache(video, lines(4));
+    server->answerChatsBy([](int, const QByteArray&) { return test::FakeModelServer::silence(); });
+    ClipsDeck& deck = openDeck(video);
+    EXPECT_FALSE(tool->busy());
+    click(deck.footer().mainButton());
+    ASSERT_TRUE(test::spinUntil([&] { return deck.finder().phase() == FinderPhase::reading; }));
+    ASSERT_TRUE(test::spinUntil([&] { return !server->chatBodies().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(tool->busy());
+    EXPECT_EQ(deck.scaffold().head().state, "READING");
+    EXPECT_EQ(deck.scaffold().head().stateColor, signalOrange());
+    EXPECT_TRUE(deck.progressCard().isVisible());
+    EXPECT_EQ(deck.progressCard().title().text(), "Qwen is reading part 1 of 1…");
+    EXPECT_EQ(deck.progressCard().note().text(), "Clips appear below as Qwen finds them.");
+    EXPECT_EQ(deck.footer().first()->text(), "Stop");
+    EXPECT_EQ(deck.footer().line()->text(), "Qwen is reading part 1 of 1…");
+    EXPECT_EQ(deck.footer().mainButton()->text(), "Find clips");
+    EXPECT_FALSE(deck.footer().mainButton()->actionEnabled());
+    EXPECT_FALSE(deck.slider().isEnabled());
+    EXPECT_FALSE(deck.findChild<PillSwitch*>()->isEnabled());
+
+    ASSERT_TRUE(tool->onStop());
+    tool->onStop()();
+    ASSERT_TRUE(test::spinUntil([&] { return deck.finder().phase() == FinderPhase::idle; }));
+    settle();
+    EXPECT_FALSE(tool->busy());
+    EXPECT_FALSE(deck.progressCard().isVisible());
+    EXPECT_TRUE(deck.findChild<PillSwitch*>()->isEnabled());
+    EXPECT_EQ(deck.footer().first()->text(), "Close");
+    EXPECT_TRUE(deck.footer().mainButton()->actionEnabled());
+}
+
+TEST_F(ClipsDeckTest, AFailedSearchShowsItsSentenceAndFailedInTheDangerColour)
+{
+    const QUrl video = talk();
+    cache(video, lines(4));
+    server->answerChatsBy(
+        [](int, const QByteArray&) { return test::FakeModelServer::error(u"model \"qwen3-vl:8b\" not found"_s); });
+    ClipsDeck& deck = openDeck(video);
+    click(deck.footer().mainButton());
+    ASSERT_TRUE(found(deck));
+    settle();
+    ASSERT_EQ(deck.finder().phase(), FinderPhase::failed);
+    EXPECT_EQ(deck.scaffold().head().state, "FAILED");
+    EXPECT_TRUE(deck.finderFailureRow().isVisible());
+    EXPECT_EQ(deck.finderFailure().text(), deck.finder().failure());
+    EXPECT_FALSE(deck.finder().failure().isEmpty());
+    EXPECT_FALSE(deck.saverFailureRow().isVisible());
+    // Without clips the footer offers the video's length and a new search.
+    EXPECT_EQ(deck.footer().line()->text(), "0:10 of video");
+    EXPECT_EQ(deck.footer().mainButton()->text(), "Find clips");
+    EXPECT_TRUE(deck.footer().mainButton()->actionEnabled());
+}
+
+} // namespace
+} // namespace tarnwick
