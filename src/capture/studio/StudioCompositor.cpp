@@ -1,7 +1,7 @@
 #include "capture/studio/StudioCompositor.h"
 
 #include "capture/studio/StudioError.h"
-#include "media/video/VideoFrames.h"
+#include "capture/studio/StudioDecoder.h"
 #include "platform/files/NativePath.h"
 
 #include <QPainter>
@@ -15,11 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How far from the asked time a decoded frame may lie: a recording's
-// frames are at most this far apart where it paused.
-constexpr double kTolerance = 1.0;
-// Frames are decoded at their own size.
-constexpr int kFullSize = 1 << 14;
 // A frame is what shows from its time on: a time on the boundary of two
 // pieces belongs to the later one (the map's lookup gives the earlier
 // one's end, which a cut may follow), and a source time on a source
@@ -38,8 +33,8 @@ QImage black(QSizeF size)
 } // namespace
 
 struct StudioCompositor::Decoders {
-    std::optional<VideoFrames::FrameReader> screen;
-    std::optional<VideoFrames::FrameReader> camera;
+    std::optional<StudioDecoder> screen;
+    std::optional<StudioDecoder> camera;
 };
 
 StudioCompositor::StudioCompositor(StudioInstruction instruction)
@@ -81,7 +76,7 @@ QImage StudioCompositor::compose(double outputTime)
         decoders_->screen.emplace(nativePath(instruction_.screen));
     const double at = outputTime + kNudge;
     const double sourceTime = instruction_.map.sourceTime(at);
-    QImage screen = decoders_->screen->frameAt(sourceTime, kTolerance, kFullSize, VideoFrames::Pick::shown);
+    QImage screen = decoders_->screen->frameAt(sourceTime);
     if (screen.isNull())
         screen = black(scene->source());
     QImage camera;
@@ -89,7 +84,7 @@ QImage StudioCompositor::compose(double outputTime)
         if (const std::optional<double> cameraAt = cameraTime(instruction_.cameraSegments, at)) {
             if (!decoders_->camera)
                 decoders_->camera.emplace(nativePath(instruction_.camera->url));
-            camera = decoders_->camera->frameAt(*cameraAt, kTolerance, kFullSize, VideoFrames::Pick::shown);
+            camera = decoders_->camera->frameAt(*cameraAt);
         }
     QImage frame = scene->render(screen, camera.isNull() ? nullptr : &camera, sourceTime);
     if (frame.isNull())

@@ -29,8 +29,8 @@ struct StudioInstruction {
 // The studio's frames on the edited time line: one thread of its own,
 // "studio.compositor", serves the requests in the order they came. For
 // each it decodes the recording's frame at the source time the map gives
-// (upright, by libavcodec through a FrameReader kept open, so rising times
-// decode forward) and, inside a camera segment, the camera's, then has the
+// (upright, by a StudioDecoder kept open, so rising times decode
+// forward) and, inside a camera segment, the camera's, then has the
 // scene draw the frame. A recording frame that cannot be had is drawn as
 // black of the recording's size; no camera frame means no bubble. Every
 // request is answered, with the frame, or, without a scene to draw with,

@@ -53,6 +53,22 @@ QList<Probed> probe(const QString& path)
     return streams;
 }
 
+// The loudest sample of a file's sound in dB as ffmpeg's volumedetect
+// finds it; -100 for silence.
+double loudestDb(const QString& path)
+{
+    QProcess process;
+    process.start(u"ffmpeg"_s, {u"-hide_banner"_s, u"-nostdin"_s, u"-i"_s, path, u"-vn"_s, u"-af"_s, u"volumedetect"_s,
+                                u"-f"_s, u"null"_s, u"-"_s});
+    EXPECT_TRUE(process.waitForFinished(60'000));
+    const QByteArray log = process.readAllStandardError();
+    const qsizetype at = log.indexOf("max_volume: ");
+    if (at < 0)
+        return std::nan("");
+    const QByteArray value = log.mid(at + 12, log.indexOf(" dB", at) - at - 12);
+    return value == "-inf" ? -100 : value.toDouble();
+}
+
 class StudioExport : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -147,6 +163,23 @@ TEST_F(StudioExport, ARateShortensPictureAndSoundAlike)
     ASSERT_EQ(streams.size(), 2);
     for (const Probed& stream : streams)
         EXPECT_NEAR(stream.duration, 2.0, 0.1) << stream.type.toStdString();
+}
+
+TEST_F(StudioExport, TheSoundPlaysAtItsVolume)
+{
+    StudioStyle style = test::plainStyle();
+    style.trimEnd = 1;
+    const QString loud = out.path() + u"/loud.mp4"_s;
+    const QString quiet = out.path() + u"/quiet.mp4"_s;
+    const QString muted = out.path() + u"/muted.mp4"_s;
+    StudioRender::exportProject(projectOf(u"talk.mp4"_s), QUrl::fromLocalFile(loud), style, std::nullopt, {}, {});
+    style.systemVolume = 0.25;
+    StudioRender::exportProject(projectOf(u"talk.mp4"_s), QUrl::fromLocalFile(quiet), style, std::nullopt, {}, {});
+    style.systemVolume = 0;
+    StudioRender::exportProject(projectOf(u"talk.mp4"_s), QUrl::fromLocalFile(muted), style, std::nullopt, {}, {});
+    // A quarter of the amplitude is 12 dB less.
+    EXPECT_NEAR(loudestDb(loud) - loudestDb(quiet), 12.04, 1.0);
+    EXPECT_LT(loudestDb(muted), -80);
 }
 
 TEST_F(StudioExport, NothingLeftFailsWithTheWholeSentenceAndKeepsTheOlderFile)
