@@ -103,6 +103,52 @@ std::optional<QSize> jp2Size(const QByteArray& head, qsizetype at, qsizetype end
     return std::nullopt;
 }
 
+// The image header chunk comes first, right after the signature.
+std::optional<QSize> pngSize(const QByteArray& head)
+{
+    if (head.size() < 24 || head.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    return positive(bigEndian32(head, 16), bigEndian32(head, 20));
+}
+
+// The segments before the first frame header, each with its length; the
+// frame header gives the height, then the width. None when the head ends
+// first (a large metadata segment), the scan begins, or the bytes are no
+// segments: the image reader decides then.
+std::optional<QSize> jpegSize(const QByteArray& head)
+{
+    const auto byte = [&](qsizetype at) { return quint8(head.at(at)); };
+    qsizetype at = 2;
+    while (at + 1 < head.size()) {
+        if (byte(at) != 0xFF)
+            return std::nullopt;
+        while (at + 1 < head.size() && byte(at + 1) == 0xFF)
+            ++at;
+        if (at + 1 >= head.size())
+            return std::nullopt;
+        const quint8 marker = byte(at + 1);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || at + 4 > head.size())
+            return std::nullopt;
+        const qsizetype length = qFromBigEndian<quint16>(head.constData() + at + 2);
+        // Frame headers: C0 to CF, less the tables of C4, C8 and CC.
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || at + 9 > head.size())
+                return std::nullopt;
+            return positive(qFromBigEndian<quint16>(head.constData() + at + 7),
+                            qFromBigEndian<quint16>(head.constData() + at + 5));
+        }
+        if (length < 2)
+            return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QSize> storedSize(const QByteArray& path)
@@ -123,6 +169,14 @@ std::optional<QSize> storedSize(const QByteArray& path)
     }
     if (start.startsWith(QByteArray("\xFF\x4F\xFF\x51", 4)))
         return codestreamSize(file.peek(kHeadBytes), 0);
+    // The commonest pictures are read by hand too: an image reader looks up
+    // its plugin afresh each time, under a lock all threads share.
+    if (start.startsWith("\x89PNG\r\n\x1A\n"))
+        if (const std::optional<QSize> size = pngSize(start))
+            return size;
+    if (start.startsWith("\xFF\xD8\xFF"))
+        if (const std::optional<QSize> size = jpegSize(file.peek(kHeadBytes)))
+            return size;
     // The file opened by descriptor has no name to guess its format by, so
     // the reader its extension names is asked first (sparing a probe of
     // every plugin), and the content decides only when that one cannot

@@ -5,6 +5,9 @@
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,31 @@ QByteArray photoshopFile(quint32 width, quint32 height)
     return file;
 }
 
+// A JPEG with segments of `bytes` zeros each put before its own, right
+// after the start marker, and fill bytes before its first marker.
+QByteArray jpegWithSegments(const QByteArray& jpeg, int segments, int bytes)
+{
+    QByteArray inserted("\xFF\xFF", 2);
+    for (int at = 0; at < segments; ++at) {
+        inserted.append("\xFF\xE2", 2);
+        inserted.append(char((bytes + 2) >> 8)).append(char((bytes + 2) & 0xFF));
+        inserted.append(QByteArray(bytes, '\0'));
+    }
+    return jpeg.left(2) + inserted + jpeg.mid(2);
+}
+
+QByteArray progressiveJpeg(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(picture);
+    return buffer.data();
+}
+
 TEST_F(PictureHeadersTest, SizesAreReadFromTheHeadOfEachFormat)
 {
     const QString exr = temp / "render.exr";
@@ -59,6 +87,14 @@ TEST_F(PictureHeadersTest, SizesAreReadFromTheHeadOfEachFormat)
         // The stored size: the EXIF orientation is not applied here.
         {temp.file("turned.jpg", test::jpegWithExif(400, 300, Qt::red, 6, std::nullopt)), QSize(400, 300)},
         {temp.file("shot.png", test::solidPicture(17, 23, Qt::red, "png")), QSize(17, 23)},
+        {temp.file("progressive.jpg", progressiveJpeg(321, 123)), QSize(321, 123)},
+        {temp.file("padded.jpg", jpegWithSegments(test::solidPicture(77, 55, Qt::red, "jpeg"), 1, 1000)),
+         QSize(77, 55)},
+        // Its frame header lies past the head read by hand: the reader finds it.
+        {temp.file("large metadata.jpg", jpegWithSegments(test::solidPicture(66, 44, Qt::red, "jpeg"), 2, 60000)),
+         QSize(66, 44)},
+        {temp.file("cut.jpg", test::solidPicture(66, 44, Qt::red, "jpeg").left(30)), std::nullopt},
+        {temp.file("cut.png", test::solidPicture(17, 23, Qt::red, "png").left(20)), std::nullopt},
         // The extension names the reader first; the content decides.
         {temp.file("named wrong.jpg", test::solidPicture(31, 29, Qt::red, "png")), QSize(31, 29)},
         {temp.file("no extension", test::solidPicture(12, 10, Qt::red, "png")), QSize(12, 10)},
