@@ -186,6 +186,10 @@ TEST_F(MeetingButtonTest, TheButtonFollowsTheClockEvery15Seconds)
     EXPECT_EQ(button.pill().height(), JoinPill::kHeight);
     EXPECT_EQ(button.pill().geometry().right() + 1 + MeetingButton::kSpacing, button.bell().x())
         << "the pill stands left of the bell";
+    hover(button.pill());
+    EXPECT_TRUE(button.pill().isHovered());
+    leave();
+    EXPECT_FALSE(button.pill().isHovered());
 }
 
 TEST_F(MeetingButtonTest, OfTwoRunningMeetingsTheOneWithALinkIsFeaturedWithItsPill)
