@@ -97,10 +97,13 @@ TEST_F(CallNotesRecordingTest, ARecordedCallIsSavedTakenNotesOfAndItsTracksGo)
     };
     CallNotesSheet& shown = openSheet();
     QStringList heads;
+    std::vector<CallNotesPage::MainButton> whileStarting;
     QObject::connect(&shown.page(), &CallNotesPage::changed, [&] {
         const std::optional<QString> state = shown.page().head().state;
         if (heads.isEmpty() || heads.back() != state.value_or(QString()))
             heads.append(state.value_or(QString()));
+        if (shown.page().recorderIs(Kind::starting) || shown.page().recorderIs(Kind::saving))
+            whileStarting.push_back(shown.page().mainButton());
     });
     if (!recording(shown))
         GTEST_SKIP() << "the private server's sources did not start: "
@@ -108,6 +111,13 @@ TEST_F(CallNotesRecordingTest, ARecordedCallIsSavedTakenNotesOfAndItsTracksGo)
     const QString work = shown.page().recorder().workFolder().value_or(QString());
     ASSERT_FALSE(work.isEmpty());
     EXPECT_EQ(heads.mid(0, 2), (QStringList{u"SAVING"_s, u"RECORDING"_s}));
+    // Starting: the same button, not to be pressed twice.
+    ASSERT_FALSE(whileStarting.empty());
+    for (const CallNotesPage::MainButton& button : whileStarting) {
+        EXPECT_EQ(button.title, u"Start recording"_s);
+        EXPECT_FALSE(button.enabled);
+    }
+    whileStarting.clear();
     EXPECT_EQ(shown.scaffold().head().stateColor, Theme::danger());
     EXPECT_EQ(shown.footer().mainButton()->text(), u"Stop & take notes"_s);
     EXPECT_EQ(shown.footer().statusText()->text(), u"Recording — stop when the call ends"_s);
@@ -137,6 +147,12 @@ TEST_F(CallNotesRecordingTest, ARecordedCallIsSavedTakenNotesOfAndItsTracksGo)
     expected.sort();
     EXPECT_EQ(saved(), expected);
     EXPECT_TRUE(heads.contains(u"LISTENING"_s));
+    // Saving the recording showed the same disabled button.
+    ASSERT_FALSE(whileStarting.empty());
+    for (const CallNotesPage::MainButton& button : whileStarting) {
+        EXPECT_EQ(button.title, u"Start recording"_s);
+        EXPECT_FALSE(button.enabled);
+    }
     EXPECT_EQ(heads.back(), u"NOTES READY"_s);
     std::vector<std::optional<QString>> speakers;
     for (const CallNotes::Line& line : shown.page().job().lines())

@@ -203,6 +203,12 @@ TEST_F(CallNotesSheetTest, NotesOfAFileAreShownSavedBesideItAndCopiedWithoutTheT
     EXPECT_EQ(source->url(), fileURL(temp / u"calls"_s));
 }
 
+TEST_F(CallNotesSheetTest, CopiedNotesWithoutAFileOrRecordingAreTitledNotes)
+{
+    CallNotesSheet& shown = openSheet();
+    EXPECT_TRUE(shown.page().copiedText().startsWith(u"# Notes\n"_s)) << shown.page().copiedText().toStdString();
+}
+
 TEST_F(CallNotesSheetTest, ASecondRunOnTheSameFileSavesACopy)
 {
     server.answer(u"You take notes"_s, answer(notes(u"First."_s)));
