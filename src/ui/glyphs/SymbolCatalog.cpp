@@ -316,6 +316,12 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"calendar", "x-office-calendar-symbolic"},
     {"photo.on.rectangle.angled", "image-x-generic-symbolic"},
     {"arrow.up.right.square", "mark-location-symbolic"},
+    // The day calendar's nodes and its event details: an all-day event, a
+    // meeting with a place, one with people, and the place line.
+    {"sun.max.fill", "weather-clear-symbolic"},
+    {"mappin", "mark-location-symbolic"},
+    {"person.2.fill", "system-users-symbolic"},
+    {"mappin.and.ellipse", "mark-location-symbolic"},
     // The folder comparison's status column: only on the left (the agent's
     // "arrow.right.circle" above), only on the right, identical.
     {"arrow.left.circle", "go-previous-symbolic"},

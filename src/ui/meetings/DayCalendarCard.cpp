@@ -217,8 +217,15 @@ void DayCalendarCard::placeRows(const QList<DayRow>& rows, const QDateTime& now,
         }
         widget->popover().setPresented(opened_ == row.id());
     }
-    if (rebuilt)
-        updateGeometry();
+    // Texts change height with the minute too ("ends in" lines, wrapping);
+    // the layouts forget their measures now, not on their next event.
+    for (QWidget* row : std::as_const(rowWidgets_))
+        row->updateGeometry();
+    listLayout_->invalidate();
+    list_->updateGeometry();
+    layout()->invalidate();
+    hintedHeight_ = sizeHint().height();
+    updateGeometry();
 }
 
 void DayCalendarCard::choose(const QString& id)
@@ -250,6 +257,25 @@ void DayCalendarCard::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::sidebarCard().resolve());
     painter.drawRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
+}
+
+QSize DayCalendarCard::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && hasHeightForWidth())
+        hint.setHeight(heightForWidth(width()));
+    return hint;
+}
+
+void DayCalendarCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A new width can wrap a title onto another line, or unwrap it.
+    const int height = sizeHint().height();
+    if (height != hintedHeight_) {
+        hintedHeight_ = height;
+        updateGeometry();
+    }
 }
 
 void DayCalendarCard::showEvent(QShowEvent* event)

@@ -41,8 +41,8 @@ class ThemeText;
 //   minute of the clock, and on its own buttons.
 // - The window's shift lives as long as the card; "Now" clears it.
 // - Coming on screen starts the meeting watcher (once, the center's rule).
-// - Its size hint follows its rows: the sidebar measures it again when
-//   the number of rows changes.
+// - Its size hint follows its rows and, once laid out, its width: the
+//   sidebar measures it again when the rows change or a title wraps anew.
 // Main thread.
 class DayCalendarCard : public QWidget {
     Q_OBJECT
@@ -83,9 +83,14 @@ public:
     // 16 for the instrument style, 10 for teenage, else 12.
     static double cornerRadius();
 
+    // Its height at its present width, where titles may wrap: the sidebar
+    // measures its blocks by their hints.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QCoro::Task<> ticking();
@@ -104,6 +109,7 @@ private:
     ThemeText* empty_;
     QList<DayRow> shown_;
     QList<QWidget*> rowWidgets_;
+    int hintedHeight_ = -1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,8 @@
 #include "ui/meetings/DayEventRow.h"
 
 #include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
+#include "core/theme/Typography.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ThemedPopover.h"
 #include "ui/meetings/DayEventDetails.h"
@@ -8,7 +10,11 @@
 #include "ui/meetings/EventNode.h"
 #include "ui/meetings/TimelineRail.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +30,7 @@ DayEventRow::DayEventRow(MeetingCenter& center, const QTimeZone& zone, QWidget* 
     timeStyle.lines = 2;
     time_ = new ThemeText(timeStyle);
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    time_->setFixedWidth(kTimeWidth);
+    time_->setFixedWidth(timeWidth());
     node_ = new EventNode(meeting_, false);
     rail_ = new TimelineRail(false, false, kGap, kRailWidth, node_, this);
     label_ = new EventLabel;
@@ -60,6 +66,7 @@ void DayEventRow::setRow(const Meeting& meeting, const QString& time, const std:
         return ink;
     };
     time_->setStyle(timeStyle);
+    time_->setFixedWidth(timeWidth());
     time_->setText(time);
     node_->setMeeting(meeting, state == DayRow::Time::past);
     rail_->setEnds(first, last);
@@ -67,12 +74,19 @@ void DayEventRow::setRow(const Meeting& meeting, const QString& time, const std:
     label_->setToolTip(meeting.isAllDay ? meeting.title : meeting.title + u" — "_s + meeting.timeRange(zone_));
 }
 
+int DayEventRow::timeWidth()
+{
+    QFont widest = Typography::contentFont(10, QFont::DemiBold);
+    widest.setLetterSpacing(QFont::AbsoluteSpacing, ThemeStore::shared().current().tracking);
+    return std::max(kTimeWidth, int(std::ceil(QFontMetricsF(widest).horizontalAdvance(u"00:00"_s))) + 1);
+}
+
 double DayEventRow::timeOpacity() const { return state_ == DayRow::Time::past ? 0.8 : 1.0; }
 
 void DayEventRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    rail_->setGeometry(kTimeWidth + kSpacing, 0, kRailWidth, height());
+    rail_->setGeometry(time_->width() + kSpacing, 0, kRailWidth, height());
 }
 
 } // namespace tarnwick

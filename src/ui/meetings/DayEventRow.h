@@ -15,8 +15,8 @@ class ThemedPopover;
 class ThemeText;
 class TimelineRail;
 
-// One all-day or event row of the day calendar: the time column (31
-// points, right-aligned, two lines at most), the rail with the event's
+// One all-day or event row of the day calendar: the time column
+// (timeWidth, right-aligned, two lines at most), the rail with the event's
 // node, and the event's label, whose click asks for its details popover
 // on the label's trailing edge. The row carries half the gap to each
 // neighbour (`kGap`), which its rail spans, so rows stack without spacing.
@@ -26,6 +26,10 @@ class DayEventRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTimeWidth = 31;
+    // The time column's width: 31 points, or wider where the theme's font
+    // needs more for "00:00" in the now row's semibold, so no time is cut
+    // and every row's rail stands in one line.
+    static int timeWidth();
     static constexpr int kRailWidth = 22;
     static constexpr int kSpacing = 6;
     static constexpr int kGap = 5;

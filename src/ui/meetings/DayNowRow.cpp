@@ -46,7 +46,7 @@ DayNowRow::DayNowRow(const QTimeZone& zone, QWidget* parent) : QWidget(parent), 
     timeStyle.ink = [] { return Theme::sidebarText(1).resolve(); };
     time_ = new ThemeText(timeStyle);
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    time_->setFixedWidth(DayEventRow::kTimeWidth);
+    time_->setFixedWidth(DayEventRow::timeWidth());
     rail_ = new TimelineRail(false, false, DayEventRow::kGap, DayEventRow::kRailWidth, new NowDot, this);
     line_ = new AccentLine;
     ThemeText::Style nextStyle;
@@ -64,11 +64,11 @@ DayNowRow::DayNowRow(const QTimeZone& zone, QWidget* parent) : QWidget(parent), 
     layout->addSpacing(DayEventRow::kRailWidth);
     layout->addWidget(line_, 1, Qt::AlignVCenter);
     layout->addWidget(next_, 0, Qt::AlignVCenter);
-    setMinimumHeight(NowDot::kSide + DayEventRow::kGap);
 }
 
 void DayNowRow::setRow(const QDateTime& now, const std::optional<QDateTime>& next, bool first, bool last)
 {
+    time_->setFixedWidth(DayEventRow::timeWidth());
     time_->setText(now.toTimeZone(zone_).toString(u"HH:mm"_s));
     next_->setText(DayCalendar::nextText(now, next));
     rail_->setEnds(first, last);
@@ -77,7 +77,7 @@ void DayNowRow::setRow(const QDateTime& now, const std::optional<QDateTime>& nex
 void DayNowRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    rail_->setGeometry(DayEventRow::kTimeWidth + DayEventRow::kSpacing, 0, DayEventRow::kRailWidth, height());
+    rail_->setGeometry(time_->width() + DayEventRow::kSpacing, 0, DayEventRow::kRailWidth, height());
 }
 
 } // namespace tarnwick

@@ -14,6 +14,8 @@ constexpr int kListLeading = 14;
 constexpr int kListTrailing = 2;
 constexpr int kListSwitchInset = 13;
 constexpr int kPinnedSwitchInset = -1;
+// A card's sides, pinned or in the list; rows keep their own inset.
+constexpr int kCardSides = 16;
 
 QVBoxLayout* column(QWidget* widget, int spacing)
 {
@@ -65,7 +67,8 @@ void SidebarSectionBlock::placeInList(bool isFirst)
 {
     header_->setPlacement(isFirst, kListSwitchInset);
     headerBox_->layout()->setContentsMargins(kListLeading, 0, kListTrailing, 0);
-    contentBox_->layout()->setContentsMargins(0, 0, 0, 0);
+    const int sides = holdsRows(section_) ? 0 : kCardSides;
+    contentBox_->layout()->setContentsMargins(sides, 0, sides, 0);
     if (auto* rows = qobject_cast<SidebarRowList*>(content_))
         rows->setSideInset(SidebarRowList::kSideInset);
 }
@@ -76,7 +79,7 @@ void SidebarSectionBlock::placePinned(Area area, bool isFirst, bool isLastOfBott
     headerBox_->layout()->setContentsMargins(14, isFirst ? 0 : 10, 16, 0);
     const bool rowsHere = holdsRows(section_);
     const int top = rowsHere ? 1 : 4;
-    const int sides = rowsHere ? 22 : 16;
+    const int sides = rowsHere ? 22 : kCardSides;
     const int bottom = area == Area::bottom && isLastOfBottom ? 0 : rowsHere ? 4 : 7;
     contentBox_->layout()->setContentsMargins(sides, top, sides, bottom);
     if (auto* rows = qobject_cast<SidebarRowList*>(content_))

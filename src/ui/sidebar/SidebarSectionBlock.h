@@ -16,8 +16,10 @@ class SectionHeader;
 //
 // Contract:
 // - In the list the header has the list's insets (14 points leading, 2
-//   trailing), the share switch inset 13, and the content no padding of its
-//   own (rows keep the row list's insets); `isFirst` is given.
+//   trailing), the share switch inset 13; the row sections' content no
+//   padding of its own (rows keep the row list's insets), a card 16 at its
+//   sides as when pinned, so it does not touch the sidebar's edges;
+//   `isFirst` is given.
 // - In a pinned area the header is padded 14 leading, 16 trailing and 10 on
 //   top (0 for the first block), its switch inset -1; the content is padded
 //   1, 22 and 4 (top, sides, bottom) for the row sections (favourites,

@@ -71,6 +71,10 @@ inline QStringList programSymbols()
     names += QStringList{"film", "waveform", "powerplug", "exclamationmark.triangle", "xmark.circle.fill",
                          "exclamationmark.triangle.fill", "checkmark.circle.fill",
                          "person.crop.circle.badge.checkmark", "folder", "arrow.down.to.line", "arrow.up.right"};
+    // The day calendar: its nodes (DayCalendar::symbol), its header's
+    // chevrons and refresh, the place line of its details.
+    names += QStringList{"xmark", "sun.max.fill", "video.fill", "mappin", "calendar", "person.2.fill",
+                         "chevron.up", "chevron.down", "arrow.clockwise", "mappin.and.ellipse"};
     names.sort();
     names.removeDuplicates();
     return names;

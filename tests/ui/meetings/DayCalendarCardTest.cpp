@@ -19,6 +19,7 @@
 #include "core/theme/ThemeFixture.h"
 #include "ui/meetings/MeetingWorld.h"
 
+#include <QLayout>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +207,11 @@ TEST_F(DayCalendarCardTest, RowsTellTheTimeLeftOrTheLengthAndEndedRowsFade)
 
     ASSERT_NE(nowRow(), nullptr);
     EXPECT_EQ(nowRow()->time().text(), u"11:55"_s);
+    // The theme's font decides the column: no time is cut, every rail in line.
+    const int widest = QFontMetrics(nowRow()->time().font()).horizontalAdvance(u"00:00"_s);
+    EXPECT_GE(nowRow()->time().width(), widest);
+    EXPECT_EQ(eventRow(u"review"_s).time().width(), nowRow()->time().width());
+    EXPECT_EQ(eventRow(u"review"_s).rail().x(), nowRow()->rail().x());
     EXPECT_EQ(nowRow()->next().text(), u"next in 1 hr 5 mins"_s);
 }
 

@@ -5,6 +5,8 @@
 
 #include "ui/meetings/MeetingWorld.h"
 
+#include <QScrollArea>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +58,10 @@ TEST_F(DayCalendarSidebarTest, TheCalendarSectionHoldsTheCardAndItsRowGrowsAndSh
     EXPECT_EQ(made->shownRows().size(), 4);
     const int shortHeight = block->height();
     EXPECT_GE(made->height(), made->sizeHint().height()) << "nothing of the card is cut";
+    const QWidget& list = *view->scrollArea().widget();
+    const QRect placed(made->mapTo(&list, QPoint(0, 0)), made->size());
+    EXPECT_EQ(placed.left(), 16) << "off the sidebar's edges";
+    EXPECT_EQ(list.width() - 1 - placed.right(), 16);
 
     // Measured again as the layouts pass the change up.
     world.defaults.set(QString(CalendarSize::kKey), u"long"_s);
@@ -64,6 +70,24 @@ TEST_F(DayCalendarSidebarTest, TheCalendarSectionHoldsTheCardAndItsRowGrowsAndSh
 
     world.defaults.set(QString(CalendarSize::kKey), u"short"_s);
     EXPECT_TRUE(spinUntil([&] { return block->height() == shortHeight; })) << block->height();
+}
+
+TEST_F(DayCalendarSidebarTest, TitlesThatWrapInTheSidebarsWidthGetTheirLinesAndNoRowIsSqueezed)
+{
+    const QDateTime noon(QDate(2027, 3, 28), QTime(12, 0), QTimeZone("Europe/Prague"));
+    QList<QByteArray> events;
+    for (int at = 0; at < 3; ++at)
+        events << MeetingWorld::event("long" + QByteArray::number(at), noon.addSecs(at * 3600),
+                                      noon.addSecs(at * 3600 + 1800),
+                                      "Quarterly planning with every team lead and producer");
+    world.serve(events);
+    view->setGeometry(0, 0, 240, 900);
+    ASSERT_TRUE(spinUntil([&] { return made->height() == made->heightForWidth(made->width()); }))
+        << made->height() << " for " << made->heightForWidth(made->width());
+    for (QWidget* row : made->rowWidgets()) {
+        const int needed = row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->sizeHint().height();
+        EXPECT_GE(row->height(), needed) << row->metaObject()->className();
+    }
 }
 
 } // namespace
