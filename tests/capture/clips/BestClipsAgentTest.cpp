@@ -108,6 +108,23 @@ protected:
     }
 };
 
+TEST(BestClipsAgentChoice, onlyTheExactWordExactReEncodes)
+{
+    test::TempHome home;
+    Defaults defaults(home.path() + u"/defaults.json"_s);
+    const QString key = QString::fromLatin1(BestClips::kSplitModeKey);
+    EXPECT_FALSE(BestClips::exactSplit(defaults));
+    struct Case {
+        QVariant stored;
+        bool exact;
+    };
+    for (const Case& c : {Case{u"exact"_s, true}, Case{u"Exact"_s, false}, Case{u"keepQuality"_s, false},
+                          Case{u" exact"_s, false}, Case{1, false}, Case{true, false}}) {
+        defaults.set(key, c.stored);
+        EXPECT_EQ(BestClips::exactSplit(defaults), c.exact) << c.stored.toString().toStdString();
+    }
+}
+
 TEST_F(BestClipsAgentTest, theLongestClipIsTheAskedOrStoredLengthHeldWithinRange)
 {
     struct Case {

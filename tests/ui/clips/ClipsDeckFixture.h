@@ -14,6 +14,8 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace tarnwick::test {
 
@@ -55,7 +57,13 @@ protected:
     ClipsDeck::Services services()
     {
         return {[this] { return answered({{speech, QStringLiteral("on device")}, speechReady, remote}); },
-                SplitVideo::frameImage};
+                [this](const QUrl& video, double seconds) {
+                    {
+                        const std::lock_guard hold(pictureLock);
+                        picturesAsked.push_back(seconds);
+                    }
+                    return SplitVideo::frameImage(video, seconds);
+                }};
     }
 
     // The tool on "By meaning" over `video`, the page's readiness answered.
@@ -115,6 +123,9 @@ protected:
 
     std::unique_ptr<FakeModelServer> server = std::make_unique<FakeModelServer>();
     std::shared_ptr<ScriptedSpeech> speech = std::make_shared<ScriptedSpeech>();
+    // The moments pictures were asked for, on the work pool.
+    std::mutex pictureLock;
+    std::vector<double> picturesAsked;
     bool speechReady = true;
     bool remote = false;
 };

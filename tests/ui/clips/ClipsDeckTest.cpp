@@ -19,13 +19,20 @@
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeSlider.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/media/MomentPlayer.h"
 #include "ui/menus/MenuModel.h"
+#include "ui/chrome/FrameWindow.h"
+#include "state/settings/SettingsWindow.h"
+#include "ui/settings/SettingsFrame.h"
+#include "ui/settings/SettingsView.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTest>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +151,20 @@ TEST_F(ClipsDeckTest, ReadinessNeedsAnEngineOrACachedTranscriptThenTheServerAndI
     }
 }
 
+TEST_F(ClipsDeckTest, SetUpOpensTheAgentSettings)
+{
+    speechReady = false;
+    ClipsDeck& deck = openDeck(talk());
+    ASSERT_TRUE(deck.setUpButton().isVisible());
+    click(&deck.setUpButton());
+    ASSERT_NE(SettingsFrame::shared().window(), nullptr);
+    EXPECT_TRUE(SettingsFrame::shared().window()->isVisible());
+    // The window turns to the page of the speech engines and models.
+    ASSERT_NE(SettingsFrame::shared().view(), nullptr);
+    EXPECT_EQ(SettingsFrame::shared().view()->model().section(), SettingsWindow::Section::voice);
+    SettingsFrame::shared().window()->hide();
+}
+
 TEST_F(ClipsDeckTest, WithOpenAITheTextsSayTheAudioIsSentThere)
 {
     remote = true;
@@ -207,6 +228,21 @@ TEST_F(ClipsDeckTest, ClipsArrivingAreChosenFromSixtyAndOneLeftOutStaysOut)
     EXPECT_EQ(deck.scaffold().head().count, 3);
     EXPECT_TRUE(deck.timeline().isVisible());
     EXPECT_EQ(deck.rowModel().rowCount(), 3);
+    // One picture a clip, a third in but at most 1.5 s after its start;
+    // past the video's end none comes, and none is asked for twice.
+    std::set<double> expected;
+    for (const ClipFinder::Clip& clip : finder.clips())
+        expected.insert(clip.start + std::min((clip.end - clip.start) / 3, 1.5));
+    std::set<double> asked;
+    ASSERT_TRUE(test::spinUntil([&] {
+        const std::lock_guard hold(pictureLock);
+        asked = std::set<double>(picturesAsked.begin(), picturesAsked.end());
+        return asked.size() >= expected.size();
+    }));
+    EXPECT_EQ(asked, expected);
+    // All lie past the 10 s video: no picture, and the row keeps its box.
+    settle();
+    EXPECT_TRUE(deck.thumbs().isEmpty());
 }
 
 TEST_F(ClipsDeckTest, ALeftOutClipIsNotChosenAgainWhenMoreArriveAndAllBelowSixtyChooseOnlyTheFirst)
@@ -263,9 +299,9 @@ TEST_F(ClipsDeckTest, ALeftOutClipIsNotChosenAgainWhenMoreArriveAndAllBelowSixty
 TEST_F(ClipsDeckTest, WhileSavingClicksChangeNothingButTheMenuStillLeavesOutAndDoneShowsInGreen)
 {
     const QUrl video = talk();
-    cache(video, lines(2));
+    cache(video, lines(4));
     server->answerChatsBy([](int, const QByteArray&) {
-        return test::FakeModelServer::reply(proposing({{0, 1}}, 9, u"Opening"_s));
+        return test::FakeModelServer::reply(proposing({{1, 2}}, 9, u"Opening"_s));
     });
     ClipsDeck& deck = openDeck(video);
     EXPECT_EQ(deck.footer().line()->text(), "0:10 of video");
@@ -290,7 +326,7 @@ TEST_F(ClipsDeckTest, WhileSavingClicksChangeNothingButTheMenuStillLeavesOutAndD
     for (const auto& entry : menu.visibleEntries())
         if (entry->kind() != MenuEntry::Kind::separator)
             titles.append(entry->title);
-    EXPECT_EQ(titles, (QStringList{u"Play from 0:00"_s, u"Copy the text"_s, u"Leave out"_s}));
+    EXPECT_EQ(titles, (QStringList{u"Play from 0:04"_s, u"Copy the text"_s, u"Leave out"_s}));
     menu.visibleEntries().back()->action()();
     EXPECT_FALSE(deck.isChosen(clip));
     EXPECT_EQ(deck.badge().text(), "0 of 1 chosen");
@@ -304,6 +340,13 @@ TEST_F(ClipsDeckTest, WhileSavingClicksChangeNothingButTheMenuStillLeavesOutAndD
     EXPECT_EQ(deck.footer().line()->text(), "1 clip in “Talk clips”");
     EXPECT_EQ(deck.footer().line()->ink(), doneGreen());
     EXPECT_TRUE(QFileInfo(temp / u"v/Talk clips"_s).isDir());
+
+    // Play opens the moment player at the clip's start.
+    deck.rowMenu(menu, clip, false);
+    menu.visibleEntries()[0]->action()();
+    ASSERT_GT(clip.start, 4);
+    EXPECT_EQ(MomentPlayer::shared().moment(), qint64(std::llround(clip.start * 1000)));
+    MomentPlayer::shared().stop();
 
     // Copy puts the clip's words on the clipboard.
     deck.rowMenu(menu, clip, false);
