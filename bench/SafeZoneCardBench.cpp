@@ -2,7 +2,10 @@
 // beside QPainter::drawImage of the same decoded frame at the size the card
 // shows it, in the same run. Goal: at most 1.5 times the plain drawing.
 // A card's paint after its first blits the frame's drawing made then; the
-// first paint, which makes it, is timed on its own.
+// first paint, which makes it, is timed on its own, beside what any first
+// paint of the card must at least do: draw its header, caption and legend
+// for the first time (as a card whose frame does not decode draws them, and
+// nothing else) and scale the frame to the picture's size.
 #include "TimesReporter.h"
 
 #include "checks/safezone/SafeZoneSnapshot.h"
@@ -113,9 +116,35 @@ void firstPaint(benchmark::State& state)
     }
 }
 
+// The least a first paint does: the card's texts and legend, painted for
+// the first time, and the frame drawn at the picture's size.
+void firstPaintFloor(benchmark::State& state)
+{
+    Scene& s = scene();
+    SafeZoneSnapshot bare = s.shot;
+    bare.jpeg = "no picture";
+    QImage target(s.card->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SafeZoneFrameView fresh(bare);
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.resize(s.card->size());
+        fresh.layout()->activate();
+        target.fill(Qt::transparent);
+        state.ResumeTiming();
+        fresh.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(22, 50), QSizeF(s.pictureSize)), s.frame);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
 BENCHMARK(drawImage)->Apply(fiveRuns);
 BENCHMARK(card)->Apply(fiveRuns);
 BENCHMARK(firstPaint)->Iterations(20)->Apply(fiveRuns);
+BENCHMARK(firstPaintFloor)->Iterations(20)->Apply(fiveRuns);
 
 } // namespace
 
@@ -124,7 +153,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     prepare();
-    runBeside(&argc, argv, "drawImage", "card", "safe-zone card beside drawImage of its frame (goal: at most 1.5x)");
+    runBeside(&argc, argv,
+              {{"drawImage", "card", "safe-zone card beside drawImage of its frame (goal: at most 1.5x)"},
+               {"drawImage", "firstPaint/iterations:20", "its first paint beside drawImage"},
+               {"firstPaintFloor/iterations:20", "firstPaint/iterations:20",
+                "its first paint beside the least a first paint draws (goal: at most 1.5x)"}});
     // Widgets go before the application does.
     scene().card.reset();
     return 0;

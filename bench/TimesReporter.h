@@ -42,18 +42,32 @@ inline void fiveRuns(benchmark::internal::Benchmark* run)
     run->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-// Runs the registered benchmarks and prints the median of `measured`
-// beside that of `baseline`, both run with fiveRuns: "<what>: <measured> ms
-// / <baseline> ms = <ratio>x (median)".
-inline void runBeside(int* argc, char** argv, const std::string& baseline, const std::string& measured,
-                      const std::string& what)
+// One ratio a run prints: the median of `measured` beside that of
+// `baseline`, both run with fiveRuns.
+struct Beside {
+    std::string baseline;
+    std::string measured;
+    std::string what;
+};
+
+// Runs the registered benchmarks and prints each ratio: "<what>:
+// <measured> ms / <baseline> ms = <ratio>x (median)".
+inline void runBeside(int* argc, char** argv, const std::vector<Beside>& ratios)
 {
     benchmark::Initialize(argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double before = reporter.time(baseline + "/repeats:5");
-    const double after = reporter.time(measured + "/repeats:5");
-    if (before > 0)
-        std::printf("%s: %.2f ms / %.2f ms = %.2fx (median)\n", what.c_str(), after, before, after / before);
+    for (const Beside& ratio : ratios) {
+        const double before = reporter.time(ratio.baseline + "/repeats:5");
+        const double after = reporter.time(ratio.measured + "/repeats:5");
+        if (before > 0)
+            std::printf("%s: %.2f ms / %.2f ms = %.2fx (median)\n", ratio.what.c_str(), after, before, after / before);
+    }
     benchmark::Shutdown();
+}
+
+inline void runBeside(int* argc, char** argv, const std::string& baseline, const std::string& measured,
+                      const std::string& what)
+{
+    runBeside(argc, argv, {Beside{baseline, measured, what}});
 }

@@ -3,6 +3,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/kit/SignalColors.h"
+#include "ui/preflight/BoxOutlines.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -128,15 +129,16 @@ void paint(QPainter& painter, const QRectF& target, const QImage& frame, const S
     const QFont font = logoFont();
     const QFontMetricsF metrics(font, painter.device());
     const QString logoWord = localized(u"LOGO"_s);
+    BoxOutlines outlines(painter, 3);
     for (const SafeZoneSnapshot::Box& box : shot.boxes) {
         const QRectF grown = mapped(box.rect).adjusted(-kBoxGrowth, -kBoxGrowth, kBoxGrowth, kBoxGrowth);
         const QColor colour = box.bad ? inks.danger : inks.green;
-        painter.setPen(QPen(colour, box.logo ? 2.5 : 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawRoundedRect(grown, 3, 3);
+        outlines.draw(grown, colour, box.logo ? 2.5 : 2);
         if (!box.logo)
             continue;
         // The word's leading middle point stands just above the box's
         // top-left corner.
+        painter.setPen(colour);
         painter.setFont(font);
         const double baseline = grown.top() - 7 + (metrics.ascent() - metrics.descent()) / 2;
         painter.drawText(QPointF(grown.left() + 2, baseline), logoWord);

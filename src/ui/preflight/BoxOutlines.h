@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QRectF>
+
+namespace tarnwick {
+
+// Rounded box outlines for one painting: the straight sides as bars of
+// whole pixels, the corners copied from one smoothed outline made once per
+// colour and width. A smoothed stroke of each box costs many times as much,
+// and a frame may hold dozens of boxes. Main thread (it paints).
+class BoxOutlines {
+public:
+    BoxOutlines(QPainter& painter, double radius) : painter_(painter), radius_(radius) {}
+
+    // The outline of `rect`, `width` wide (rounded to whole pixels) and
+    // centred on its edge, with corners of the radius given.
+    void draw(const QRectF& rect, const QColor& colour, double width);
+
+private:
+    struct Corners {
+        QColor colour;
+        int width = 0;
+        QImage image;  // a whole outline of twice the corner's side
+    };
+
+    const Corners& cornersFor(const QColor& colour, int width);
+    // The side of a corner's square for a width.
+    int cornerSide(int width) const;
+
+    QPainter& painter_;
+    double radius_;
+    QList<Corners> made_;
+};
+
+} // namespace tarnwick
