@@ -6,13 +6,13 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
-#include "ui/glyphs/GlyphImage.h"
+#include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/Mono.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/preflight/PreflightChangeProfile.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -41,22 +41,46 @@ Accent accentOpacities(Status status)
     return status == Status::fail ? Accent{0.08, 0.35} : Accent{0.06, 0.2};
 }
 
-// "Detected" or "Required" (12, dim) over a value (22 medium); `text` is
-// where the value goes. Qt 6.4 sets no font features, so the digits keep
-// the face's own widths.
-QWidget* block(const QString& caption, const QString& value, ThemeText*& text)
+ThemeText* caption(const QString& text)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }},
-                                    localized(caption)));
-    text = new ThemeText({.size = 22, .weight = QFont::Medium, .tracking = true, .wraps = true},
-                         value.isEmpty() ? u"—"_s : value);
-    column->addWidget(text);
-    return box;
+    return new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }},
+                         localized(text));
 }
+
+// A found or required value (22 medium), "—" for none, wrapping when
+// `wraps`. Qt 6.4 sets no font features, so its digits keep the face's own
+// widths.
+ThemeText::Style valueStyle(bool wraps)
+{
+    return {.size = 22, .weight = QFont::Medium, .tracking = true, .wraps = wraps};
+}
+
+ThemeText* value(const QString& text)
+{
+    return new ThemeText(valueStyle(false), text.isEmpty() ? u"—"_s : text);
+}
+
+// The comparison's grid, which draws the arrow in its column between the
+// blocks while they stand side by side.
+class Comparison : public QWidget {
+public:
+    Comparison() { connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); }); }
+
+    bool showsArrow = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!showsArrow || !grid)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect column = grid->cellRect(0, 1);
+        SymbolCatalog::paint(painter, QRectF(column.left() + kLeastGap, kArrowTop, kArrowSize, kArrowSize),
+                             u"arrow.right"_s, Theme::textDim().resolve());
+    }
+};
 
 // The width of a value on one line.
 int oneLine(const ThemeText& value)
@@ -80,16 +104,13 @@ PreflightIssueCard::PreflightIssueCard(PreflightSheetState& state, const Preflig
                               PreflightSheetTexts::issueHeadline(item));
     column->addWidget(headline_);
 
-    comparison_ = new QWidget;
-    detectedBlock_ = block(u"Detected"_s, item.value, detected_);
-    arrowBox_ = new QWidget;
-    auto* arrowColumn = new QVBoxLayout(arrowBox_);
-    arrowColumn->setContentsMargins(0, kArrowTop, 0, 0);
-    arrow_ = new GlyphImage(u"arrow.right"_s, kArrowSize, Theme::textDim().resolve());
-    arrowColumn->addWidget(arrow_);
-    arrowColumn->addStretch(1);
-    if (!item.expected.isEmpty())
-        requiredBlock_ = block(u"Required"_s, item.expected, required_);
+    comparison_ = new Comparison;
+    detectedCaption_ = caption(u"Detected"_s);
+    detected_ = value(item.value);
+    if (!item.expected.isEmpty()) {
+        requiredCaption_ = caption(u"Required"_s);
+        required_ = value(item.expected);
+    }
     column->addWidget(comparison_);
     arrange(true);
 
@@ -125,32 +146,33 @@ void PreflightIssueCard::arrange(bool sideBySide)
         return;
     sideBySide_ = sideBySide;
     delete comparison_->layout();
-    QBoxLayout* layout = nullptr;
+    auto* grid = new QGridLayout(comparison_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(detectedCaption_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(detected_, 1, 0, Qt::AlignTop);
     if (sideBySide) {
-        auto* row = new QHBoxLayout(comparison_);
-        row->setSpacing(kBlockSpacing);
-        row->addWidget(detectedBlock_, 0, Qt::AlignTop);
-        row->addSpacing(kLeastGap);
-        row->addWidget(arrowBox_, 0, Qt::AlignTop);
-        row->addSpacing(kLeastGap);
-        if (requiredBlock_)
-            row->addWidget(requiredBlock_, 0, Qt::AlignTop);
-        row->addStretch(1);
-        layout = row;
-    } else {
-        auto* stack = new QVBoxLayout(comparison_);
-        stack->setSpacing(10);
-        stack->addWidget(detectedBlock_);
-        if (requiredBlock_)
-            stack->addWidget(requiredBlock_);
-        layout = stack;
+        grid->setHorizontalSpacing(kBlockSpacing);
+        grid->setColumnMinimumWidth(1, 2 * kLeastGap + kArrowSize);
+        if (required_) {
+            grid->addWidget(requiredCaption_, 0, 2, Qt::AlignLeft | Qt::AlignTop);
+            grid->addWidget(required_, 1, 2, Qt::AlignTop);
+        }
+        grid->setColumnStretch(3, 1);
+    } else if (required_) {
+        // The blocks 10 apart: the spacing on both sides of an empty row.
+        grid->setRowMinimumHeight(2, 0);
+        grid->setVerticalSpacing(5);
+        grid->addWidget(requiredCaption_, 3, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(required_, 4, 0, Qt::AlignTop);
     }
-    layout->setContentsMargins(0, 0, 0, 0);
-    arrowBox_->setVisible(sideBySide);
-    // Side by side each value keeps its one line; stacked it wraps.
-    for (ThemeText* value : {detected_, required_})
-        if (value)
-            value->setMinimumWidth(sideBySide ? oneLine(*value) : 0);
+    static_cast<Comparison*>(comparison_)->showsArrow = sideBySide;
+    comparison_->update();
+    // Side by side each value keeps its one line; stacked it wraps. A line
+    // that never wraps is measured once, not at every width asked.
+    for (ThemeText* shown : {detected_, required_})
+        if (shown && shown->style().wraps == sideBySide)
+            shown->setStyle(valueStyle(!sideBySide));
 }
 
 void PreflightIssueCard::resizeEvent(QResizeEvent* event)

@@ -5,11 +5,9 @@
 #include <QColor>
 #include <QWidget>
 
-class QBoxLayout;
 
 namespace tarnwick {
 
-class GlyphImage;
 class PreflightChangeProfile;
 class PreflightSheetState;
 class ThemeText;
@@ -37,12 +35,12 @@ public:
     static QColor accent(Preflight::Status status);
 
     const Preflight::Item& item() const { return item_; }
+    // Side by side, the arrow after the detected block; else stacked.
     bool sideBySide() const { return sideBySide_; }
     ThemeText& headline() const { return *headline_; }
     ThemeText& detected() const { return *detected_; }
     // None without an expected value.
     ThemeText* required() const { return required_; }
-    GlyphImage& arrow() const { return *arrow_; }
     // None without a remedy.
     ThemeText* remedy() const { return remedy_; }
     // None but for a failing file finding.
@@ -59,13 +57,11 @@ private:
 
     Preflight::Item item_;
     QWidget* comparison_;
-    QWidget* detectedBlock_;
-    QWidget* requiredBlock_ = nullptr;
     ThemeText* headline_;
+    ThemeText* detectedCaption_;
     ThemeText* detected_;
+    ThemeText* requiredCaption_ = nullptr;
     ThemeText* required_ = nullptr;
-    GlyphImage* arrow_;
-    QWidget* arrowBox_;
     ThemeText* remedy_ = nullptr;
     PreflightChangeProfile* changeProfile_ = nullptr;
     bool sideBySide_ = true;
