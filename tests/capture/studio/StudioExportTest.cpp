@@ -1,5 +1,6 @@
 #include "capture/studio/StudioError.h"
 #include "capture/studio/StudioExport.h"
+#include "capture/studio/StudioSoundMix.h"
 
 #include "StudioFixtures.h"
 #include "media/video/VideoFrames.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,31 @@ TEST_F(StudioExport, TheSoundPlaysAtItsVolume)
     // A quarter of the amplitude is 12 dB less.
     EXPECT_NEAR(loudestDb(loud) - loudestDb(quiet), 12.04, 1.0);
     EXPECT_LT(loudestDb(muted), -80);
+}
+
+TEST_F(StudioExport, TheSoundGraphRunsWithEitherTempoFilter)
+{
+    // Four times the speed needs a chain of atempo steps; a cut, a second
+    // piece at half speed, and the sound track ending before the picture.
+    const Project project = projectOf(u"talk.mp4"_s);
+    StudioRender::Source source = project.source;
+    source.audio[0].end = 4.5;
+    const EditMap map(5, 0, std::nullopt, {{1, 2}}, {{0, 1, 4}, {2, 3, 0.5}});
+    const StudioRender::StudioComposition composition =
+        StudioRender::StudioComposition::make(source, std::nullopt, map, {160, 90}, {}, std::nullopt);
+    const double expected = 0.25 + 2 + 2;
+    ASSERT_DOUBLE_EQ(composition.duration, expected);
+    for (const bool rubberband : {false, true}) {
+        if (rubberband && !StudioRender::StudioSoundMix::hasRubberband(QUrl::fromLocalFile(u"/usr/bin/ffmpeg"_s)))
+            continue;
+        const QString raw = out.path() + u"/sound.f32"_s;
+        QProcess ffmpeg;
+        ffmpeg.start(u"ffmpeg"_s, StudioRender::StudioSoundMix::arguments(project.url, composition, rubberband, raw));
+        ASSERT_TRUE(ffmpeg.waitForFinished(60'000));
+        ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        // 48 000 stereo float frames a second of the edited length.
+        EXPECT_NEAR(double(QFileInfo(raw).size()) / (48000 * 2 * 4), expected, 0.01) << rubberband;
+    }
 }
 
 TEST_F(StudioExport, NothingLeftFailsWithTheWholeSentenceAndKeepsTheOlderFile)
