@@ -7,6 +7,7 @@
 #include "ui/callnotes/CallNotesLooks.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckHeroNumber.h"
+#include "ui/kit/EasedValue.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 
@@ -45,7 +46,9 @@ CallNotesLevelRow::CallNotesLevelRow(const QString& label, QColor colour, QWidge
     : QWidget(parent)
     , label_(CallNotesLooks::smallText(localized(label), CallNotesLooks::dimInk, false))
     , colour_(colour)
+    , shown_(new EasedValue(0, this))
 {
+    connect(shown_, &EasedValue::changed, this, qOverload<>(&QWidget::update));
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
@@ -55,13 +58,10 @@ CallNotesLevelRow::CallNotesLevelRow(const QString& label, QColor colour, QWidge
     setMinimumHeight(label_->sizeHint().height());
 }
 
-void CallNotesLevelRow::setLevel(double level)
+void CallNotesLevelRow::setLevel(double level, bool animated)
 {
-    level = std::clamp(level, 0.0, 1.0);
-    if (level == level_)
-        return;
-    level_ = level;
-    update();
+    level_ = std::clamp(level, 0.0, 1.0);
+    shown_->moveTo(level_, kMove, QEasingCurve(QEasingCurve::Linear), animated);
 }
 
 QRectF CallNotesLevelRow::track() const
@@ -73,7 +73,7 @@ QRectF CallNotesLevelRow::track() const
 QRectF CallNotesLevelRow::filled() const
 {
     const QRectF bar = track();
-    return QRectF(bar.left(), bar.top(), std::min(bar.width(), std::max(kLeastFill, bar.width() * level_)),
+    return QRectF(bar.left(), bar.top(), std::min(bar.width(), std::max(kLeastFill, bar.width() * shown_->value())),
                   bar.height());
 }
 

@@ -2,18 +2,22 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 class QTimer;
 
 namespace tarnwick {
 
 class CallRecorder;
 class DeckHeroNumber;
+class EasedValue;
 class ThemeText;
 
 // One side's sound level: its label in a 36-point column, then a 6-point
 // capsule across the rest (the text colour at 8 %) with the level's share
-// of it from the start, never under 4 points, in the side's colour.
-// Main thread.
+// of it from the start, never under 4 points, in the side's colour. A new
+// level is reached linearly over 0.1 s, at once where the desktop asks
+// for less motion. Main thread.
 class CallNotesLevelRow : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +26,10 @@ public:
     static constexpr double kLeastFill = 4;
 
     CallNotesLevelRow(const QString& label, QColor colour, QWidget* parent = nullptr);
-    void setLevel(double level);
+    static constexpr std::chrono::milliseconds kMove{100};
+
+    void setLevel(double level, bool animated = true);
+    // The level asked for last; the bar may still be on its way there.
     double level() const { return level_; }
     const ThemeText& label() const { return *label_; }
     // The coloured part, in the row's coordinates.
@@ -36,6 +43,7 @@ private:
     ThemeText* label_;
     QColor colour_;
     double level_ = 0;
+    EasedValue* shown_;
 };
 
 // The Record card while the recorder records: a red dot and the time since

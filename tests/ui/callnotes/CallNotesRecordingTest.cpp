@@ -244,10 +244,13 @@ TEST(CallNotesLevelRow, ALevelOfNothingStillDrawsASliverAndAFullOneTheWholeBar)
     CallNotesLevelRow row(u"Me"_s, signalOrange());
     row.resize(246, 20);
     for (const Case& c : {Case{0, 4}, Case{0.5, 100}, Case{1, 200}, Case{3, 200}}) {
-        row.setLevel(c.level);
+        row.setLevel(c.level, false);
         EXPECT_DOUBLE_EQ(row.filled().width(), c.width) << c.level;
         EXPECT_EQ(row.filled().left(), row.track().left());
     }
+    // Moving, the bar gets there.
+    row.setLevel(0.25);
+    EXPECT_TRUE(spinUntil([&] { return row.filled().width() == 50; }));
 }
 
 TEST(CallNotesLive, TheTimeIsZeroBeforeTheRecorderHasAStart)
