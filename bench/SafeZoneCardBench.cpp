@@ -83,16 +83,43 @@ void card(benchmark::State& state)
     }
 }
 
+// The decoded frame drawn over `target` where the card shows its picture.
+void drawFrame(QImage& target)
+{
+    Scene& s = scene();
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(22, 50), QSizeF(s.pictureSize)), s.frame);
+    painter.end();
+}
+
 void drawImage(benchmark::State& state)
+{
+    QImage target(scene().card->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        drawFrame(target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// A card of `shot` painted for the first time, laid out beforehand, with
+// the bare frame drawn after it when `withFrame`.
+void paintFresh(benchmark::State& state, const SafeZoneSnapshot& shot, bool withFrame)
 {
     Scene& s = scene();
     QImage target(s.card->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        state.PauseTiming();
+        SafeZoneFrameView fresh(shot);
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.resize(s.card->size());
+        fresh.layout()->activate();
         target.fill(Qt::transparent);
-        QPainter painter(&target);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(22, 50), QSizeF(s.pictureSize)), s.frame);
-        painter.end();
+        state.ResumeTiming();
+        fresh.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        if (withFrame)
+            drawFrame(target);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
@@ -100,45 +127,17 @@ void drawImage(benchmark::State& state)
 // A card painted for the first time: the frame's drawing made at its size.
 void firstPaint(benchmark::State& state)
 {
-    Scene& s = scene();
-    QImage target(s.card->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Laid out, never painted before the timed one.
-        SafeZoneFrameView fresh(s.shot);
-        fresh.setAttribute(Qt::WA_DontShowOnScreen);
-        fresh.resize(s.card->size());
-        fresh.layout()->activate();
-        target.fill(Qt::transparent);
-        state.ResumeTiming();
-        fresh.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    paintFresh(state, scene().shot, false);
 }
 
 // The least a first paint does: the card's texts and legend, painted for
-// the first time, and the frame drawn at the picture's size.
+// the first time (its frame does not decode), and the frame drawn at the
+// picture's size.
 void firstPaintFloor(benchmark::State& state)
 {
-    Scene& s = scene();
-    SafeZoneSnapshot bare = s.shot;
+    SafeZoneSnapshot bare = scene().shot;
     bare.jpeg = "no picture";
-    QImage target(s.card->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
-        SafeZoneFrameView fresh(bare);
-        fresh.setAttribute(Qt::WA_DontShowOnScreen);
-        fresh.resize(s.card->size());
-        fresh.layout()->activate();
-        target.fill(Qt::transparent);
-        state.ResumeTiming();
-        fresh.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
-        QPainter painter(&target);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(22, 50), QSizeF(s.pictureSize)), s.frame);
-        painter.end();
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    paintFresh(state, bare, true);
 }
 
 BENCHMARK(drawImage)->Apply(fiveRuns);
