@@ -215,6 +215,25 @@ TEST_F(DayCalendarCardTest, RowsTellTheTimeLeftOrTheLengthAndEndedRowsFade)
     EXPECT_EQ(nowRow()->next().text(), u"next in 1 hr 5 mins"_s);
 }
 
+TEST_F(DayCalendarCardTest, ANightMeetingShowsFromMidnightAndSameStartsGoByEndThenTitle)
+{
+    world.serve({timed("night", prague(22, 0, -1), prague(1)), timed("b", prague(14), prague(15)),
+                 timed("a", prague(14), prague(16)), timed("c", prague(14), prague(15)),
+                 timed("late", prague(23), prague(2, 0, 1))});
+    useSize("long");
+    EXPECT_EQ(rows(), QStringList({u"night"_s, u"now"_s, u"b"_s, u"c"_s, u"a"_s, u"late"_s}));
+    EXPECT_EQ(eventRow(u"night"_s).time().text(), u"00:00"_s);
+    EXPECT_EQ(eventRow(u"night"_s).label().detail().text(), u"1 hr"_s) << "its part of today";
+    EXPECT_EQ(eventRow(u"late"_s).label().detail().text(), u"1 hr"_s) << "until midnight";
+}
+
+TEST_F(DayCalendarCardTest, ComingOnScreenStartsTheMeetingWatcher)
+{
+    EXPECT_FALSE(world.center.lastRefresh().isValid());
+    card();
+    EXPECT_TRUE(world.center.lastRefresh().isValid()) << "its first refresh ran";
+}
+
 TEST_F(DayCalendarCardTest, TheMinuteMovesTheRowsOnTheClock)
 {
     world.serve(tenEvents());
