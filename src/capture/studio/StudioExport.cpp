@@ -1,11 +1,8 @@
 #include "capture/studio/StudioExport.h"
 
-#include "capture/studio/EditMap.h"
-#include "capture/studio/StudioComposition.h"
-#include "capture/studio/StudioCompositor.h"
+#include "capture/studio/StudioCompose.h"
 #include "capture/studio/StudioError.h"
 #include "capture/studio/StudioSoundMix.h"
-#include "capture/studio/StudioTextBox.h"
 #include "media/convert/ConvertError.h"
 #include "media/convert/GifExport.h"
 #include "platform/files/NativePath.h"
@@ -113,12 +110,8 @@ void writeMovie(const Project& project, const StudioStyle& style, const QString&
                 const std::function<void(double)>& progress, const std::function<bool()>& isCancelled,
                 const MediaConvert::AudioTools& tools)
 {
-    auto scene = std::make_shared<const Scene>(style, project.track, project.captions, project.source.size,
-                                               project.source.duration, studioFont());
-    const EditMap map(project.source.duration, style.trimStart, style.trimEnd, style.cuts, style.speeds);
-    const StudioComposition composition = StudioComposition::make(
-        project.source, project.camera, map, scene->canvas(), style,
-        project.track ? project.track->audioTracks : std::nullopt);
+    const Composed composed = compose(project, style);
+    const StudioComposition& composition = composed.composition;
     if (!(composition.duration > 0))
         throw StudioError::failed(localized(u"nothing left after trimming and cuts"_s));
     checkCancel(isCancelled);
@@ -153,8 +146,7 @@ void writeMovie(const Project& project, const StudioStyle& style, const QString&
     try {
         writer.startWriting();
         writer.startSession(0);
-        StudioCompositor compositor({scene, map, project.url, project.camera,
-                                     composition.camera.value_or(QList<StudioComposition::Segment>())});
+        StudioCompositor compositor(composed.instruction);
         const qint64 frames = std::max<qint64>(1, qint64(std::ceil(composition.duration * fps - 1e-6)));
         std::deque<std::future<QImage>> pending;
         qint64 asked = 0;

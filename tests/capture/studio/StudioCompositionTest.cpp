@@ -1,3 +1,4 @@
+#include "capture/studio/StudioCompose.h"
 #include "capture/studio/StudioComposition.h"
 #include "capture/studio/StudioError.h"
 #include "capture/studio/StudioSideFile.h"
@@ -225,6 +226,31 @@ TEST(StudioComposition, FrameRatesAreWholeAndCapped)
                  {120, 60}, {23.976, 24}};
     for (const auto& each : cases)
         EXPECT_EQ(StudioComposition::frameRateFor(each.fps), each.n) << each.fps;
+}
+
+TEST(StudioComposer, ThePreviewAndTheExportGetOneSceneMapAndTracks)
+{
+    StudioRender::Project project;
+    project.url = QUrl::fromLocalFile(u"/videos/talk.mp4"_s);
+    project.source = sourceWith(1, 20);
+    project.camera = CameraClip{QUrl::fromLocalFile(u"/tracks/camera.mov"_s), 2, 30};
+    StudioStyle style;
+    style.outputSize = 720;
+    style.cuts = {{5, 8}};
+    style.speeds = {{10, 12, 2}};
+    const StudioRender::Composed composed = StudioRender::compose(project, style);
+    ASSERT_TRUE(composed.instruction.scene);
+    EXPECT_EQ(composed.instruction.scene->canvas(), QSize(1280, 720));
+    EXPECT_EQ(composed.composition.renderSize, composed.instruction.scene->canvas());
+    EXPECT_EQ(composed.instruction.map, EditMap(20, 0, std::nullopt, style.cuts, style.speeds));
+    EXPECT_DOUBLE_EQ(composed.composition.duration, 16);
+    EXPECT_EQ(composed.instruction.cameraSegments, *composed.composition.camera);
+    EXPECT_EQ(composed.instruction.screen, project.url);
+    EXPECT_EQ(composed.instruction.scene->style(), style);
+    project.camera.reset();
+    const StudioRender::Composed alone = StudioRender::compose(project, style);
+    EXPECT_TRUE(alone.instruction.cameraSegments.isEmpty());
+    EXPECT_EQ(alone.composition.requiredSourceTrackIDs, QList<int>{StudioComposition::kScreenTrack});
 }
 
 using StudioCameraFile = StudioClips;
