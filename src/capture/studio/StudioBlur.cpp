@@ -42,16 +42,22 @@ QImage blurred(const QImage& picture, QRect region, double sigma, BlurEdge edge)
         cv::GaussianBlur(from, to, cv::Size(0, 0), sigma, sigma, border);
         return out;
     }
-    // Averaging `shrink` pixels into one already blurs by about shrink / 2
-    // (a box's deviation is its width over √12); the small copy gets the
-    // rest of the variance.
+    // The region is padded (its edges repeated, or nothing beyond them) to
+    // whole multiples of `shrink`, so the shrinking averages whole squares
+    // of pixels, OpenCV's fast way; averaging `shrink` pixels into one
+    // already blurs by about shrink / √12 (a box's deviation), and the small
+    // copy gets the rest of the variance.
+    const int right = (shrink - region.width() % shrink) % shrink;
+    const int bottom = (shrink - region.height() % shrink) % shrink;
+    cv::Mat padded;
+    cv::copyMakeBorder(from, padded, 0, bottom, 0, right, border);
     cv::Mat small;
-    cv::resize(from, small,
-               cv::Size(std::max(1, region.width() / shrink), std::max(1, region.height() / shrink)), 0, 0,
-               cv::INTER_AREA);
+    cv::resize(padded, small, cv::Size(padded.cols / shrink, padded.rows / shrink), 0, 0, cv::INTER_AREA);
     const double remaining = std::sqrt(std::max(sigma * sigma - shrink * shrink / 12.0, 1.0)) / shrink;
     cv::GaussianBlur(small, small, cv::Size(0, 0), remaining, remaining, border);
-    cv::resize(small, to, to.size(), 0, 0, cv::INTER_LINEAR);
+    cv::Mat enlarged;
+    cv::resize(small, enlarged, padded.size(), 0, 0, cv::INTER_LINEAR);
+    enlarged(cv::Rect(0, 0, region.width(), region.height())).copyTo(to);
     return out;
 }
 
