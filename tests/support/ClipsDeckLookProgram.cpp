@@ -5,7 +5,8 @@
 // "results" (clips found, with callouts, pictures and rows), "done" (the
 // chosen clips saved), "timeline" (scrolled to the virality timeline) or
 // "scrolled" (scrolled to the end of the rows),
-// then the picture's path.
+// then the picture's path and, optionally, the window's width (narrower
+// than 760 lays the tab out narrow).
 #include "capture/transcripts/TranscriptCache.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
@@ -128,7 +129,7 @@ int main(int argc, char* argv[])
     row->setSpacing(0);
     row->addWidget(new PaneView(state, PaneSide::left));
     row->addWidget(new PaneView(state, PaneSide::right));
-    window.resize(1280, 780);
+    window.resize(argc > 4 ? QByteArray(argv[4]).toInt() : 1280, 780);
     window.show();
     QTimer::singleShot(800, [&] {
         state.setActiveSide(PaneSide::right);

@@ -24,6 +24,7 @@
 #include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckColors.h"
+#include "ui/deck/DeckFlags.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/DeckProgressCard.h"
@@ -260,9 +261,8 @@ void ClipsDeck::build(std::function<QWidget*()> modeSwitch)
     footnote_ = new QWidget;
     auto* footnote = row(footnote_, 10);
     footnote->addWidget(new GlyphImage(u"laptopcomputer"_s, 13, Theme::textDim().resolve()), 0, Qt::AlignVCenter);
-    footnoteLabel_ = dimText(QString(), false);
-    footnote->addWidget(footnoteLabel_, 0, Qt::AlignVCenter);
-    footnote->addStretch(1);
+    footnoteLabel_ = dimText(QString(), true);
+    footnote->addWidget(footnoteLabel_, 1, Qt::AlignVCenter);
     scaffold_->addCard(footnote_);
 }
 
@@ -364,7 +364,9 @@ QWidget* ClipsDeck::buildResults()
     stack->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new Mono(u"BEST PARTS"_s), 0, Qt::AlignVCenter);
+    auto* caption = new Mono(u"BEST PARTS"_s);
+    caption->setMinimumWidth(caption->sizeHint().width());
+    header->addWidget(caption, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addSpacing(8);
     badge_ = new DeckBadge(QString());
@@ -372,6 +374,18 @@ QWidget* ClipsDeck::buildResults()
     transcriptButton_ = new DeckSecondaryButton(u"Save transcript"_s, false, [this] { saveTranscript(); });
     header->addWidget(transcriptButton_, 0, Qt::AlignVCenter);
     stack->addLayout(header);
+    // Narrow, the row has no room for the button: it goes under the row.
+    auto* below = new QHBoxLayout;
+    below->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(below);
+    DeckFlags::watch(*results_, [this, header, below] {
+        const bool narrow = DeckFlags::narrow(*results_);
+        QHBoxLayout* into = narrow ? below : header;
+        if (into->indexOf(transcriptButton_) >= 0)
+            return;
+        (narrow ? header : below)->removeWidget(transcriptButton_);
+        into->addWidget(transcriptButton_, 0, Qt::AlignVCenter | (narrow ? Qt::AlignLeft : Qt::Alignment()));
+    });
 
     rowModel_ = new ClipRowModel(this);
     rows_ = new ClipRows(*rowModel_,

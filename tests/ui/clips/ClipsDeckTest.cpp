@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScrollArea>
 #include <QTest>
 
 #include <set>
@@ -538,6 +539,34 @@ TEST_F(ClipsDeckTest, AFailedSearchShowsItsSentenceAndFailedInTheDangerColour)
     EXPECT_EQ(deck.footer().line()->text(), "0:10 of video");
     EXPECT_EQ(deck.footer().mainButton()->text(), "Find clips");
     EXPECT_TRUE(deck.footer().mainButton()->actionEnabled());
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST_F(ClipsDeckTest, NarrowThePageFitsItsTabAndTheTranscriptButtonGoesUnderTheHeader)
+{
+    const QUrl video = talk();
+    cache(video, lines(8));
+    server->answerChatsBy([](int, const QByteArray&) {
+        return test::FakeModelServer::reply(proposing({{0, 3}, {4, 7}}, 8, u"A title long enough to wrap"_s));
+    });
+    ClipsDeck& deck = openDeck(video, {360, 780});
+    click(deck.footer().mainButton());
+    ASSERT_TRUE(found(deck));
+    settle();
+    ASSERT_TRUE(deck.timeline().narrow());
+    QScrollArea& scroll = deck.scaffold().scrollArea();
+    EXPECT_LE(scroll.widget()->width(), scroll.viewport()->width());
+    const QRect badge(deck.badge().mapTo(&deck, QPoint(0, 0)), deck.badge().size());
+    const QRect button(deck.transcriptButton().mapTo(&deck, QPoint(0, 0)), deck.transcriptButton().size());
+    EXPECT_GE(button.top(), badge.bottom());
+    // Every row's card lies inside the list.
+    for (int row = 0; row < deck.rowModel().rowCount(); ++row)
+        EXPECT_LE(deck.rows().cardRect(row).right(), deck.rows().width());
 }
 
 } // namespace
