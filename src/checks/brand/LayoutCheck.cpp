@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -192,14 +193,22 @@ QString fontDisplayName(const QString& font)
 Measured measure(const QUrl& file, const BrandGuide& guide, const BrandStore& store, const VisualReaders& readers)
 {
     Measured measured;
+    // The reading needs only the file: it runs on a thread of its own while
+    // the sample is taken (never in the pool this work may fill), and an
+    // unreadable file's reading is awaited and dropped.
+    std::future<std::optional<Layout>> reading;
+    if (wantsReading(guide))
+        reading = std::async(std::launch::async, [&file] { return readLayout(file); });
     const std::optional<Sample> sampled = sample(file, readers);
     if (!sampled) {
+        if (reading.valid())
+            reading.wait();
         measured.items.append(unreadable(file));
         return measured;
     }
     colourItems(*sampled, guide, measured.items);
-    if (wantsReading(guide))
-        measured.layout = readLayout(file);
+    if (reading.valid())
+        measured.layout = reading.get();
     // The review's type checks measure a page's runs against the typography.
     const bool typeReviewed = guide.typography && measured.layout && !measured.layout->runs.isEmpty();
     if (!guide.fonts.isEmpty() && !typeReviewed)

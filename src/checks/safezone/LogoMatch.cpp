@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace tarnwick::LogoMatch {
 namespace {
@@ -202,16 +204,19 @@ public:
         cv::transpose(grid, spectrum_);
     }
 
-    void candidates(const Scale& scale, std::vector<TemplateMatch::Peak>& peaks)
+    // Const, its work grids its own: several widths may be searched at once.
+    void candidates(const Scale& scale, std::vector<TemplateMatch::Peak>& peaks) const
     {
         const int lastRow = height_ - scale.h, lastColumn = width_ - scale.w;
+        cv::Mat product;       // the spectra's product, transposed, then inverted along its rows
+        cv::Mat correlations;  // the rows of windows inside the plane
         // Both transforms are transposed, so their product is too: the
         // inverse runs along every column, then along only the rows of
         // windows inside the plane.
-        cv::mulSpectrums(spectrum_, scale.spectrum, product_, 0, true);
-        cv::dft(product_, product_, cv::DFT_INVERSE | cv::DFT_ROWS);
-        cv::transpose(product_.colRange(0, lastRow + 1), correlations_);
-        cv::dft(correlations_, correlations_, cv::DFT_INVERSE | cv::DFT_ROWS);
+        cv::mulSpectrums(spectrum_, scale.spectrum, product, 0, true);
+        cv::dft(product, product, cv::DFT_INVERSE | cv::DFT_ROWS);
+        cv::transpose(product.colRange(0, lastRow + 1), correlations);
+        cv::dft(correlations, correlations, cv::DFT_INVERSE | cv::DFT_ROWS);
         // The template's norm at each background level; a level whose
         // energy is not positive is never scored. Dividing by the norms
         // here and by the window's spread once per place gives each
@@ -233,7 +238,7 @@ public:
             const double* sumsBelow = sums_.ptr<double>(y + scale.h);
             const double* squaresAbove = squares_.ptr<double>(y);
             const double* squaresBelow = squares_.ptr<double>(y + scale.h);
-            const auto* correlations = correlations_.ptr<cv::Vec2f>(y);
+            const auto* row = correlations.ptr<cv::Vec2f>(y);
             for (int x = 0; x <= lastColumn; ++x) {
                 const int end = x + scale.w;
                 const double sum = sumsBelow[end] - sumsBelow[x] - sumsAbove[end] + sumsAbove[x];
@@ -241,8 +246,8 @@ public:
                 const double spread = squares - sum * sum / pixels;
                 if (!(spread > pixels * kFlatSpread))
                     continue;
-                const float withA = correlations[x][0] / kGridCells;
-                const float withD = -correlations[x][1] / kGridCells;
+                const float withA = row[x][0] / kGridCells;
+                const float withD = -row[x][1] / kGridCells;
                 float best = -std::numeric_limits<float>::infinity();
                 for (std::size_t t = 0; t < kBackgrounds.size(); ++t)
                     if (inverseNorms[t] > 0)
@@ -263,8 +268,6 @@ private:
     cv::Mat sums_;
     cv::Mat squares_;
     cv::Mat spectrum_;      // the plane's, transposed
-    cv::Mat product_;       // the spectra's product, transposed, then inverted along its rows
-    cv::Mat correlations_;  // the rows of windows inside the plane
 };
 
 // Whether the frame's colours under the peak's samples are the logo's.
@@ -305,15 +308,24 @@ std::optional<Prepared> prepare(const QImage& logo, int width, int height)
     if (!opaque || width <= 0 || height <= 0 || width > kGridSide || height > kGridSide)
         return std::nullopt;
     const double aspect = double(opaque->crop.width()) / double(opaque->crop.height());
-    Prepared prepared{width, height, {}, std::move(opaque->samples)};
+    std::vector<std::pair<int, int>> sizes;
     for (double factor : widthFactors()) {
         const int w = int(std::round(factor * width));
         const int h = int(std::round(factor * width / aspect));
-        if (w < kSmallestWidth || h < kSmallestHeight || w > width || h > height)
-            continue;
-        if (std::optional<Scale> scale = scaleOf(opaque->crop, w, h))
-            prepared.scales.push_back(std::move(*scale));
+        if (w >= kSmallestWidth && h >= kSmallestHeight && w <= width && h <= height)
+            sizes.emplace_back(w, h);
     }
+    // Each width's transform is a grid of its own, and a one-off match
+    // waits for all of them: they are made side by side.
+    std::vector<std::optional<Scale>> made(sizes.size());
+    cv::parallel_for_(cv::Range(0, int(sizes.size())), [&](const cv::Range& range) {
+        for (int index = range.start; index < range.end; ++index)
+            made[std::size_t(index)] = scaleOf(opaque->crop, sizes[std::size_t(index)].first, sizes[std::size_t(index)].second);
+    });
+    Prepared prepared{width, height, {}, std::move(opaque->samples)};
+    for (std::optional<Scale>& scale : made)
+        if (scale)
+            prepared.scales.push_back(std::move(*scale));
     if (prepared.scales.empty())
         return std::nullopt;
     return prepared;
@@ -324,10 +336,17 @@ std::optional<TemplateMatch::Peak> find(const Prepared& prepared, const Template
     if (prepared.w != plane.width || prepared.h != plane.height || prepared.w <= 0 || prepared.h <= 0
         || plane.values.size() != std::size_t(plane.width) * std::size_t(plane.height))
         return std::nullopt;
-    Correlation correlation(plane);
+    const Correlation correlation(plane);
+    // The widths are searched side by side, each into a list of its own,
+    // joined smallest width first as a search one by one would find them.
+    std::vector<std::vector<TemplateMatch::Peak>> found(prepared.scales.size());
+    cv::parallel_for_(cv::Range(0, int(prepared.scales.size())), [&](const cv::Range& range) {
+        for (int index = range.start; index < range.end; ++index)
+            correlation.candidates(prepared.scales[std::size_t(index)], found[std::size_t(index)]);
+    });
     std::vector<TemplateMatch::Peak> peaks;
-    for (const Scale& scale : prepared.scales)
-        correlation.candidates(scale, peaks);
+    for (const std::vector<TemplateMatch::Peak>& some : found)
+        peaks.insert(peaks.end(), some.begin(), some.end());
     std::stable_sort(peaks.begin(), peaks.end(),
                      [](const TemplateMatch::Peak& one, const TemplateMatch::Peak& other) { return one.score > other.score; });
     if (peaks.empty())

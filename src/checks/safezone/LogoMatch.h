@@ -21,7 +21,8 @@
 //
 // Pure functions; a Prepared never changes after preparing, and its
 // transforms are shared (not copied) by its copies, so many frame tasks may
-// search with one at once.
+// search with one at once. Both spread their widths over OpenCV's
+// threads; the result is the one a width-by-width run gives.
 namespace tarnwick::LogoMatch {
 
 // One colour sample of the logo: its place in the logo's opaque box (0…1
