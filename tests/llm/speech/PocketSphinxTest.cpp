@@ -4,6 +4,7 @@
 #include "support/SpokenSentence.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -16,6 +17,20 @@ namespace tarnwick {
 namespace {
 
 using Word = PocketSphinxEngine::Word;
+
+TEST(PocketSphinxTest, AModelIsThereOnlyWithItsAcousticModelLanguageModelAndDictionary)
+{
+    const QStringList parts{QStringLiteral("en-us/mdef"), QStringLiteral("en-us.lm.bin"),
+                            QStringLiteral("cmudict-en-us.dict")};
+    for (int missing = -1; missing < int(parts.size()); ++missing) {
+        test::TempFolder models;
+        for (int index = 0; index < int(parts.size()); ++index)
+            if (index != missing)
+                models.file(parts[index], QByteArray("x"));
+        EXPECT_EQ(PocketSphinxEngine::hasModel(QFile::encodeName(models.path())), missing < 0) << missing;
+    }
+    EXPECT_FALSE(PocketSphinxEngine::hasModel(QByteArrayLiteral("/nonexistent/models")));
+}
 
 // Words more than 0.6 s apart start a new segment; the offset moves all.
 TEST(PocketSphinxTest, WordsAreJoinedUntilAPauseOfMoreThanSixTenths)
