@@ -13,6 +13,7 @@
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ThemedPopover.h"
 #include "ui/meetings/DayCalendarHeader.h"
+#include "ui/meetings/DayCalendarInk.h"
 #include "ui/meetings/DayEventRow.h"
 #include "ui/meetings/DayNowRow.h"
 #include "ui/meetings/PlainTextButton.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr qint64 kMinute = 60'000;
 
-QColor dim() { return Theme::sidebarTextDim(0.9).resolve(); }
+QColor dim() { return DayCalendarInk::text(Theme::sidebarTextDim(0.9).resolve(), false); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "ui/kit/SymbolButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/TurningArc.h"
+#include "ui/meetings/DayCalendarInk.h"
 #include "ui/meetings/PlainTextButton.h"
 
 #include <QHBoxLayout>
@@ -15,11 +16,13 @@ using namespace Qt::StringLiterals;
 namespace tarnwick {
 namespace {
 
-QColor dim() { return Theme::sidebarTextDim(0.9).resolve(); }
+QColor dim() { return DayCalendarInk::text(Theme::sidebarTextDim(0.9).resolve(), false); }
+// Symbols are read as shapes: 3:1.
+QColor symbolInk() { return DayCalendarInk::edge(Theme::sidebarTextDim(0.9).resolve()); }
 
 SymbolButton* symbolButton(const QString& symbol, const QString& help, QSize frame)
 {
-    auto* button = new SymbolButton(symbol, 9, dim);
+    auto* button = new SymbolButton(symbol, 9, symbolInk);
     button->setFrame(frame);
     button->setFixedSize(frame);
     button->setHelp(help);
@@ -53,7 +56,7 @@ DayCalendarHeader::DayCalendarHeader(QWidget* parent) : QWidget(parent)
     // The smallest spinner at 70 %, in a 12-point frame.
     spinner_ = new QWidget;
     spinner_->setFixedSize(12, 12);
-    auto* arc = new TurningArc(8, dim, spinner_);
+    auto* arc = new TurningArc(8, symbolInk, spinner_);
     arc->setGeometry(2, 2, 8, 8);
 
     auto* layout = new QHBoxLayout(this);

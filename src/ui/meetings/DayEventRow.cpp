@@ -5,6 +5,7 @@
 #include "core/theme/Typography.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ThemedPopover.h"
+#include "ui/meetings/DayCalendarInk.h"
 #include "ui/meetings/DayEventDetails.h"
 #include "ui/meetings/EventLabel.h"
 #include "ui/meetings/EventNode.h"
@@ -63,7 +64,7 @@ void DayEventRow::setRow(const Meeting& meeting, const QString& time, const std:
     timeStyle.ink = [opacity] {
         QColor ink = Theme::sidebarTextDim(0.9).resolve();
         ink.setAlphaF(float(ink.alphaF() * opacity));
-        return ink;
+        return DayCalendarInk::text(ink, false);
     };
     time_->setStyle(timeStyle);
     time_->setFixedWidth(timeWidth());

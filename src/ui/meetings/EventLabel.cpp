@@ -3,6 +3,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/meetings/DayCalendarInk.h"
 #include "ui/meetings/EventColors.h"
 
 #include <QLayout>
@@ -62,7 +63,8 @@ void EventLabel::setContent(const Meeting& meeting, const std::optional<QString>
     ThemeText::Style titleStyle = title_->style();
     titleStyle.strikeOut = declined;
     titleStyle.ink = [declined, opacity] {
-        return faded(declined ? Theme::sidebarTextDim(0.9).resolve() : Theme::sidebarText(1).resolve(), opacity);
+        return DayCalendarInk::text(
+            faded(declined ? Theme::sidebarTextDim(0.9).resolve() : Theme::sidebarText(1).resolve(), opacity), true);
     };
     title_->setStyle(titleStyle);
     title_->setText(meeting.title);
@@ -73,7 +75,7 @@ void EventLabel::setContent(const Meeting& meeting, const std::optional<QString>
     if (meeting.location)
         parts << *meeting.location;
     ThemeText::Style detailStyle = detail_->style();
-    detailStyle.ink = [opacity] { return faded(Theme::sidebarTextDim(0.9).resolve(), opacity); };
+    detailStyle.ink = [opacity] { return DayCalendarInk::text(faded(Theme::sidebarTextDim(0.9).resolve(), opacity), true); };
     detail_->setStyle(detailStyle);
     detail_->setText(parts.join(u" · "_s));
     detail_->setVisible(!parts.isEmpty());
@@ -92,8 +94,9 @@ QColor EventLabel::fill() const
 
 QColor EventLabel::outline() const
 {
-    return faded(isLive() ? EventColors::eventColor(meeting_) : faded(Theme::sidebarText(1).resolve(), 0.10),
-                 opacity());
+    // Moved toward the text until the plate's edge stands out at 3:1.
+    return DayCalendarInk::edge(faded(
+        isLive() ? EventColors::eventColor(meeting_) : faded(Theme::sidebarText(1).resolve(), 0.10), opacity()));
 }
 
 double EventLabel::cornerRadius()

@@ -15,7 +15,8 @@ class ThemeText;
 // row's detail and the meeting's place joined by " · " (none when both are
 // missing), on a rounded plate. A live label (current and not all-day) is
 // tinted in the event's colour at 14 % and outlined in it; others take the
-// text colour at 4 % and 10 %. An ended event's label is at 80 %.
+// text colour at 4 % and 10 %. An ended event's label is at 80 %. Texts
+// and edges are kept legible on the card (DayCalendarInk).
 // Main thread.
 class EventLabel : public QAbstractButton {
     Q_OBJECT

@@ -2,12 +2,14 @@
 
 #include "capture/calendar/CalendarSize.h"
 #include "capture/calendar/DayCalendar.h"
+#include "core/theme/ColorMath.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/SymbolButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ThemedPopover.h"
 #include "ui/meetings/CalendarSizePicker.h"
 #include "ui/meetings/DayCalendarHeader.h"
+#include "ui/meetings/DayCalendarInk.h"
 #include "ui/meetings/DayEventDetails.h"
 #include "ui/meetings/DayEventRow.h"
 #include "ui/meetings/DayNowRow.h"
@@ -198,7 +200,10 @@ TEST_F(DayCalendarCardTest, RowsTellTheTimeLeftOrTheLengthAndEndedRowsFade)
     DayEventRow& done = eventRow(u"done"_s);
     EXPECT_EQ(done.label().detail().text(), u"45 mins"_s);
     EXPECT_DOUBLE_EQ(done.timeOpacity(), 0.8);
-    EXPECT_NEAR(done.time().ink().alphaF(), 0.8 * Theme::sidebarTextDim(0.9).resolve().alphaF(), 0.01);
+    // Faded, but never below 4.5:1 on the card.
+    EXPECT_NE(done.time().ink(), eventRow(u"review"_s).time().ink());
+    EXPECT_GE(Theme::contrastRatio(done.time().ink().rgb() & 0xFFFFFF, DayCalendarInk::ground().rgb() & 0xFFFFFF),
+              4.5);
     EXPECT_DOUBLE_EQ(done.label().opacity(), 0.8);
     EXPECT_DOUBLE_EQ(done.node().opacity(), 0.75);
     EXPECT_TRUE(eventRow(u"review"_s).label().isLive());
