@@ -13,14 +13,23 @@ int BoxOutlines::cornerSide(int width) const
     return int(std::ceil(radius_ + width / 2.0));
 }
 
-const BoxOutlines::Corners& BoxOutlines::cornersFor(const QColor& colour, int width)
+const QImage& BoxOutlines::cornersFor(const QColor& colour, int width)
 {
-    for (const Corners& corners : made_) {
-        if (corners.colour == colour && corners.width == width)
-            return corners;
-    }
-    const int side = 2 * cornerSide(width);
+    // Made once for the whole program: cards repaint with the same few
+    // colours and widths, and a smoothed outline costs more to make than
+    // all of a box's other pieces to draw. Main thread only, as painting.
+    static QList<Corners> made;
     const qreal ratio = painter_.device()->devicePixelRatioF();
+    for (const Corners& corners : made) {
+        if (corners.colour == colour && corners.width == width && corners.radius == radius_
+            && corners.image.devicePixelRatio() == ratio)
+            return corners.image;
+    }
+    // A theme or screen change leaves a few sets unused; they are dropped
+    // before they add up.
+    if (made.size() >= kMostCorners)
+        made.clear();
+    const int side = 2 * cornerSide(width);
     QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -30,8 +39,8 @@ const BoxOutlines::Corners& BoxOutlines::cornersFor(const QColor& colour, int wi
     const double half = width / 2.0;
     outline.drawRoundedRect(QRectF(half, half, side - width, side - width), radius_, radius_);
     outline.end();
-    made_.append({colour, width, std::move(image)});
-    return made_.last();
+    made.append({colour, width, radius_, std::move(image)});
+    return made.last().image;
 }
 
 void BoxOutlines::draw(const QRectF& rect, const QColor& colour, double width)
@@ -54,8 +63,8 @@ void BoxOutlines::draw(const QRectF& rect, const QColor& colour, double width)
         painter_.restore();
         return;
     }
-    const Corners& corners = cornersFor(colour, thickness);
-    const double pixels = corners.image.devicePixelRatio() * corner;
+    const QImage& corners = cornersFor(colour, thickness);
+    const double pixels = corners.devicePixelRatio() * corner;
     const int right = outer.x() + outer.width();
     const int bottom = outer.y() + outer.height();
     const struct {
@@ -66,7 +75,7 @@ void BoxOutlines::draw(const QRectF& rect, const QColor& colour, double width)
                   {{outer.x(), bottom - corner}, {0, pixels}},
                   {{right - corner, bottom - corner}, {pixels, pixels}}};
     for (const auto& piece : pieces)
-        painter_.drawImage(QPointF(piece.at), corners.image, QRectF(piece.from, QSizeF(pixels, pixels)));
+        painter_.drawImage(QPointF(piece.at), corners, QRectF(piece.from, QSizeF(pixels, pixels)));
     const int across = outer.width() - 2 * corner;
     const int down = outer.height() - 2 * corner;
     const bool smoothed = painter_.testRenderHint(QPainter::Antialiasing);

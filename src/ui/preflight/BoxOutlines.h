@@ -8,10 +8,10 @@
 
 namespace tarnwick {
 
-// Rounded box outlines for one painting: the straight sides as bars of
-// whole pixels, the corners copied from one smoothed outline made once per
-// colour and width. A smoothed stroke of each box costs many times as much,
-// and a frame may hold dozens of boxes. Main thread (it paints).
+// Rounded box outlines: the straight sides as bars of whole pixels, the
+// corners copied from one smoothed outline made once per colour, width,
+// radius and pixel ratio. A smoothed stroke of each box costs many times as
+// much, and a frame may hold dozens of boxes. Main thread (it paints).
 class BoxOutlines {
 public:
     BoxOutlines(QPainter& painter, double radius) : painter_(painter), radius_(radius) {}
@@ -24,16 +24,17 @@ private:
     struct Corners {
         QColor colour;
         int width = 0;
+        double radius = 0;
         QImage image;  // a whole outline of twice the corner's side
     };
+    static constexpr qsizetype kMostCorners = 16;
 
-    const Corners& cornersFor(const QColor& colour, int width);
+    const QImage& cornersFor(const QColor& colour, int width);
     // The side of a corner's square for a width.
     int cornerSide(int width) const;
 
     QPainter& painter_;
     double radius_;
-    QList<Corners> made_;
 };
 
 } // namespace tarnwick

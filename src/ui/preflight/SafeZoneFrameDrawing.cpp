@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QList>
-#include <QPainterPath>
 #include <QRect>
 
 #include <algorithm>
@@ -72,6 +71,38 @@ QList<QRect> dashedEdge(const QRectF& rect, double width, double on, double off)
         start += length;
     }
     return dashes;
+}
+
+// Opaque outside a circle of `radius` centred in its square of whole
+// points, made once per radius and pixel ratio: its quarters, drawn to
+// take away, clear a rounded rectangle's corners for a few copies instead
+// of smoothing a path each time. Main thread only, as painting.
+const QImage& cornerMask(double radius, qreal ratio)
+{
+    struct Made {
+        double radius;
+        QImage image;
+    };
+    static QList<Made> made;
+    for (const Made& mask : made) {
+        if (mask.radius == radius && mask.image.devicePixelRatio() == ratio)
+            return mask.image;
+    }
+    if (made.size() >= 8)
+        made.clear();
+    const int side = int(std::ceil(radius));
+    QImage image(QSize(2 * side, 2 * side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter cut(&image);
+    cut.setRenderHint(QPainter::Antialiasing);
+    cut.setCompositionMode(QPainter::CompositionMode_Clear);
+    cut.setPen(Qt::NoPen);
+    cut.setBrush(Qt::black);
+    cut.drawEllipse(QPointF(side, side), radius, radius);
+    cut.end();
+    made.append({radius, std::move(image)});
+    return made.last().image;
 }
 
 QFont logoFont()
@@ -144,26 +175,22 @@ void paint(QPainter& painter, const QRectF& target, const QImage& frame, const S
         painter.drawText(QPointF(grown.left() + 2, baseline), logoWord);
     }
     painter.translate(-target.topLeft());
-    // Each corner outside the rounded edge on its own, so only those small
-    // squares are smoothed.
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    // The corners outside the rounded edge, copied out of one mask.
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     const double reach = std::min({radius, target.width() / 2, target.height() / 2});
-    const QRectF round(QPointF(), QSizeF(2 * reach, 2 * reach));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QImage& mask = cornerMask(reach, ratio);
+    const double side = mask.width() / (2 * ratio);  // of a quarter, in points
+    const double pixels = side * ratio;
     const struct {
-        QPointF corner;
-        QPointF roundTopLeft;
-        double angle;
-    } corners[] = {{target.topLeft(), target.topLeft(), 90},
-                   {target.topRight(), target.topRight() - QPointF(2 * reach, 0), 0},
-                   {target.bottomRight(), target.bottomRight() - QPointF(2 * reach, 2 * reach), 270},
-                   {target.bottomLeft(), target.bottomLeft() - QPointF(0, 2 * reach), 180}};
-    for (const auto& corner : corners) {
-        QPainterPath outsideArc;
-        outsideArc.moveTo(corner.corner);
-        outsideArc.arcTo(round.translated(corner.roundTopLeft), corner.angle, 90);
-        outsideArc.closeSubpath();
-        painter.fillPath(outsideArc, Qt::black);
-    }
+        QPointF at;
+        QPointF from;
+    } quarters[] = {{target.topLeft() - QPointF(side - reach, side - reach), {0, 0}},
+                    {QPointF(target.right() - reach, target.top() - (side - reach)), {pixels, 0}},
+                    {QPointF(target.left() - (side - reach), target.bottom() - reach), {0, pixels}},
+                    {target.bottomRight() - QPointF(reach, reach), {pixels, pixels}}};
+    for (const auto& quarter : quarters)
+        painter.drawImage(quarter.at, mask, QRectF(quarter.from, QSizeF(pixels, pixels)));
     painter.restore();
 }
 
