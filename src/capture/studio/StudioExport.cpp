@@ -122,7 +122,10 @@ void writeMovie(const Project& project, const StudioStyle& style, const QString&
     const bool hasSound = std::ranges::any_of(composition.sounds, [](const StudioComposition::Sound& sound) {
         return !sound.segments.isEmpty();
     });
-    if (hasSound && tools.ffmpeg) {
+    if (hasSound) {
+        // A recording with sound is never exported silent without a word.
+        if (!tools.ffmpeg)
+            throw MediaConvert::ConvertError::noTool(u"ffmpeg"_s);
         if (!work.isValid())
             throw StudioError::failed(localized(u"no room for the sound"_s));
         soundPath = work.filePath(u"sound.f32"_s);
@@ -142,7 +145,9 @@ void writeMovie(const Project& project, const StudioStyle& style, const QString&
     video.expectedFrameRate = fps;
     if (!writer.addVideoInput(video))
         throw StudioError::failed(localized(u"the video encoder refused the size"_s));
-    const bool withSound = soundPath.has_value() && writer.addAudioInput({StudioSoundMix::kRate, StudioSoundMix::kChannels, 160000});
+    const bool withSound = soundPath.has_value();
+    if (withSound && !writer.addAudioInput({StudioSoundMix::kRate, StudioSoundMix::kChannels, 160000}))
+        throw StudioError::failed(localized(u"the sound encoder refused its settings"_s));
     try {
         writer.startWriting();
         writer.startSession(0);

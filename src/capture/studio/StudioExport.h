@@ -29,7 +29,8 @@ StudioStyle exportStyle(const StudioStyle& style, bool gif);
 // destination folder as it was, an older file at the destination too.
 // Throws StudioError: failed("nothing left after trimming and cuts") when
 // the edit keeps no time, failed with the reason when writing fails,
-// cancelled when `isCancelled` answers true; a GIF's own ConvertError is
+// cancelled when `isCancelled` answers true; ConvertError::noTool when the
+// recording has sound and there is no ffmpeg; a GIF's own ConvertError is
 // passed on. `progress` (0…1, ending at exactly 1) and `isCancelled` are
 // called on the exporting thread. Blocking; not on the main thread.
 void exportProject(const Project& project, const QUrl& destination, const StudioStyle& style,

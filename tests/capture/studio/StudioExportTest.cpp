@@ -3,6 +3,7 @@
 #include "capture/studio/StudioSoundMix.h"
 
 #include "StudioFixtures.h"
+#include "media/convert/ConvertError.h"
 #include "media/video/VideoFrames.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
@@ -222,6 +223,24 @@ TEST_F(StudioExport, NothingLeftFailsWithTheWholeSentenceAndKeepsTheOlderFile)
                                    u"smaller size or another folder."_s);
     }
     expectUntouched(older);
+}
+
+TEST_F(StudioExport, SoundWithoutFfmpegIsRefusedNotDropped)
+{
+    const QString older = olderFile(u"talk.mp4"_s);
+    try {
+        StudioRender::exportProject(projectOf(u"talk.mp4"_s), QUrl::fromLocalFile(older), test::plainStyle(),
+                                    std::nullopt, {}, {}, MediaConvert::AudioTools{});
+        ADD_FAILURE() << "exported without its sound";
+    } catch (const MediaConvert::ConvertError& error) {
+        EXPECT_EQ(error.reason(), MediaConvert::ConvertError::Reason::noTool);
+    }
+    expectUntouched(older);
+    // A recording without sound needs no ffmpeg.
+    const QString silent = out.path() + u"/index.mp4"_s;
+    StudioRender::exportProject(projectOf(u"index.mp4"_s), QUrl::fromLocalFile(silent), test::plainStyle(),
+                                std::nullopt, {}, {}, MediaConvert::AudioTools{});
+    EXPECT_EQ(probe(silent).size(), 1);
 }
 
 TEST_F(StudioExport, ACancelledExportLeavesTheOlderFile)
