@@ -5,9 +5,11 @@
 #include "ui/callnotes/CallNotesLooks.h"
 #include "ui/callnotes/CallNotesPage.h"
 #include "ui/deck/DeckSymbol.h"
-#include "ui/kit/RowOrColumnLayout.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/menus/ThemedPicker.h"
+
+#include <QBoxLayout>
+#include <QFontMetricsF>
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +32,15 @@ CallNotesLanguageRow::CallNotesLanguageRow(CallNotesPage& page, QWidget* parent)
     , picker_(new ThemedPicker({}, page.notesLanguage()))
     , spoken_(CallNotesLooks::smallText(QString(), CallNotesLooks::dimInk, false))
 {
-    QWidget* menu = CallNotesLooks::row(
+    menu_ = CallNotesLooks::row(
         10, {new DeckSymbol(u"globe"_s, 13, CallNotesLooks::dimInk),
              CallNotesLooks::smallText(localized(u"Notes in"_s), CallNotesLooks::dimInk, false), picker_},
         false);
-    new RowOrColumnLayout(menu, spoken_, 8, 6, this);
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(menu_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout_->addStretch(1);
+    layout_->addWidget(spoken_, 0, Qt::AlignVCenter);
     connect(picker_, &ThemedPicker::selectionChanged, this,
             [this](const QVariant& code) { page_.chooseLanguage(code.toString()); });
     follow();
@@ -55,6 +61,32 @@ void CallNotesLanguageRow::follow()
     picker_->setEnabled(!page_.busy());
     spoken_->setText(spoken ? localized(u"Spoken: %1"_s).arg(CallNotes::languageName(*spoken))
                             : localized(u"Spoken language is detected automatically"_s));
+    arrange();
+}
+
+void CallNotesLanguageRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void CallNotesLanguageRow::arrange()
+{
+    // The line never gets cut: beside the menu only when it fits whole.
+    const double natural = QFontMetricsF(spoken_->styledFont()).horizontalAdvance(spoken_->text());
+    const bool row = menu_->sizeHint().width() + 8 + natural + 2 <= width();
+    if (row == inRow_ && spoken_->style().wraps == !row)
+        return;
+    inRow_ = row;
+    ThemeText::Style style = spoken_->style();
+    style.wraps = !row;
+    spoken_->setStyle(style);
+    spoken_->setSizePolicy(row ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
+    spoken_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    spoken_->setMinimumSize(row ? QSize(0, 0) : QSize(1, 1));
+    layout_->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    layout_->setSpacing(row ? 8 : 6);
+    layout_->setAlignment(spoken_, row ? Qt::AlignVCenter : Qt::Alignment{});
 }
 
 } // namespace tarnwick

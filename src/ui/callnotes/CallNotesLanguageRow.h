@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
+
 #include <utility>
 
 namespace tarnwick {
@@ -14,9 +16,9 @@ class ThemedPicker;
 
 // "Notes in" and the language menu ("Same as the call", with the spoken
 // language's own name once one was detected, then ten languages), and the
-// spoken line, side by side when both fit, else one above the other. The
-// menu is disabled while the page is busy; a choice goes to the page.
-// Main thread.
+// spoken line, side by side when the line fits whole beside the menu, else
+// under it, wrapping where it needs to. The menu is disabled while the page
+// is busy; a choice goes to the page. Main thread.
 class CallNotesLanguageRow : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +31,20 @@ public:
     ThemeText& spokenLine() const { return *spoken_; }
 
     void follow();
+    bool inRow() const { return inRow_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void arrange();
+
     CallNotesPage& page_;
+    QWidget* menu_;
     ThemedPicker* picker_;
     ThemeText* spoken_;
+    QBoxLayout* layout_;
+    bool inRow_ = true;
 };
 
 } // namespace tarnwick
