@@ -7,6 +7,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/LocalizedFilled.h"
 #include "platform/text/Localization.h"
+#include "ui/clips/TimelineAccessibility.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/Motion.h"
@@ -82,6 +83,7 @@ void capsule(QPainter& painter, const QRectF& rect, const QColor& fill)
 ViralityTimeline::ViralityTimeline(std::function<void(const QString&)> toggle, QWidget* parent)
     : QWidget(parent), toggle_(std::move(toggle)), motion_(new QVariantAnimation(this))
 {
+    installTimelineAccessibility();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
     motion_->setStartValue(0.0);
@@ -361,7 +363,7 @@ void ViralityTimeline::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     if (const std::optional<QString> key = dotAt(event->position()))
-        toggle_(*key);
+        press(*key);
 }
 
 bool ViralityTimeline::event(QEvent* event)

@@ -33,6 +33,7 @@ namespace tarnwick {
 //   clip keys eases into place over 0.2 s, at once when the desktop asks
 //   for less motion; a change of `chosen` alone repaints at once.
 // - Narrow (FormNarrowKey) gives callouts to the three best clips, else six.
+// - For accessibility each dot is a button (TimelineAccessibility).
 // Main thread.
 class ViralityTimeline : public QWidget {
     Q_OBJECT
@@ -119,6 +120,8 @@ public:
     std::optional<QString> dotAt(QPointF point) const;
     bool animating() const;
     bool narrow() const;
+    // What a click on the dot of `key` does; also the dot's accessible press.
+    void press(const QString& key) { toggle_(key); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -5,6 +5,7 @@
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ViewEnvironment.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
@@ -278,6 +279,34 @@ TEST_F(ViralityTimelineWidgetTest, NewClipsEaseInAndAChangeOfTheChosenOnesDoesNo
     const QImage picture = timeline->grab().toImage();
     const QPointF center = timeline->current().dots[0].center * timeline->devicePixelRatioF();
     EXPECT_EQ(picture.pixelColor(center.toPoint()).rgb(), signalOrange().rgb());
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST_F(ViralityTimelineWidgetTest, EachDotIsAnAccessibleButtonSelectedWhileChosenThatPressesLikeAClick)
+{
+    show(400);
+    const ClipFinder::Clip first = clip(0, 10, 80, u"Opening"_s);
+    const ClipFinder::Clip second = clip(20, 30, 60, u""_s);
+    timeline->setInputs({{first, second}, {}, 30, {first.id()}});
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(timeline);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->childCount(), 2);
+    QAccessibleInterface* dot = strip->child(0);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->role(), QAccessible::Button);
+    EXPECT_EQ(dot->text(QAccessible::Name), "Clip Opening, virality 80");
+    EXPECT_TRUE(dot->state().selected);
+    EXPECT_EQ(strip->indexOfChild(dot), 0);
+    QAccessibleInterface* other = strip->child(1);
+    EXPECT_EQ(other->text(QAccessible::Name), "Clip , virality 60");
+    EXPECT_FALSE(other->state().selected);
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(toggled, QStringList{second.id()});
 }
 
 } // namespace
