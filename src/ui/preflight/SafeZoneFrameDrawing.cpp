@@ -148,13 +148,16 @@ void paint(QPainter& painter, const QRectF& target, const QImage& frame, const S
         painter.fillRect(QRect(0, safe.top(), safe.left(), safe.height()), tint);
         painter.fillRect(QRect(safe.right() + 1, safe.top(), whole.width() - safe.right() - 1, safe.height()), tint);
     }
-    if (shot.action) {
-        const QColor faint = withOpacity(inks.orange, kActionOpacity);
-        for (const QRect& dash : dashedEdge(mapped(*shot.action), 1, 3, 3))
-            painter.fillRect(dash, faint);
-    }
-    for (const QRect& dash : dashedEdge(mapped(shot.safe), 1.5, 6, 4))
-        painter.fillRect(dash, inks.orange);
+    // Each zone's hundreds of dashes in one call.
+    const auto drawDashes = [&](const QList<QRect>& dashes, const QColor& colour) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRects(dashes.constData(), int(dashes.size()));
+    };
+    if (shot.action)
+        drawDashes(dashedEdge(mapped(*shot.action), 1, 3, 3), withOpacity(inks.orange, kActionOpacity));
+    drawDashes(dashedEdge(mapped(shot.safe), 1.5, 6, 4), inks.orange);
+    painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const QFont font = logoFont();
