@@ -105,10 +105,12 @@ PreflightSheet::PreflightSheet(AppState& app, ToolTab* tool, PreflightFileCheck:
     }
 
     const PreflightSheetState& state = *state_;
-    for (const auto signal :
-         {&PreflightSheetState::busyChanged, &PreflightSheetState::runningChanged, &PreflightSheetState::progressChanged,
-          &PreflightSheetState::reportsChanged, &PreflightSheetState::modeChanged, &PreflightSheetState::sourcesChanged})
+    for (const auto signal : {&PreflightSheetState::busyChanged, &PreflightSheetState::runningChanged,
+                              &PreflightSheetState::reportsChanged, &PreflightSheetState::modeChanged,
+                              &PreflightSheetState::sourcesChanged})
         connect(&state, signal, this, &PreflightSheet::follow);
+    // Progress comes many times a second and moves only the header's word.
+    connect(&state, &PreflightSheetState::progressChanged, this, &PreflightSheet::followHead);
     const SpecSheetModel& spec = state.spec();
     for (const auto signal : {&SpecSheetModel::doneChanged, &SpecSheetModel::totalChanged, &SpecSheetModel::runningChanged,
                               &SpecSheetModel::resultChanged, &SpecSheetModel::tableChanged,
@@ -233,8 +235,7 @@ void PreflightSheet::follow()
 {
     const PreflightSheetState& state = *state_;
     const bool busy = state.busy();
-    if (scaffold_)
-        scaffold_->setHead(headOf(state));
+    followHead();
     tabJob_->setBusy(busy);
     for (QAction* action : modeActions_)
         action->setEnabled(!busy);
@@ -246,11 +247,20 @@ void PreflightSheet::follow()
     checkAction_->setText(localized(state.hasResults() ? u"Check again"_s : u"Check"_s));
     checkAction_->setEnabled(!busy && state.canRun());
     stopAction_->setVisible(busy);
-    checkButton_->setText(checkAction_->text());
-    checkButton_->updateGeometry();
+    if (checkButton_->text() != checkAction_->text()) {
+        checkButton_->setText(checkAction_->text());
+        checkButton_->updateGeometry();
+    }
     checkButton_->setActionEnabled(checkAction_->isEnabled());
     stopButton_->setVisible(stopAction_->isVisible());
     reportButton_->setEnabled(state.hasResults());
+}
+
+void PreflightSheet::followHead()
+{
+    // The header lays itself out again at every head it is given.
+    if (scaffold_ && scaffold_->head() != headOf(*state_))
+        scaffold_->setHead(headOf(*state_));
 }
 
 QString PreflightSheet::reportText() const

@@ -112,6 +112,7 @@ private:
     void makeActions();
     void rebuildFileList();
     void follow();
+    void followHead();
     void relayout();
 
     AppState& app_;
