@@ -8,6 +8,8 @@
 #include "ui/clips/ClipRowModel.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckFlags.h"
+#include "ui/kit/ColorSteps.h"
+#include "ui/kit/EasedValue.h"
 #include "ui/kit/LineLimit.h"
 #include "ui/kit/Mono.h"
 #include "ui/kit/SignalColors.h"
@@ -37,6 +39,7 @@ constexpr double kNarrowGap = 10;
 constexpr double kTextSpacing = 5;
 constexpr double kScoreSpacing = 2;
 constexpr double kBadgeInset = 5;
+constexpr std::chrono::milliseconds kChoiceMotion{120};
 
 QFont tracked(QFont font)
 {
@@ -111,20 +114,17 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const ClipRows::Geometry shape = view_.geometry(index.row(), option.rect.width());
-        const bool chosen = index.data(ClipRowModel::ChosenRole).toBool();
+        const double chosen = view_.chosenness(index.row());
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(option.rect.topLeft());
 
         const QPainterPath card = rounded(shape.card, Theme::radius(14));
-        const QColor fill = chosen                   ? DeckColors::at(signalOrange(), 0.13)
-                            : Theme::resolved().glass ? Theme::glassCard().resolve()
-                                                      : Theme::elevated().resolve();
-        painter->fillPath(card, fill);
-        if (chosen || !Theme::isDark()) {
-            painter->setPen(QPen(chosen ? DeckColors::at(signalOrange(), 0.8) : Theme::stroke().resolve(), 1));
-            painter->drawPath(rounded(shape.card.adjusted(0.5, 0.5, -0.5, -0.5), Theme::radius(14)));
-        }
+        const QColor plain = Theme::resolved().glass ? Theme::glassCard().resolve() : Theme::elevated().resolve();
+        painter->fillPath(card, mixed(plain, DeckColors::at(signalOrange(), 0.13), chosen));
+        const QColor rim = Theme::isDark() ? QColor(Qt::transparent) : Theme::stroke().resolve();
+        painter->setPen(QPen(mixed(rim, DeckColors::at(signalOrange(), 0.8), chosen), 1));
+        painter->drawPath(rounded(shape.card.adjusted(0.5, 0.5, -0.5, -0.5), Theme::radius(14)));
 
         paintPicture(*painter, shape.picture, index);
 
@@ -202,11 +202,16 @@ ClipRows::ClipRows(ClipRowModel& rows, Actions actions, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
-    connect(&rows_, &QAbstractItemModel::modelReset, this, &ClipRows::relayout);
+    connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
+        choices_.clear();
+        relayout();
+    });
     connect(&rows_, &QAbstractItemModel::rowsInserted, this, &ClipRows::relayout);
     connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &ClipRows::relayout);
     connect(&rows_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                if (roles.contains(ClipRowModel::ChosenRole))
+                    followChoices(first.row(), last.row());
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
                     return viewport()->update();
                 relayout();
@@ -224,6 +229,32 @@ ClipRows::ClipRows(ClipRowModel& rows, Actions actions, QWidget* parent)
         ThemedMenu::shared());
     DeckFlags::watch(*this, [this] { relayout(); });
     relayout();
+}
+
+ClipRows::~ClipRows() = default;
+
+void ClipRows::followChoices(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = rows_.index(row);
+        const QString key = index.data(ClipRowModel::KeyRole).toString();
+        const bool chosen = index.data(ClipRowModel::ChosenRole).toBool();
+        std::unique_ptr<EasedValue>& eased = choices_[key];
+        if (!eased) {
+            eased = std::make_unique<EasedValue>(chosen ? 0.0 : 1.0);
+            connect(eased.get(), &EasedValue::changed, viewport(), qOverload<>(&QWidget::update));
+        }
+        eased->moveTo(chosen ? 1.0 : 0.0, kChoiceMotion, EasedValue::easeInOut(), true);
+    }
+}
+
+double ClipRows::chosenness(int row) const
+{
+    const QModelIndex index = rows_.index(row);
+    const auto eased = choices_.find(index.data(ClipRowModel::KeyRole).toString());
+    if (eased != choices_.end())
+        return eased->second->value();
+    return index.data(ClipRowModel::ChosenRole).toBool() ? 1.0 : 0.0;
 }
 
 ClipRows::Geometry ClipRows::geometry(int row, double width) const

@@ -2,12 +2,16 @@
 
 #include <QListView>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace tarnwick {
 
 class ClipRowModel;
+class EasedValue;
 class MenuModel;
 
 // The list of best clips, one painted card per row of a ClipRowModel, never
@@ -27,6 +31,8 @@ class MenuModel;
 // - A chosen card is the signal orange at 13 % with an 80 % rim; another is
 //   the elevated colour (the glass card on glass themes), rimmed in the
 //   stroke colour when light.
+// - A change of a card's choice eases its fill and rim over 0.12 s (at
+//   once when the desktop asks for less motion); new rows show at once.
 // - A click anywhere on a card calls `click` with its row and whether it
 //   was chosen as drawn; a right-click opens the themed menu `menu` fills.
 // Main thread.
@@ -53,10 +59,13 @@ public:
     };
 
     ClipRows(ClipRowModel& rows, Actions actions, QWidget* parent = nullptr);
+    ~ClipRows() override;
 
     Geometry geometry(int row, double width) const;
     // The card of `row` in the view's coordinates.
     QRect cardRect(int row) const;
+    // How far the card of `row` is drawn as chosen: 0 to 1.
+    double chosenness(int row) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
@@ -69,9 +78,12 @@ protected:
 
 private:
     void relayout();
+    void followChoices(int first, int last);
 
     ClipRowModel& rows_;
     Actions actions_;
+    // The cards whose choice changed since their rows came, by clip key.
+    std::map<QString, std::unique_ptr<EasedValue>> choices_;
 };
 
 } // namespace tarnwick

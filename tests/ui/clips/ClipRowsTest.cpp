@@ -134,7 +134,7 @@ TEST_F(ClipRowsWidgetTest, AChosenCardIsTintedOrangeAndTheOthersAreNot)
     const ClipFinder::Clip chosen = clip(0, 10, 80, u"One"_s);
     model.setClips({chosen, clip(20, 30, 50, u"Two"_s)});
     model.setChosen({chosen.id()});
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::spinUntil([&] { return rows->chosenness(0) == 1.0; }));
     const QImage picture = rows->viewport()->grab().toImage();
     const double ratio = rows->devicePixelRatioF();
     // Inside the card, right of the picture and below the texts.
@@ -145,6 +145,30 @@ TEST_F(ClipRowsWidgetTest, AChosenCardIsTintedOrangeAndTheOthersAreNot)
     const QColor tinted = inside(0);
     const QColor plain = inside(1);
     EXPECT_GT(tinted.redF() - tinted.blueF(), plain.redF() - plain.blueF() + 0.03);
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST_F(ClipRowsWidgetTest, AChoiceEasesItsCardWhileNewRowsShowAtOnce)
+{
+    show(600);
+    const ClipFinder::Clip first = clip(0, 10, 80, u"One"_s);
+    model.setClips({first, clip(20, 30, 50, u"Two"_s)});
+    model.setChosen({first.id()});
+    EXPECT_DOUBLE_EQ(rows->chosenness(1), 0.0);
+    // Rows that come chosen are drawn so from the first.
+    model.setClips({clip(40, 50, 70, u"Three"_s)});
+    model.setChosen({clip(40, 50, 70).id()});
+    model.setClips({clip(40, 50, 70, u"Three"_s), clip(60, 70, 70, u"Four"_s)});
+    EXPECT_DOUBLE_EQ(rows->chosenness(0), 1.0);
+    EXPECT_DOUBLE_EQ(rows->chosenness(1), 0.0);
+    model.setChosen({clip(40, 50, 70).id(), clip(60, 70, 70).id()});
+    EXPECT_LT(rows->chosenness(1), 1.0);
+    EXPECT_TRUE(test::spinUntil([&] { return rows->chosenness(1) == 1.0; }));
 }
 
 } // namespace
