@@ -14,7 +14,7 @@
 // entries ("cmyk:0/100/80/0", "rgb:#E30613", "spot:PANTONE%20186%20C"),
 // found as the colours that recur across a brand book's pages, and layout
 // colours matched to them. Pure apart from markColors, which reads PDFs
-// through the decoding helper (blocking: never on the main thread).
+// through the PDF colour helper (blocking: never on the main thread).
 namespace tarnwick::BrandCheck {
 
 // The entries of the PDFs among `files` (others skipped), each file's first
