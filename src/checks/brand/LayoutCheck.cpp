@@ -194,15 +194,26 @@ Measured measure(const QUrl& file, const BrandGuide& guide, const BrandStore& st
 {
     Measured measured;
     // The reading needs only the file: it runs on a thread of its own while
-    // the sample is taken (never in the pool this work may fill), and an
-    // unreadable file's reading is awaited and dropped.
+    // the sample is taken (never in the pool this work may fill). What runs
+    // beside the sample of an unreadable file is dropped once done (the
+    // futures of std::async wait as they go).
     std::future<std::optional<Layout>> reading;
     if (wantsReading(guide))
         reading = std::async(std::launch::async, [&file] { return readLayout(file); });
+    // A picture's sample holds the picture itself and nothing else, so its
+    // logos are looked for beside the sample too; a sample that turns out
+    // otherwise has them looked for in its own pictures.
+    const QList<QUrl> logoFiles = store.logoURLs(guide);
+    Sample itself;
+    itself.kind = u"image"_s;
+    itself.images = {Picture{file, {}, {}}};
+    std::future<QList<Preflight::Item>> logos;
+    if (!logoFiles.isEmpty() && isVisualFile(file) && readers.canAnalyze(file))
+        logos = std::async(std::launch::async, [&logoFiles, &itself, &guide] {
+            return logoFindings(logoFiles, itself, guide.minLogoWidthPx);
+        });
     const std::optional<Sample> sampled = sample(file, readers);
     if (!sampled) {
-        if (reading.valid())
-            reading.wait();
         measured.items.append(unreadable(file));
         return measured;
     }
@@ -215,7 +226,10 @@ Measured measure(const QUrl& file, const BrandGuide& guide, const BrandStore& st
         fontItems(*sampled, guide, measured.items);
     forbiddenFontItems(*sampled, guide, measured.items);
     textItems(*sampled, guide, measured.items);
-    measured.items += logoFindings(store.logoURLs(guide), *sampled, guide.minLogoWidthPx);
+    if (logos.valid() && sampled->images == itself.images)
+        measured.items += logos.get();
+    else
+        measured.items += logoFindings(logoFiles, *sampled, guide.minLogoWidthPx);
     if (measured.layout)
         measured.reviewed = measuredReview(*measured.layout, guide);
     return measured;

@@ -123,16 +123,41 @@ std::optional<Sample> visualSample(const QUrl& file, const VisualReaders& reader
 
 } // namespace
 
+namespace {
+
+QString lowerSuffix(const QUrl& file)
+{
+    return QFileInfo(file.path()).suffix().toLower();
+}
+
+bool isPdfName(const QString& extension)
+{
+    return extension == u"pdf"_s || extension == u"ai"_s;
+}
+
+bool isOfficeName(const QString& extension)
+{
+    return extension == u"pptx"_s || extension == u"docx"_s || extension == u"xlsx"_s;
+}
+
+} // namespace
+
+bool isVisualFile(const QUrl& file)
+{
+    const QString extension = lowerSuffix(file);
+    return !isPdfName(extension) && !isOfficeName(extension);
+}
+
 std::optional<Sample> sample(const QUrl& file, const VisualReaders& readers, const PlaceholderTest& placeholder)
 {
-    const QString extension = QFileInfo(file.path()).suffix().toLower();
-    if (extension == u"pdf"_s || extension == u"ai"_s) {
+    const QString extension = lowerSuffix(file);
+    if (isPdfName(extension)) {
         if (const std::unique_ptr<DocumentConvert::PdfSource> source = openPdf(file))
             return pdfSample(file, source->document(), readers);
         if (extension == u"ai"_s)
             return std::nullopt;
     }
-    if (extension == u"pptx"_s || extension == u"docx"_s || extension == u"xlsx"_s)
+    if (isOfficeName(extension))
         return officeSample(file, extension.toUpper());
     return visualSample(file, readers, placeholder);
 }

@@ -91,4 +91,9 @@ inline constexpr int kSwatchesPerPage = 6;
 // to the visual analysis.
 std::optional<Sample> sample(const QUrl& file, const VisualReaders& readers, const PlaceholderTest& placeholder = {});
 
+// Whether the file goes straight to the visual analysis (no PDF,
+// Illustrator file or office package by its name), whose sample, if any,
+// has the file itself as its one picture.
+bool isVisualFile(const QUrl& file);
+
 } // namespace tarnwick::BrandCheck

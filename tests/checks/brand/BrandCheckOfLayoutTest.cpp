@@ -9,6 +9,7 @@
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 
@@ -47,6 +48,25 @@ QImage flat(int width, int height, const QColor& colour)
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
+}
+
+// A red dot on white, the guide's logo.
+QImage dotLogo()
+{
+    QImage logo = flat(200, 100, Qt::white);
+    QPainter painter(&logo);
+    painter.setBrush(QColor(u"#FF0033"_s));
+    painter.drawEllipse(20, 10, 80, 80);
+    painter.end();
+    return logo;
+}
+
+// A PNG header that claims 100,000 × 100,000 pixels, and nothing after.
+QByteArray hugeHeaderPng()
+{
+    QByteArray png = QByteArray::fromHex("89504E470D0A1A0A0000000D49484452000186A0000186A00806000000");
+    png += QByteArray(4, '\0');
+    return png;
 }
 
 class BrandCheckOfLayoutTest : public testing::Test {
@@ -239,11 +259,7 @@ TEST_F(BrandCheckOfLayoutTest, NormalisedTexts)
 
 TEST_F(BrandCheckOfLayoutTest, ADocumentWithoutPicturesIsNoLogoWarning)
 {
-    QImage logo = flat(200, 100, Qt::white);
-    QPainter painter(&logo);
-    painter.setBrush(QColor(u"#FF0033"_s));
-    painter.drawEllipse(20, 10, 80, 80);
-    painter.end();
+    const QImage logo = dotLogo();
     logo.save(temp / u"acme-logo.png"_s);
     store.addLogo(temp / u"acme-logo.png"_s, guide);
 
@@ -268,12 +284,33 @@ TEST_F(BrandCheckOfLayoutTest, AnUnreadableLogoRecognisesNothing)
 
 TEST_F(BrandCheckOfLayoutTest, AHugeHeaderIsUnreadableNotACrash)
 {
-    // A PNG header that claims 100,000 × 100,000 pixels, and nothing after.
-    QByteArray png = QByteArray::fromHex("89504E470D0A1A0A0000000D49484452000186A0000186A00806000000");
-    png += QByteArray(4, '\0');
+    const QByteArray png = hugeHeaderPng();
     guide.colors = {test::colour(u"#FF0033"_s, u"Acme Red"_s, u"primary"_s)};
     EXPECT_EQ(saidOf(checked(file(u"huge.png"_s, png)).items),
               (QList<Said>{{u"BRAND_UNREADABLE"_s, Status::warn, u"cannot be analysed"_s, {}}}));
+}
+
+TEST_F(BrandCheckOfLayoutTest, AnUnreadablePictureIsTheOneFindingThoughLogosAreLookedFor)
+{
+    // The logos are searched for while a picture is sampled: a picture the
+    // sample cannot read keeps that search's findings out of the report.
+    const QImage logo = dotLogo();
+    logo.save(temp / u"acme-logo.png"_s);
+    store.addLogo(temp / u"acme-logo.png"_s, guide);
+    guide.layout.emplace().edgeRatio = 0.05;
+    QByteArray cut;
+    {
+        QBuffer buffer(&cut);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "JPEG");
+    }
+    cut.truncate(40);
+    const Said unreadable{u"BRAND_UNREADABLE"_s, Status::warn, u"cannot be analysed"_s, {}};
+    for (const QUrl& layout : {file(u"huge.png"_s, hugeHeaderPng()), file(u"cut.jpg"_s, cut)})
+        EXPECT_EQ(saidOf(checked(layout).items), QList<Said>{unreadable}) << layout.toString().toStdString();
+    // The same logo readable as a layout is found by that search.
+    EXPECT_EQ(saidOf(checked(picture(u"logo-copy.jpg"_s, logo)).items, u"BRAND_LOGO"_s),
+              (QList<Said>{{u"BRAND_LOGO"_s, Status::pass, u"matches acme-logo"_s, {}}}));
 }
 
 TEST_F(BrandCheckOfLayoutTest, TheReviewsItemsComeLast)
