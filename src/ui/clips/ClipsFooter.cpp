@@ -3,6 +3,7 @@
 #include "capture/transcripts/TranscriptSegments.h"
 #include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/LocalizedFilled.h"
 #include "platform/text/Localization.h"
@@ -105,7 +106,8 @@ DeckFooter* ClipsFooter::make()
         if (*madeLeading_ == Leading::done || madeWithClips_)
             findAgain_ = new DeckSecondaryButton(u"Find again"_s, false, [&deck] { deck.find(); });
         if (*madeLeading_ == Leading::done)
-            line_ = text(doneGreen, Qt::ElideMiddle);
+            // The green itself reads too faintly on a light footer.
+            line_ = text([] { return Theme::readable(doneGreen()); }, Qt::ElideMiddle);
         else if (!madeWithClips_)
             line_ = text(DeckColors::role(Theme::textDim()), Qt::ElideRight);
         break;

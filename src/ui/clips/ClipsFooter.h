@@ -18,7 +18,7 @@ class DeckFooter;
 // The best-clips page's footer over its deck. At its start, by the first
 // case that holds: while searching "Stop" and the finder's detail; while
 // saving "Stop" and "Saving clip 2 of 3…"; once saved "Close", "Find
-// again" and the green line of what was written; else "Close" and "Find
+// again" and the line of what was written (in the green, made readable); else "Close" and "Find
 // again" with clips, or the video's length without. "Find again" is
 // disabled while readiness has a problem or has not answered. At its end
 // one main button: "Show files" once saved; with clips and no search

@@ -3,6 +3,7 @@
 #include "capture/transcripts/ClipPrompts.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "core/theme/ControlInk.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "ui/clips/ClipRowModel.h"
@@ -339,7 +340,7 @@ TEST_F(ClipsDeckTest, WhileSavingClicksChangeNothingButTheMenuStillLeavesOutAndD
     EXPECT_EQ(deck.finder().phase(), FinderPhase::ready);
     EXPECT_EQ(deck.footer().mainButton()->text(), "Show files");
     EXPECT_EQ(deck.footer().line()->text(), "1 clip in “Talk clips”");
-    EXPECT_EQ(deck.footer().line()->ink(), doneGreen());
+    EXPECT_EQ(deck.footer().line()->ink(), Theme::readable(doneGreen()));
     EXPECT_TRUE(QFileInfo(temp / u"v/Talk clips"_s).isDir());
 
     // Play opens the moment player at the clip's start.
@@ -392,9 +393,10 @@ TEST_F(ClipsDeckTest, TheTranscriptIsSavedBesideTheVideoUnderAFreeNameEachTime)
                             u"Talk transcript (copy 2).txt"_s};
     for (const QString& name : names) {
         click(&deck.transcriptButton());
-        ASSERT_TRUE(test::spinUntil([&] { return QFileInfo::exists(temp / (u"v/"_s + name)); })) << name.toStdString();
+        const QUrl target = fileURL(temp / (u"v/"_s + name));
+        ASSERT_TRUE(test::spinUntil([&] { return deck.savedTranscript() == target; })) << name.toStdString();
         settle();
-        EXPECT_EQ(deck.savedTranscript(), fileURL(temp / (u"v/"_s + name)));
+        EXPECT_TRUE(QFileInfo::exists(target.toLocalFile()));
         EXPECT_EQ(deck.transcriptButton().text(), "Transcript saved");
     }
     QFile written(temp / (u"v/"_s + names[0]));
