@@ -24,9 +24,9 @@
 #include <QLayout>
 #include <QLocale>
 #include <QTest>
-#include <QTimer>
+#include <QFutureInterface>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 #include <gtest/gtest.h>
 
@@ -282,10 +282,12 @@ TEST_F(DayCalendarCardTest, AnEmptyDaySaysSoAndARefreshShowsTheSpinnerOverAnEmpt
     EXPECT_TRUE(header().refreshButton().isVisible());
     EXPECT_FALSE(header().spinner().isVisible());
 
-    QTimer gate;
-    gate.setSingleShot(true);
+    // Holds the read until the test lets it go. A future, not a timer's
+    // signal: QCoro hands a private signal's tag on as a null reference.
+    QFutureInterface<void> gate;
+    gate.reportStarted();
     world.center.setReadDesktop([&](const QDateTime&, const QDateTime&) -> QCoro::Task<QList<Meeting>> {
-        co_await qCoro(&gate, &QTimer::timeout);
+        co_await gate.future();
         co_return QList<Meeting>();
     });
     QTest::mouseClick(&header().refreshButton(), Qt::LeftButton);
@@ -295,7 +297,7 @@ TEST_F(DayCalendarCardTest, AnEmptyDaySaysSoAndARefreshShowsTheSpinnerOverAnEmpt
     EXPECT_TRUE(card().rowList().isVisible());
     EXPECT_TRUE(card().shownRows().isEmpty());
     EXPECT_FALSE(card().emptyText().isVisible());
-    gate.start(0);
+    gate.reportFinished();
     ASSERT_TRUE(spinUntil([&] { return !world.center.isRefreshing(); }));
     EXPECT_TRUE(card().emptyText().isVisible());
     EXPECT_TRUE(header().refreshButton().isVisible());
