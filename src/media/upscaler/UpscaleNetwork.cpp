@@ -47,9 +47,24 @@ std::mutex& cacheLock()
     return lock;
 }
 
-std::map<QString, std::shared_ptr<UpscaleNetwork>>& cache()
+// The network loaded from a file, and the file's identity then: a file
+// replaced since is loaded again in its place.
+struct Loaded {
+    dev_t device;
+    ino_t inode;
+    timespec modified;
+    std::shared_ptr<UpscaleNetwork> network;
+
+    bool isOf(const struct stat& entry) const
+    {
+        return device == entry.st_dev && inode == entry.st_ino && modified.tv_sec == entry.st_mtim.tv_sec
+               && modified.tv_nsec == entry.st_mtim.tv_nsec;
+    }
+};
+
+std::map<QString, Loaded>& cache()
 {
-    static std::map<QString, std::shared_ptr<UpscaleNetwork>> networks;
+    static std::map<QString, Loaded> networks;
     return networks;
 }
 
@@ -94,19 +109,14 @@ std::shared_ptr<UpscaleNetwork> loadModel(const QString& name)
     struct stat entry {};
     if (::stat(file.constData(), &entry) != 0)
         throw Failure::noModel();
-    const QString key = u"%1\n%2:%3:%4.%5"_s.arg(*path)
-                            .arg(entry.st_dev)
-                            .arg(entry.st_ino)
-                            .arg(entry.st_mtim.tv_sec)
-                            .arg(entry.st_mtim.tv_nsec);
     const std::lock_guard lock(cacheLock());
-    if (const auto found = cache().find(key); found != cache().end())
-        return found->second;
+    if (const auto found = cache().find(*path); found != cache().end() && found->second.isOf(entry))
+        return found->second.network;
     cv::dnn::Net net = cv::dnn::readNetFromONNX(file.toStdString());
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
     auto network = std::make_shared<OnnxNetwork>(std::move(net));
-    cache().emplace(key, network);
+    cache().insert_or_assign(*path, Loaded{entry.st_dev, entry.st_ino, entry.st_mtim, network});
     return network;
 }
 
