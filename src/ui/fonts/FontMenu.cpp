@@ -46,18 +46,36 @@ QList<QUrl> fontFiles(const QList<QUrl>& urls)
     return files;
 }
 
-// Folders, never an archive the program browses as one.
-QList<QUrl> folderCandidates(const QList<QUrl>& urls)
+// Local items whose names could be folders: never a name the archive
+// engines open. Whether each is a folder is asked on the work
+// pool, since a folder on a mount may not answer.
+QList<QUrl> maybeFolders(const QList<QUrl>& urls)
 {
-    QList<QUrl> folders;
-    for (const QUrl& url : urls) {
-        if (folders.size() == kMostFolders)
+    QList<QUrl> items;
+    std::ranges::copy_if(urls, std::back_inserter(items), [](const QUrl& url) {
+        return url.isLocalFile() && !ArchiveEngines::knownExtensions().contains(extension(url))
+               && !ArchiveEngines::compoundExtension(url);
+    });
+    return items;
+}
+
+// The first folders among the items, then those of them that hold fonts.
+// Blocking.
+QList<QUrl> foldersWithFonts(const QList<QUrl>& items)
+{
+    QList<QUrl> kept;
+    qsizetype folders = 0;
+    const std::shared_ptr<Clock> clock = Clock::system();
+    for (const QUrl& item : items) {
+        if (folders == kMostFolders)
             break;
-        if (Opening::isFolderURL(url) && !ArchiveEngines::knownExtensions().contains(extension(url))
-            && !ArchiveEngines::compoundExtension(url))
-            folders.append(url);
+        if (!Opening::isFolderURL(item))
+            continue;
+        ++folders;
+        if (FontLibrary::containsFonts(item, kMostEntries, kMostSeconds, *clock))
+            kept.append(item);
     }
-    return folders;
+    return kept;
 }
 
 bool inFolderList(const FontLibrary& library, const QUrl& folder)
@@ -126,7 +144,7 @@ void addFolderEntries(MenuModel& menu, AppState& app, FontLibrary& library, cons
 void addEntries(MenuModel& menu, AppState& app, const QList<QUrl>& urls, FontLibrary& library)
 {
     const QList<QUrl> files = fontFiles(urls);
-    const QList<QUrl> folders = folderCandidates(urls);
+    const QList<QUrl> items = maybeFolders(urls);
     const QPointer<AppState> onApp(&app);
     const QPointer<FontLibrary> onLibrary(&library);
     if (!files.isEmpty()) {
@@ -157,18 +175,11 @@ void addEntries(MenuModel& menu, AppState& app, const QList<QUrl>& urls, FontLib
                 revealFamilyOf(onApp, onLibrary, first);
             });
     }
-    if (folders.isEmpty())
+    if (items.isEmpty())
         return;
     const bool anyFontFile = !files.isEmpty();
     menu.deferred<QList<QUrl>>(
-        [folders] {
-            QList<QUrl> kept;
-            const std::shared_ptr<Clock> clock = Clock::system();
-            std::ranges::copy_if(folders, std::back_inserter(kept), [&](const QUrl& folder) {
-                return FontLibrary::containsFonts(folder, kMostEntries, kMostSeconds, *clock);
-            });
-            return kept;
-        },
+        [items] { return foldersWithFonts(items); },
         [onApp, onLibrary, anyFontFile](MenuModel& built, QList<QUrl> kept) {
             if (onApp && onLibrary)
                 addFolderEntries(built, *onApp, *onLibrary, kept, anyFontFile);
