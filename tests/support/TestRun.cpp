@@ -3,6 +3,8 @@
 #include "support/CrashReport.h"
 #include "support/TempHome.h"
 
+#include "platform/audio/MediaAudioPlayer.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QtGui/private/qdnd_p.h>
@@ -50,6 +52,10 @@ int runTests(int argc, char** argv, bool shareOpenGLFromStart)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TempHome processHome;
     reportCrashes();
+    // As the program does first thing: Qt Multimedia settles its backend
+    // once per process, at its first use, so a case that only lists sound
+    // devices would otherwise settle it for every later case's player.
+    useFfmpegMediaBackend();
 
     testing::InitGoogleTest(&argc, argv);
     if (shareOpenGLFromStart)

@@ -22,8 +22,6 @@ using namespace tarnwick::test;
 
 class MediaAudioPlayerTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { useFfmpegMediaBackend(); }
-
     // The player's answer for `path`, or none when it gave none in time.
     static std::optional<bool> opened(MediaAudioPlayer& player, const QString& path)
     {

@@ -1,6 +1,5 @@
 #include "ui/preview/PreviewSplitView.h"
 
-#include "platform/audio/MediaAudioPlayer.h"
 #include "support/EventLoop.h"
 #include "support/MediaFixtures.h"
 #include "ui/PaneFixture.h"
@@ -21,8 +20,6 @@ namespace {
 
 class AudioInPreviewPanelTest : public PaneWidgetTest {
 protected:
-    static void SetUpTestSuite() { useFfmpegMediaBackend(); }
-
     PreviewSplitView& split(TabModel& tab)
     {
         auto* view = new PreviewSplitView(state(), PaneSide::left, &window);
