@@ -21,6 +21,11 @@ int StudioComposition::frameRateFor(double fps)
     return int(std::lround(std::min(fps, 60.0)));
 }
 
+bool StudioComposition::hasSound() const
+{
+    return std::ranges::any_of(sounds, [](const Sound& sound) { return !sound.segments.isEmpty(); });
+}
+
 StudioComposition StudioComposition::make(const Source& source, const std::optional<CameraClip>& camera,
                                           const EditMap& map, QSize canvas, const StudioStyle& style,
                                           const std::optional<QStringList>& soundNames)

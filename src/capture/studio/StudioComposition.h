@@ -54,6 +54,9 @@ struct StudioComposition {
     // number.
     static int frameRateFor(double fps);
 
+    // Whether some sound track has a segment to play.
+    bool hasSound() const;
+
     // The pieces of `map` in every track: the screen's as they are; each
     // sound track's cut to the time that track covers, kept in its place
     // against the picture; the camera's shifted by its offset and cut to

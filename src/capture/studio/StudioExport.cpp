@@ -119,10 +119,7 @@ void writeMovie(const Project& project, const StudioStyle& style, const QString&
     // The sound first: when it cannot be made, no picture was coded in vain.
     QTemporaryDir work;
     std::optional<QString> soundPath;
-    const bool hasSound = std::ranges::any_of(composition.sounds, [](const StudioComposition::Sound& sound) {
-        return !sound.segments.isEmpty();
-    });
-    if (hasSound) {
+    if (composition.hasSound()) {
         // A recording with sound is never exported silent without a word.
         if (!tools.ffmpeg)
             throw MediaConvert::ConvertError::noTool(u"ffmpeg"_s);

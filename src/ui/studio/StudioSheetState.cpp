@@ -1,0 +1,55 @@
+#include "ui/studio/StudioSheetState.h"
+
+#include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
+#include "platform/text/Localization.h"
+#include "ui/alerts/FilesChooser.h"
+#include "ui/media/MomentPlayer.h"
+
+#include <cmath>
+
+namespace tarnwick {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kExportGIF = u"studio.exportGIF"_s;
+
+} // namespace
+
+StudioSheetState::StudioSheetState(ToolTab* tool, std::shared_ptr<Clock> clock, Chooser chooser, QObject* parent)
+    : QObject(parent), tool_(tool), chooser_(chooser ? std::move(chooser) : Chooser(&FilesChooser::present)),
+      model_(new StudioModel(std::move(clock), this))
+{
+}
+
+bool StudioSheetState::exportGIF() const
+{
+    return Defaults::standard().flag(kExportGIF);
+}
+
+void StudioSheetState::setExportGIF(bool gif)
+{
+    Defaults::standard().set(kExportGIF, gif);
+}
+
+QCoro::Task<std::optional<QString>> StudioSheetState::chooseMarkPicture(QWidget* window)
+{
+    FileOps::FilesQuestion question;
+    question.confirmTitle = localized(u"Choose"_s);
+    question.message = pseudoMarked(localized(u"Choose a picture to put over the video"_s));
+    question.onePicture = true;
+    QCoro::Task<QList<QUrl>> asking = chooser_(question, window);
+    const QList<QUrl> chosen = co_await std::move(asking);
+    if (chosen.isEmpty() || !chosen.first().isLocalFile())
+        co_return std::nullopt;
+    co_return localPath(chosen.first());
+}
+
+QString StudioSheetState::clockText(double seconds)
+{
+    return MomentPlayer::momentTime(std::round(seconds));
+}
+
+} // namespace tarnwick
