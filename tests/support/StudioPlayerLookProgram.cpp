@@ -1,7 +1,8 @@
 // The studio's player view over a model with a 4:3 recording with sound
 // open in the default look, in a window of the preview's size, to be
-// looked at. Run with "dark" (or "light") and the PNG to write; it writes
-// the window there once the sound has had time to be prepared, and quits.
+// looked at. Run with "dark" (or "light"), the PNG to write and, to see
+// the preview while its sound is still being made, "early"; it writes the
+// window there (late: once the sound has had time to be made) and quits.
 #include "capture/studio/StudioModel.h"
 #include "core/theme/AppearanceMode.h"
 #include "ui/studio/StudioPlayerView.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const bool dark = argc > 1 && QByteArray(argv[1]) == "dark";
     const QString output = argc > 2 ? QString::fromLocal8Bit(argv[2]) : u"studio-player.png"_s;
+    const bool early = argc > 3 && QByteArray(argv[3]) == "early";
     Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
 
     QTemporaryDir temporary;
@@ -48,6 +50,14 @@ int main(int argc, char* argv[])
     layout->addWidget(view);
     window.show();
 
+    if (early) {
+        // Shown as soon as the first frame is, before the mix can be done.
+        QObject::connect(&model.player(), &StudioPreviewPlayer::frameChanged, &window, [&] {
+            window.grab().save(output);
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
     QTimer::singleShot(1500, [&] { model.seek(2.2); });
     QTimer::singleShot(4000, [&] {
         window.grab().save(output);
