@@ -75,9 +75,10 @@ void seekAndShow(StudioPreviewPlayer& player, double seconds)
 void previewSeek(benchmark::State& state)
 {
     Fixture& each = fixture();
-    // Output seconds on every side of both cuts, each more than a key
-    // frame's distance from the one before.
-    constexpr std::array<double, 4> places{6.9, 1.3, 4.6, 7.7};
+    // Output seconds before, between and after the cuts (source 8.9, 1.3
+    // and 5.6): each lies behind the one before or more than two seconds
+    // after it, so every seek starts again from a key frame.
+    constexpr std::array<double, 3> places{6.9, 1.3, 4.6};
     std::size_t next = 0;
     for (auto _ : state) {
         seekAndShow(*each.player, places[next]);
