@@ -1,5 +1,7 @@
 #include "media/player/StudioPreviewPlayer.h"
 
+#include "media/player/PreviewSoundStream.h"
+
 #include "platform/text/Localization.h"
 #include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
@@ -7,7 +9,6 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QPointer>
@@ -208,14 +209,8 @@ void StudioPreviewPlayer::restartSound()
         return;
     }
     const std::shared_ptr<const PreviewSound> sound = item_->sound();
-    auto file = std::make_unique<QFile>(sound->path());
-    const qint64 frame = qint64(std::llround(currentTime() * sound->rate()));
-    if (!file->open(QIODevice::ReadOnly) || !file->seek(frame * sound->frameBytes())) {
-        qCWarning(lcPreview) << "the preview's sound could not be read:" << file->errorString();
-        noOutput_ = true;
-        Q_EMIT soundNoteChanged();
-        return;
-    }
+    auto stream = std::make_unique<PreviewSoundStream>(
+        sound, qint64(std::llround(currentTime() * sound->rate())));
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     QAudioFormat format;
     format.setSampleRate(sound->rate());
@@ -227,7 +222,8 @@ void StudioPreviewPlayer::restartSound()
         return;
     }
     sink_ = new QAudioSink(output, format, this);
-    sink_->start(file.get());
+    stream->open(QIODevice::ReadOnly);
+    sink_->start(stream.get());
     if (sink_->error() != QAudio::NoError) {
         qCWarning(lcPreview) << "the sound output refused the preview:" << sink_->error();
         stopSound();
@@ -235,8 +231,7 @@ void StudioPreviewPlayer::restartSound()
         Q_EMIT soundNoteChanged();
         return;
     }
-    soundFile_ = std::move(file);
-    playing_ = sound;
+    soundStream_ = std::move(stream);
     if (wasMissing)
         Q_EMIT soundNoteChanged();
 }
@@ -248,8 +243,7 @@ void StudioPreviewPlayer::stopSound()
         delete sink_;
         sink_ = nullptr;
     }
-    soundFile_.reset();
-    playing_.reset();
+    soundStream_.reset();
 }
 
 } // namespace tarnwick

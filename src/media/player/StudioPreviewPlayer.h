@@ -12,10 +12,11 @@
 #include <optional>
 
 class QAudioSink;
-class QFile;
 class QTimer;
 
 namespace tarnwick {
+
+class PreviewSoundStream;
 
 // The studio's preview player: plays one PreviewItem at a time, its
 // frames drawn by the item's source and its pre-mixed sound through the
@@ -38,7 +39,8 @@ namespace tarnwick {
 // - Replacing the item keeps the rate, starts at 0 and keeps the last
 //   frame shown until the new item's first one is drawn.
 // - Sound plays only at rate 1, from the position, while the item's sound
-//   is ready; `soundNote` says why the preview is silent otherwise.
+//   is ready, read ahead off the main thread (PreviewSoundStream);
+//   `soundNote` says why the preview is silent otherwise.
 class StudioPreviewPlayer : public QObject {
     Q_OBJECT
 public:
@@ -98,8 +100,7 @@ private:
     std::optional<double> wanted_;
 
     QAudioSink* sink_ = nullptr;
-    std::unique_ptr<QFile> soundFile_;
-    std::shared_ptr<const PreviewSound> playing_;
+    std::unique_ptr<PreviewSoundStream> soundStream_;
     bool noOutput_ = false;
 };
 
