@@ -37,7 +37,7 @@ void StudioSheetState::setExportGIF(bool gif)
 QCoro::Task<std::optional<QString>> StudioSheetState::chooseMarkPicture(QWidget* window)
 {
     FileOps::FilesQuestion question;
-    question.confirmTitle = localized(u"Choose"_s);
+    question.confirmTitle = pseudoMarked(localized(u"Choose"_s));
     question.message = pseudoMarked(localized(u"Choose a picture to put over the video"_s));
     question.onePicture = true;
     QCoro::Task<QList<QUrl>> asking = chooser_(question, window);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 // The studio model's restyle, rebuild, playhead and saving, over the clip
@@ -36,6 +38,10 @@ protected:
     {
         clips = new test::TempFolder;
         ASSERT_TRUE(test::makeIndexClip(clip()));
+        ASSERT_TRUE(test::makeWithFfmpeg(tone(), {"-f", "lavfi", "-i", "color=gray:s=64x48:r=10:d=1.5", "-f", "lavfi",
+                                                  "-i", "sine=frequency=440:duration=1.5", "-c:v", "libx264",
+                                                  "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                                  "-shortest"}));
     }
     static void TearDownTestSuite()
     {
@@ -44,6 +50,7 @@ protected:
     }
     static QString clip() { return clips->path() + u"/index.mp4"_s; }
     static QUrl clipUrl() { return QUrl::fromLocalFile(clip()); }
+    static QString tone() { return clips->path() + u"/tone.mp4"_s; }
 
     void TearDown() override
     {
@@ -54,11 +61,11 @@ protected:
 
     // A model with the clip open and its first preview built, drawn with
     // `style`.
-    Model& opened(const StudioStyle& style = test::plainStyle())
+    Model& opened(const StudioStyle& style = test::plainStyle(), const QUrl& url = clipUrl())
     {
         model = std::make_unique<Model>(clock);
-        model->setUrl(clipUrl());
-        model->setProject(StudioRender::Project::open(clipUrl(), Model::tracksFolder()));
+        model->setUrl(url);
+        model->setProject(StudioRender::Project::open(url, Model::tracksFolder()));
         model->setStyle(style);
         test::runTask(model->rebuildPreview());
         EXPECT_TRUE(model->player().currentItem());
@@ -227,6 +234,52 @@ TEST_F(StudioModel, ThePlayheadFollowsThePlayerAndJumpsOverCuts)
     ASSERT_TRUE(test::spinUntil([&] { return studio.time() != 0.8; }));
     EXPECT_DOUBLE_EQ(studio.time(), 1.7) << "output 1.2 s is source 1.7 s past the cut";
     studio.player().pause();
+}
+
+// The loudest sample of a preview's sound.
+float peakOf(const PreviewSound& sound)
+{
+    QFile file(sound.path());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    float peak = 0;
+    for (qsizetype index = 0; index + 4 <= bytes.size(); index += 4) {
+        float sample = 0;
+        std::memcpy(&sample, bytes.constData() + index, 4);
+        peak = std::max(peak, std::abs(sample));
+    }
+    return peak;
+}
+
+TEST_F(StudioModel, TheSoundIsMixedAgainOnlyWhenWhatItPlaysChanges)
+{
+    Model& studio = opened(test::plainStyle(), QUrl::fromLocalFile(tone()));
+    PreviewItem* item = studio.player().currentItem();
+    EXPECT_EQ(item->soundState(), PreviewItem::Sound::preparing);
+    ASSERT_TRUE(test::spinUntil([&] { return item->soundState() == PreviewItem::Sound::ready; }));
+    const std::shared_ptr<const PreviewSound> first = item->sound();
+    const float loud = peakOf(*first);
+    EXPECT_GT(loud, 0.05f) << "the tone is heard";
+
+    QSignalSpy looks(item, &PreviewItem::framesChanged);
+    StudioStyle style = studio.style();
+    style.color = 0x336699;
+    studio.setStyle(style);
+    studio.restyle();
+    restyleLands();
+    ASSERT_TRUE(test::spinUntil([&] { return looks.count() == 1; }));
+    settle();
+    EXPECT_EQ(studio.player().currentItem(), item);
+    EXPECT_EQ(item->sound(), first) << "a new colour keeps the sound it has";
+
+    style.systemVolume = 0.5;
+    studio.setStyle(style);
+    studio.restyle();
+    restyleLands();
+    ASSERT_TRUE(test::spinUntil([&] { return item->sound() != first; }));
+    EXPECT_EQ(studio.player().currentItem(), item) << "the same timing keeps the item";
+    EXPECT_EQ(item->soundState(), PreviewItem::Sound::ready);
+    EXPECT_NEAR(peakOf(*item->sound()), loud / 2, loud * 0.05) << "the new mix plays at half the volume";
 }
 
 TEST_F(StudioModel, TheKeptPartEndsAtTheDurationOrTheEndTrim)
