@@ -15,12 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 // The studio model's restyle, rebuild, playhead and saving, over the clip
 // whose frames show their own number (30 frames at 10 a second).
@@ -321,6 +323,23 @@ TEST_F(StudioModel, AColourBecomesItsSrgbValue)
     };
     for (const auto& each : cases)
         EXPECT_EQ(Model::rgb(each.colour), each.value) << each.what;
+}
+
+TEST_F(StudioModel, ExportProgressFromAnotherThreadLandsOnTheMainThread)
+{
+    model = std::make_unique<Model>(clock);
+    QThread* landedOn = nullptr;
+    QObject::connect(model.get(), &Model::progressChanged, model.get(), [&] { landedOn = QThread::currentThread(); });
+    std::thread engine([&] { model->reportExportProgress(0.4); });
+    engine.join();
+    EXPECT_EQ(model->progress(), 0) << "never written from the engine's thread";
+    ASSERT_TRUE(test::spinUntil([&] { return model->progress() == 0.4; }));
+    EXPECT_EQ(landedOn, QCoreApplication::instance()->thread());
+
+    std::thread late([&] { model->reportExportProgress(0.9); });
+    late.join();
+    model.reset();
+    settle();  // the progress of a model gone lands nowhere
 }
 
 TEST_F(StudioModel, AModelReleasedWhileItWaitsWritesNothing)
