@@ -8,7 +8,9 @@
 #include "state/chrome/WindowBars.h"
 #include "state/clipboard/ClipboardCommands.h"
 #include "state/sidebar/SidebarLayout.h"
+#include "platform/store/Defaults.h"
 #include "support/EventLoop.h"
+#include "support/LoopbackHttpServer.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/GlassFocusLight.h"
 #include "ui/chrome/LitPaneFrame.h"
@@ -39,9 +41,23 @@ namespace {
 
 class ContentViewTest : public test::MainWindowTest {
 protected:
+    void SetUp() override
+    {
+        // The font manager asks the Google Fonts service for its catalogue
+        // as it appears: this machine's server answers instead.
+        const QString host = QStringLiteral("127.0.0.1:") + QString::number(google_.port());
+        Defaults::standard().set(QStringLiteral("googleFontsHost"), host);
+        Defaults::standard().set(QStringLiteral("googleFontsCSSHost"), host);
+        Defaults::standard().set(QStringLiteral("googleFontsFileHosts"), QVariantList{host});
+        MainWindowTest::SetUp();
+    }
+
     ContentView& content() { return main->content(); }
     // Where `widget` stands in the main column, top to bottom.
     int row(QWidget& widget) { return content().mainColumn().layout()->indexOf(&widget); }
+
+private:
+    test::LoopbackHttpServer google_;
 };
 
 TEST_F(ContentViewTest, TheSideColumnsShowTheStoredWidthsLimitedAndKeepThemStored)

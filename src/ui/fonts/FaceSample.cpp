@@ -27,8 +27,11 @@ QFont FaceSample::sampleFont(FontLibrary& library, const FontFace& face, double 
     const std::optional<QFont> own = library.font(face, size);
     if (inFace)
         *inFace = own.has_value();
-    if (own)
-        return *own;
+    return own ? *own : systemFont(size);
+}
+
+QFont FaceSample::systemFont(double size)
+{
     QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     system.setPointSizeF(size);
     return system;

@@ -36,6 +36,8 @@ public:
 
     // The face's font at `size`, or the system font at it.
     static QFont sampleFont(FontLibrary& library, const FontFace& face, double size, bool* inFace = nullptr);
+    // What stands in for a face: the system font at `size`.
+    static QFont systemFont(double size);
 
 private:
     void restyle();

@@ -57,6 +57,24 @@ QFont trackedFont(double size, QFont::Weight weight, bool content)
     return StripText::tracked(content ? Typography::contentFont(size, weight) : Typography::font(size, weight));
 }
 
+QFont rowNameFont() { return trackedFont(13, QFont::DemiBold, true); }
+QFont rowSmallFont(QFont::Weight weight) { return trackedFont(11, weight); }
+QFont rowCodeFont() { return trackedFont(10); }
+QFont rowButtonFont() { return Typography::font(11); }
+
+double advance(const QFont& font, const QString& text)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QString countText(qsizetype count) { return localizedNumbers(QStringLiteral("%lld"), {qint64(count)}); }
+
+QColor faded(QColor color, double opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
 QString previewText(const FontLibrary& library, const FontFace& face)
 {
     const QString& text = library.state().previewText;
@@ -99,15 +117,31 @@ int previewLines(const QString& text, double size, double width, int lines)
     return advance > width ? lines : 1;
 }
 
-void paintPreview(QPainter& painter, const QRectF& box, FontLibrary& library, const FontFace& face, double size,
-                  const QString& text, const QColor& ink, bool centered)
+namespace {
+
+void paintWrapped(QPainter& painter, const QRectF& box, const QFont& font, const QString& text, const QColor& ink,
+                  bool centered)
 {
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(FaceSample::sampleFont(library, face, size));
+    painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(box, (centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, text);
     painter.restore();
+}
+
+} // namespace
+
+void paintPreview(QPainter& painter, const QRectF& box, FontLibrary& library, const FontFace& face, double size,
+                  const QString& text, const QColor& ink, bool centered)
+{
+    paintWrapped(painter, box, FaceSample::sampleFont(library, face, size), text, ink, centered);
+}
+
+void paintPlaceholder(QPainter& painter, const QRectF& box, double size, const QString& text, const QColor& ink,
+                      bool centered)
+{
+    paintWrapped(painter, box, FaceSample::systemFont(std::max(1.0, size)), text, ink, centered);
 }
 
 } // namespace tarnwick::FamilyPainting

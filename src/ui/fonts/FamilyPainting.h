@@ -47,6 +47,20 @@ Click leftClick(const QEvent& event, const QModelIndex& index);
 // when `content`.
 QFont trackedFont(double size, QFont::Weight weight = QFont::Normal, bool content = false);
 
+// The texts of the family rows: the name (content font 13 semibold), the
+// small facts (11), the codes at the right (10), all tracked, and the text
+// buttons (11).
+QFont rowNameFont();
+QFont rowSmallFont(QFont::Weight weight = QFont::Normal);
+QFont rowCodeFont();
+QFont rowButtonFont();
+// The width of the text in whole points, rounded up.
+double advance(const QFont& font, const QString& text);
+// A count as the rows write it: "4".
+QString countText(qsizetype count);
+// The colour at `opacity` of its own.
+QColor faded(QColor color, double opacity);
+
 // The library's sample text, or the face's family name when it is empty.
 QString previewText(const FontLibrary& library, const FontFace& face);
 // The height of one line of a preview at `size`.
@@ -57,6 +71,9 @@ int previewLines(const QString& text, double size, double width, int lines);
 // cannot be drawn), wrapped into `box` and cut at its edges.
 void paintPreview(QPainter& painter, const QRectF& box, FontLibrary& library, const FontFace& face, double size,
                   const QString& text, const QColor& ink, bool centered);
+// The same in the system font, where there is no face to draw yet.
+void paintPlaceholder(QPainter& painter, const QRectF& box, double size, const QString& text, const QColor& ink,
+                      bool centered);
 
 } // namespace FamilyPainting
 } // namespace tarnwick

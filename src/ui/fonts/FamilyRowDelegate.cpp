@@ -39,22 +39,7 @@ constexpr double kStyleAbove = 3;
 constexpr double kActionsHeight = 22;
 constexpr double kActionsBelow = 8;
 
-QFont nameFont() { return Paint::trackedFont(13, QFont::DemiBold, true); }
-QFont smallFont(QFont::Weight weight = QFont::Normal) { return Paint::trackedFont(11, weight); }
-QFont weightFont() { return Paint::trackedFont(10); }
-QFont buttonFont() { return Typography::font(11); }
-
-double advance(const QFont& font, const QString& text) { return std::ceil(QFontMetricsF(font).horizontalAdvance(text)); }
-
-QString countText(qsizetype count) { return localizedNumbers(QStringLiteral("%lld"), {qint64(count)}); }
-
 constexpr Hit kActionParts[] = {Hit::toggle, Hit::reveal, Hit::panes};
-
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 } // namespace
 
@@ -106,7 +91,7 @@ QSize FamilyRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     case Kind::style:
         return {width, int(std::ceil(2 * kStyleAbove +
                                      std::max({kFaceSwitch, Paint::lineHeight(stylePreviewSize()),
-                                               QFontMetricsF(smallFont()).height()})))};
+                                               QFontMetricsF(Paint::rowSmallFont()).height()})))};
     case Kind::actions: return {width, int(kActionsHeight + kActionsBelow)};
     }
     return {};
@@ -129,9 +114,11 @@ QRectF FamilyRowDelegate::area(const QRectF& rect, int row, Hit part) const
         if (part == Hit::familySwitch)
             return toggle;
         if (part == Hit::favorite) {
-            double x = toggle.right() + kHeaderSpacing + advance(nameFont(), family.name) + kHeaderSpacing;
-            x += advance(smallFont(), FontLibrary::familyFormats(family.faces)) + kHeaderSpacing;
-            x += advance(smallFont(QFont::DemiBold), countText(family.faces.size())) + kHeaderSpacing;
+            double x = toggle.right() + kHeaderSpacing + Paint::advance(Paint::rowNameFont(), family.name) +
+                       kHeaderSpacing;
+            x += Paint::advance(Paint::rowSmallFont(), FontLibrary::familyFormats(family.faces)) + kHeaderSpacing;
+            x += Paint::advance(Paint::rowSmallFont(QFont::DemiBold), Paint::countText(family.faces.size())) +
+                 kHeaderSpacing;
             return Paint::symbolRect(x, middle, 13);
         }
         if (part == Hit::row)
@@ -148,11 +135,11 @@ QRectF FamilyRowDelegate::area(const QRectF& rect, int row, Hit part) const
         return {};
     }
     case Kind::actions: {
-        const QFont font = buttonFont();
+        const QFont font = Paint::rowButtonFont();
         double x = rect.left() + kStyleIndent;
         const QStringList titles = actionTitles(family);
         for (int i = 0; i < 3; ++i) {
-            const QRectF button(x, rect.top(), advance(font, titles[i]) + 8, kActionsHeight);
+            const QRectF button(x, rect.top(), Paint::advance(font, titles[i]) + 8, kActionsHeight);
             if (kActionParts[i] == part)
                 return button;
             x = button.right() + kHeaderSpacing;
@@ -187,7 +174,8 @@ void FamilyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     if (model_.row(row).endsItem) {
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->fillRect(QRectF(rect.left(), rect.bottom(), rect.width(), 1), faded(Theme::stroke().resolve(), 0.4));
+        painter->fillRect(QRectF(rect.left(), rect.bottom(), rect.width(), 1),
+                          Paint::faded(Theme::stroke().resolve(), 0.4));
     }
     painter->restore();
 }
@@ -198,7 +186,7 @@ void FamilyRowDelegate::paintFamily(QPainter& painter, const QRectF& rect, int r
     FontLibrary& library = state.library();
     const FontFamily& family = model_.familyOf(row);
     if (state.selected() && state.selected()->name == family.name)
-        painter.fillRect(rect, faded(Theme::accentTint(), 0.35));
+        painter.fillRect(rect, Paint::faded(Theme::accentTint(), 0.35));
 
     const double middle = rect.top() + kAbove + kHeader / 2;
     const QRectF toggle = area(rect, row, Hit::familySwitch);
@@ -206,14 +194,14 @@ void FamilyRowDelegate::paintFamily(QPainter& painter, const QRectF& rect, int r
     const auto text = [&](double x, const QFont& font, const QColor& ink, const QString& words) {
         painter.setFont(font);
         painter.setPen(ink);
-        const double width = advance(font, words);
+        const double width = Paint::advance(font, words);
         painter.drawText(QRectF(x, rect.top() + kAbove, width, kHeader), Qt::AlignLeft | Qt::AlignVCenter, words);
         return x + width + kHeaderSpacing;
     };
     double x = toggle.right() + kHeaderSpacing;
-    x = text(x, nameFont(), state.previewInk(), family.name);
-    x = text(x, smallFont(), state.dimInk(), FontLibrary::familyFormats(family.faces));
-    text(x, smallFont(QFont::DemiBold), state.previewInk(), countText(family.faces.size()));
+    x = text(x, Paint::rowNameFont(), state.previewInk(), family.name);
+    x = text(x, Paint::rowSmallFont(), state.dimInk(), FontLibrary::familyFormats(family.faces));
+    text(x, Paint::rowSmallFont(QFont::DemiBold), state.previewInk(), Paint::countText(family.faces.size()));
     const bool favorite = library.state().favorites.contains(family.name);
     Paint::paintSymbol(painter, area(rect, row, Hit::favorite), favorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
                        favorite ? Theme::signalYellow() : state.dimInk());
@@ -248,16 +236,16 @@ void FamilyRowDelegate::paintStyle(QPainter& painter, const QRectF& rect, int ro
     Paint::paintSymbol(painter, star, starred ? QStringLiteral("star.fill") : QStringLiteral("star"),
                        starred ? Theme::signalYellow() : state.dimInk());
 
-    const QFont small = smallFont();
+    const QFont small = Paint::rowSmallFont();
     const QRectF name(star.right() + kStyleSpacing, rect.top(), kStyleNameWidth, rect.height());
     painter.setFont(small);
     painter.setPen(state.dimInk());
     painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(small).elidedText(face.style, Qt::ElideRight, kStyleNameWidth));
 
-    const QFont weight = weightFont();
+    const QFont weight = Paint::rowCodeFont();
     const QString weightText = weightLabel(face);
-    const double weightWidth = advance(weight, weightText);
+    const double weightWidth = Paint::advance(weight, weightText);
     const QRectF weightBox(rect.right() - kSide - weightWidth, rect.top(), weightWidth, rect.height());
     painter.setFont(weight);
     painter.drawText(weightBox, Qt::AlignRight | Qt::AlignVCenter, weightText);
@@ -275,7 +263,7 @@ void FamilyRowDelegate::paintActions(QPainter& painter, const QRectF& rect, int 
     const FontManagerState& state = model_.state();
     const FontFamily& family = model_.familyOf(row);
     const QStringList titles = actionTitles(family);
-    painter.setFont(buttonFont());
+    painter.setFont(Paint::rowButtonFont());
     painter.setPen(state.lightPreview() ? state.previewInk() : Theme::accentText());
     for (int i = 0; i < 3; ++i)
         painter.drawText(area(rect, row, kActionParts[i]), Qt::AlignCenter, titles[i]);

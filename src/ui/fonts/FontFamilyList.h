@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include "ui/fonts/FamilyListView.h"
 
 namespace tarnwick {
 
@@ -10,19 +10,17 @@ class FamilyRowDelegate;
 class FontFamilyModel;
 
 // The section's families as a scrolling list of drawn rows (FontFamilyModel
-// and FamilyRowDelegate), unfolded families with their styles; on the
-// light preview's white or the pane colour.
+// and FamilyRowDelegate), unfolded families with their styles.
 //
 // Contract:
 // - A right click (or Meta+click) on any row of a family opens the
 //   family's menu (FamilyActions::familyMenu).
-// - A scroll target is served while the list is shown: cleared at once,
-//   and 80 ms later its family's row scrolled to the top; a family not
-//   listed scrolls nowhere.
+// - The scroll target is served as every family list serves it
+//   (FamilyListView).
 // - Rows are laid out again when what they show changes their heights
 //   (preview size, text, glyphs, a glyph grid read).
 // Main thread.
-class FontFamilyList : public QListView {
+class FontFamilyList : public FamilyListView {
     Q_OBJECT
 public:
     FontFamilyList(FamilyActions& actions, QWidget* parent = nullptr);
@@ -32,13 +30,9 @@ public:
     FamilyRowDelegate& rows() const { return *delegate_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<int> rowOfFamily(const QString& name) const override;
 
 private:
-    void serveScrollTarget();
-    void showLook();
-
     FamilyActions& actions_;
     FontFamilyModel* model_;
     FaceCharacters* characters_;

@@ -2,6 +2,7 @@
 
 #include "core/panes/ObservedField.h"
 #include "core/theme/ThemeRoles.h"
+#include "fonts/google/GoogleFonts.h"
 #include "fonts/library/FontLibrary.h"
 #include "platform/text/Localization.h"
 
@@ -12,7 +13,8 @@
 
 namespace tarnwick {
 
-FontManagerState::FontManagerState(FontLibrary& library, QObject* parent) : QObject(parent), library_(library)
+FontManagerState::FontManagerState(FontLibrary& library, GoogleFonts& google, QObject* parent)
+    : QObject(parent), library_(library), google_(google)
 {
     connect(&library_, &FontLibrary::pendingRevealChanged, this, [this] { applyReveal(); });
     connect(&library_, &FontLibrary::familiesChanged, this, [this] { applyReveal(); });
@@ -140,6 +142,7 @@ void FontManagerState::appeared()
     if (library_.families().isEmpty() && !library_.scanning())
         library_.rescan();
     applyReveal();
+    google_.loadCatalog(false);
 }
 
 void FontManagerState::chooseFamily(const FontFamily& family)

@@ -13,6 +13,7 @@
 namespace tarnwick {
 
 class FontLibrary;
+class GoogleFonts;
 
 // What the font manager window shows and how, while it is on screen: the
 // section, the view mode, the search text, the selected family, the
@@ -29,7 +30,9 @@ class FontLibrary;
 // - The library's pending reveal and its families changing both run
 //   applyReveal, so a reveal that waited for a scan completes when the scan
 //   publishes; appeared() starts one rescan when the library has no
-//   families and no scan runs, then serves a pending reveal.
+//   families and no scan runs, then serves a pending reveal and asks the
+//   Google Fonts client for its catalogue (which spares the network while
+//   its cache is fresh).
 // - Sizes the user sets (slider, pinch) are stored whole, halves away from
 //   zero: the compare size in 12…600, the list's in the library's state
 //   (saved), which the slider keeps in 12…160.
@@ -48,9 +51,10 @@ public:
     static inline const QString kPangram = QStringLiteral("The quick brown fox jumps over the lazy dog");
     static inline const QString kCompareFallback = QStringLiteral("Hamburgefonstiv 0123");
 
-    explicit FontManagerState(FontLibrary& library, QObject* parent = nullptr);
+    FontManagerState(FontLibrary& library, GoogleFonts& google, QObject* parent = nullptr);
 
     FontLibrary& library() const { return library_; }
+    GoogleFonts& google() const { return google_; }
 
     const FontLibrarySection& section() const { return section_; }
     void setSection(const FontLibrarySection& value);
@@ -154,6 +158,7 @@ Q_SIGNALS:
 
 private:
     FontLibrary& library_;
+    GoogleFonts& google_;
     FontLibrarySection section_;
     QString query_;
     QSet<QString> expanded_;

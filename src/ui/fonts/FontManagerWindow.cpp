@@ -13,6 +13,8 @@
 #include "ui/fonts/FontManagerState.h"
 #include "ui/fonts/FontSidebar.h"
 #include "ui/fonts/FontToolbar.h"
+#include "ui/fonts/GoogleFamilyActions.h"
+#include "ui/fonts/GoogleFontsSection.h"
 #include "ui/kit/FirstAppear.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ToolEmptyState.h"
@@ -38,13 +40,14 @@ void fill(QWidget& widget, const QColor& color)
 
 } // namespace
 
-FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidget* parent)
+FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, GoogleFonts& google, QWidget* parent)
     : QWidget(parent)
-    , state_(new FontManagerState(library, this))
+    , state_(new FontManagerState(library, google, this))
     , split_(new QSplitter(Qt::Horizontal, this))
     , sidebar_(new QScrollArea(split_))
     , rows_(new FontSidebar(*state_, app, sidebar_))
     , actions_(std::make_unique<FamilyActions>(*state_, app))
+    , googleActions_(std::make_unique<GoogleFamilyActions>(*actions_))
 {
     auto* whole = new QHBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +70,7 @@ FontManagerWindow::FontManagerWindow(AppState& app, FontLibrary& library, QWidge
     split_->setStretchFactor(2, 0);
 
     connect(state_, &FontManagerState::modeChanged, this, [this] { showContent(); });
+    connect(state_, &FontManagerState::sectionChanged, this, [this] { showContent(); });
     connect(&library, &FontLibrary::familiesChanged, this, [this] { showContent(); });
     connect(&library, &FontLibrary::stateChanged, this, [this] { showContent(); });
     connect(state_, &FontManagerState::selectedChanged, this, [this] { showInfo(); });
@@ -103,6 +107,7 @@ QWidget* FontManagerWindow::makeMiddle(AppState& app)
     compare_ = new FontCompareView(*state_, contents_);
     list_ = new FontFamilyList(*actions_, contents_);
     grid_ = new FontFamilyGrid(*actions_, contents_);
+    google_ = new GoogleFontsSection(*googleActions_, contents_);
     empty_ = new ToolEmptyState(
         QStringLiteral("textformat"), localized(QStringLiteral("No font folders yet")),
         localized(QStringLiteral("Add a folder with fonts (Add in the left column). Fonts stay in place; activation "
@@ -112,6 +117,7 @@ QWidget* FontManagerWindow::makeMiddle(AppState& app)
     contents_->addWidget(compare_);
     contents_->addWidget(list_);
     contents_->addWidget(grid_);
+    contents_->addWidget(google_);
     contents_->addWidget(empty_);
     column->addWidget(contents_, 1);
     return middle;
@@ -124,6 +130,8 @@ void FontManagerWindow::showContent()
     const FontLibrary& library = state_->library();
     if (state_->mode() == FontManagerState::Mode::compare)
         contents_->setCurrentWidget(compare_);
+    else if (state_->section().kind == FontLibrarySection::Kind::google)
+        contents_->setCurrentWidget(google_);
     else if (!library.state().folders.isEmpty() || !library.families().isEmpty())
         contents_->setCurrentWidget(state_->mode() == FontManagerState::Mode::grid ? static_cast<QWidget*>(grid_)
                                                                                     : list_);

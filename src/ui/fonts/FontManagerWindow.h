@@ -20,14 +20,19 @@ class FontLibrary;
 class FontManagerState;
 class FontSidebar;
 class FontToolbar;
+class GoogleFamilyActions;
+class GoogleFonts;
+class GoogleFontsSection;
 class ToolEmptyState;
 
 // The font manager, laid over the panes while the bars show it: a split of
 // the sidebar column (220 to 360 points, 260 at first, on the sidebar
 // colour), the middle (480 at least where the layer has the room, else
 // as narrow as its toolbar allows: the toolbar, a divider, then the
-// compare view in compare mode, else the families as a list or a grid when
-// the library has a folder or a family, else "No font folders yet") and, while a family is
+// compare view in compare mode, else the Google Fonts section while that
+// section is chosen (it needs no folder of the user's), else the families
+// as a list or a grid when the library has a folder or a family, else "No
+// font folders yet") and, while a family is
 // selected, its 260-point information column. Its view state is its own
 // and starts afresh with every window; on its first showing it asks the
 // state to start the library's scan if it has none, and serve a reveal.
@@ -40,7 +45,7 @@ public:
     static constexpr int kSidebarMost = 360;
     static constexpr int kMiddleLeast = 480;
 
-    FontManagerWindow(AppState& app, FontLibrary& library, QWidget* parent = nullptr);
+    FontManagerWindow(AppState& app, FontLibrary& library, GoogleFonts& google, QWidget* parent = nullptr);
     ~FontManagerWindow() override;
 
     FontManagerState& state() const { return *state_; }
@@ -53,6 +58,8 @@ public:
     FamilyActions& actions() const { return *actions_; }
     FontFamilyList& familyList() const { return *list_; }
     FontFamilyGrid& familyGrid() const { return *grid_; }
+    GoogleFamilyActions& googleActions() const { return *googleActions_; }
+    GoogleFontsSection& googleSection() const { return *google_; }
     ToolEmptyState& emptyState() const { return *empty_; }
     FamilyInfoColumn& infoColumn() const { return *info_; }
     // What the middle shows now.
@@ -74,6 +81,8 @@ private:
     std::unique_ptr<FamilyActions> actions_;
     FontFamilyList* list_ = nullptr;
     FontFamilyGrid* grid_ = nullptr;
+    std::unique_ptr<GoogleFamilyActions> googleActions_;
+    GoogleFontsSection* google_ = nullptr;
     ToolEmptyState* empty_ = nullptr;
     FamilyInfoColumn* info_;
 };

@@ -32,10 +32,18 @@ void TurningArc::hideEvent(QHideEvent*)
 void TurningArc::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintArc(painter, rect(), ink_(), angle_);
+}
+
+void TurningArc::paintArc(QPainter& painter, const QRectF& box, const QColor& ink, int angle)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const double pen = width() / 8.0;
-    painter.setPen(QPen(ink_(), pen, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(rect()).adjusted(pen, pen, -pen, -pen), -angle_ * 16, 270 * 16);
+    const double pen = box.width() / 8.0;
+    painter.setPen(QPen(ink, pen, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(box.adjusted(pen, pen, -pen, -pen), -angle * 16, 270 * 16);
+    painter.restore();
 }
 
 } // namespace tarnwick

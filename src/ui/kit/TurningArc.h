@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QPainter;
+class QRectF;
 class QTimer;
 
 namespace tarnwick {
@@ -16,6 +18,10 @@ class TurningArc : public QWidget {
     Q_OBJECT
 public:
     TurningArc(int side, std::function<QColor()> ink, QWidget* parent = nullptr);
+
+    // The arc in `box`, turned `angle` degrees, for views that paint their
+    // own rows and turn it with a timer of their own.
+    static void paintArc(QPainter& painter, const QRectF& box, const QColor& ink, int angle);
 
 protected:
     void showEvent(QShowEvent* event) override;

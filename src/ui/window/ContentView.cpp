@@ -10,6 +10,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "files/customactions/CustomAction.h"
+#include "fonts/google/GoogleFonts.h"
 #include "fonts/library/FontLibrary.h"
 #include "platform/process/LoginShellPath.h"
 #include "platform/text/KeyHints.h"
@@ -311,7 +312,7 @@ void ContentView::showFontManager()
 {
     const bool shown = app_.bars().showFontManager();
     if (shown && !fontManager_) {
-        fontManager_ = new FontManagerWindow(app_, FontLibrary::shared(), mainColumn_);
+        fontManager_ = new FontManagerWindow(app_, FontLibrary::shared(), GoogleFonts::shared(), mainColumn_);
         paneRow_->insertWidget(0, fontManager_, 1);
     } else if (!shown && fontManager_) {
         // Its close button may be what led here: it goes once the event is over.

@@ -333,7 +333,7 @@ TEST_F(FontManagerSidebar, TheGoogleRowIsADimRingAtZeroUntilTheCatalogueHoldsFam
         FontLibrary fonts(places, FontRegistration::standard(), clock);
         fonts.rescan();
         ASSERT_TRUE(spinUntil([&] { return !fonts.scanning(); }));
-        FontManagerState here(fonts);
+        FontManagerState here(fonts, google());
         FontSidebarModel model(here);
         const std::optional<int> google = model.rowOf(FontLibrarySection::of(Kind::google));
         ASSERT_TRUE(google.has_value());

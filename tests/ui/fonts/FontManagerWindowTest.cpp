@@ -25,7 +25,7 @@ class FontManagerWindow : public FontViewTest {
 protected:
     Layer& manager()
     {
-        auto* made = new Layer(state(), library(), &window);
+        auto* made = new Layer(state(), library(), google(), &window);
         made->resize(window.size());
         return *made;
     }

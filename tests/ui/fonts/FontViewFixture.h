@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/google/GoogleFonts.h"
 #include "fonts/library/FontLibrary.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/XdgFolders.h"
@@ -7,6 +8,7 @@
 #include "state/FolderStateFixture.h"
 #include "support/EventLoop.h"
 #include "support/FontFixtures.h"
+#include "support/LoopbackHttpServer.h"
 #include "ui/fonts/FontManagerState.h"
 
 #include <QFile>
@@ -20,8 +22,10 @@ namespace tarnwick::test {
 
 // The font views over a real library in a temporary home: its state in
 // $XDG_DATA_HOME/Tarnwick/fonts.json and a watched folder "Fonts" holding
-// copies of DejaVu Sans, Sans Bold, Serif and Sans Mono, scanned; an
-// application state for the bars; a window to show the views in.
+// copies of DejaVu Sans, Sans Bold, Serif and Sans Mono, scanned; a Google
+// Fonts client whose hosts are a loopback server of the test's, its folder
+// in the data folder; an application state for the bars; a window to show
+// the views in.
 class FontViewTest : public FolderStateTest {
 protected:
     void SetUp() override
@@ -37,12 +41,14 @@ protected:
     static QString stateFile() { return XdgFolders::dataHome() + QStringLiteral("/Tarnwick/fonts.json"); }
 
     // The library, made on first use with no folder; with `systemRoots`
-    // set before, those folders are its built-in roots and hold system fonts.
+    // set before, those folders are its built-in roots and hold system
+    // fonts; with `scansGoogle` set before, the Google Fonts folder is its
+    // first built-in root.
     FontLibrary& library()
     {
         if (!library_)
             library_ = std::make_unique<FontLibrary>(
-                FontLibrary::Places{stateFile(), systemRoots,
+                FontLibrary::Places{stateFile(), scansGoogle ? QStringList{googleFolder()} + systemRoots : systemRoots,
                                     XdgFolders::dataHome() + QStringLiteral("/Tarnwick/Font Library")},
                 systemRoots.isEmpty()
                     ? FontRegistration::standard()
@@ -77,10 +83,23 @@ protected:
         static const FontFace none;
         return none;
     }
+    static QString googleFolder() { return XdgFolders::dataHome() + QStringLiteral("/Tarnwick/google-fonts"); }
+    // The Google Fonts client, made on first use.
+    GoogleFonts& google()
+    {
+        if (!google_) {
+            const QString host = QStringLiteral("127.0.0.1:") + QString::number(googleServer.port());
+            googleDefaults.set(QStringLiteral("googleFontsHost"), host);
+            googleDefaults.set(QStringLiteral("googleFontsCSSHost"), host);
+            googleDefaults.set(QStringLiteral("googleFontsFileHosts"), QVariantList{host});
+            google_ = std::make_unique<GoogleFonts>(googleFolder(), googleDefaults);
+        }
+        return *google_;
+    }
     FontManagerState& view()
     {
         if (!view_)
-            view_ = std::make_unique<FontManagerState>(library());
+            view_ = std::make_unique<FontManagerState>(library(), google());
         return *view_;
     }
 
@@ -99,9 +118,13 @@ protected:
     WindowBars& bars() { return state().bars(); }
 
     QStringList systemRoots;
+    bool scansGoogle = false;
+    LoopbackHttpServer googleServer;
+    Defaults googleDefaults{temp / QStringLiteral("google-defaults.json")};
 
 private:
     std::unique_ptr<FontLibrary> library_;
+    std::unique_ptr<GoogleFonts> google_;
     std::unique_ptr<FontManagerState> view_;
 
 protected:
