@@ -71,8 +71,9 @@ int main(int argc, char* argv[])
     cache.close();
     const auto placeStyle = [&](const QString& family, const QString& key, const char* dejavu) {
         QDir().mkpath(googleFolder + u'/' + family);
+        const QString file = QString(family).remove(u' ') + u'-' + key + QStringLiteral(".ttf");
         QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + QString::fromLatin1(dejavu),
-                    googleFolder + u'/' + family + u'/' + QString(family).remove(u' ') + u'-' + key + u".ttf");
+                    googleFolder + u'/' + family + u'/' + file);
     };
     placeStyle(QStringLiteral("DejaVu Sans"), QStringLiteral("400"), "DejaVuSans.ttf");
     placeStyle(QStringLiteral("DejaVu Sans"), QStringLiteral("700"), "DejaVuSans-Bold.ttf");

@@ -8,11 +8,14 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/strips/StripText.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QFontMetricsF>
 #include <QModelIndex>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -52,6 +55,15 @@ Click leftClick(const QEvent& event, const QModelIndex& index)
     return {true, std::nullopt};
 }
 
+bool showHelp(const QHelpEvent& event, QAbstractItemView& view, const QString& help)
+{
+    if (help.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event.globalPos(), help, view.viewport());
+    return true;
+}
+
 QFont trackedFont(double size, QFont::Weight weight, bool content)
 {
     return StripText::tracked(content ? Typography::contentFont(size, weight) : Typography::font(size, weight));
@@ -73,6 +85,16 @@ QColor faded(QColor color, double opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
+}
+
+ThemeText::Style captionStyle(std::function<QColor()> ink)
+{
+    ThemeText::Style style;
+    style.size = 11;
+    style.face = ThemeText::Face::interface;
+    style.tracking = true;
+    style.ink = std::move(ink);
+    return style;
 }
 
 QString previewText(const FontLibrary& library, const FontFace& face)

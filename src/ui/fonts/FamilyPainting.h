@@ -2,15 +2,19 @@
 
 #include "fonts/library/FontFace.h"
 #include "ui/kit/ActivationSwitch.h"
+#include "ui/kit/ThemeText.h"
 
 #include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QAbstractItemView;
 class QEvent;
+class QHelpEvent;
 class QModelIndex;
 
 class QPainter;
@@ -42,6 +46,9 @@ struct Click {
     std::optional<QPointF> release;
 };
 Click leftClick(const QEvent& event, const QModelIndex& index);
+// Answers a row's help event with `help` at the pointer, or hides the tip
+// where the row has none; the event is taken either way.
+bool showHelp(const QHelpEvent& event, QAbstractItemView& view, const QString& help);
 
 // The interface font at `size` with the theme's tracking; the content font
 // when `content`.
@@ -60,6 +67,10 @@ double advance(const QFont& font, const QString& text);
 QString countText(qsizetype count);
 // The colour at `opacity` of its own.
 QColor faded(QColor color, double opacity);
+
+// The font views' captions as labels: the interface font at 11, tracked,
+// in the ink asked at each restyle.
+ThemeText::Style captionStyle(std::function<QColor()> ink);
 
 // The library's sample text, or the face's family name when it is empty.
 QString previewText(const FontLibrary& library, const FontFace& face);

@@ -19,7 +19,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -313,12 +312,7 @@ bool FamilyRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         break;
     default: break;
     }
-    if (help.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), help, view->viewport());
-    return true;
+    return Paint::showHelp(*event, *view, help);
 }
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "platform/text/Localization.h"
 #include "ui/fonts/CompareLayers.h"
 #include "ui/fonts/FaceSample.h"
+#include "ui/fonts/FamilyPainting.h"
 #include "ui/fonts/FontManagerState.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorDot.h"
@@ -34,15 +35,7 @@ constexpr double kLeastPinch = 0.01;
 // A wheel notch (120 units) zooms by 20 %.
 constexpr double kWheelBase = 1.2;
 
-ThemeText::Style captionStyle(std::function<QColor()> ink)
-{
-    ThemeText::Style style;
-    style.size = 11;
-    style.face = ThemeText::Face::interface;
-    style.tracking = true;
-    style.ink = std::move(ink);
-    return style;
-}
+using FamilyPainting::captionStyle;
 
 void paintBackground(QWidget& widget, const QColor& color)
 {

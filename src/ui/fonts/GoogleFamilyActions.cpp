@@ -186,13 +186,13 @@ void GoogleFamilyActions::downloadPreview(const GoogleFamily& family)
         return;
     previewsAsked_.insert(family.family);
     FontLibrary* lib = &library();
-    google().download(family, QStringList{family.previewVariant()}, [lib] { lib->rescan(); });
+    google().download(family, QStringList{family.previewVariant()}, [lib] { lib->scheduleRescan(); });
 }
 
 void GoogleFamilyActions::downloadAllStyles(const GoogleFamily& family)
 {
     FontLibrary* lib = &library();
-    google().download(family, std::nullopt, [lib] { lib->rescan(); });
+    google().download(family, std::nullopt, [lib] { lib->scheduleRescan(); });
 }
 
 bool GoogleFamilyActions::openSpecimen(const QString& name) const

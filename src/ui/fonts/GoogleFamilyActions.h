@@ -42,6 +42,10 @@ class MenuModel;
 //   closing the font manager does not end it.
 // - A family's preview style is asked for at most once while these actions
 //   live, so a style that never arrives does not keep the rows fetching.
+// - After a preview or all styles the library rescans once the downloads
+//   have paused for its rescan delay (scheduleRescan): scrolling through the
+//   catalogue starts many small downloads, and each would otherwise read
+//   the whole library again.
 // Main thread.
 class GoogleFamilyActions : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "fonts/google/GoogleCatalogFilter.h"
 #include "fonts/google/GoogleFonts.h"
 #include "platform/text/Localization.h"
+#include "ui/fonts/FamilyPainting.h"
 #include "ui/fonts/FontManagerState.h"
 #include "ui/fonts/GoogleFamilyActions.h"
 #include "ui/fonts/GoogleFontsList.h"
@@ -35,16 +36,6 @@ protected:
         painter.fillRect(rect(), Theme::elevated().resolve());
     }
 };
-
-ThemeText::Style smallStyle(std::function<QColor()> ink)
-{
-    ThemeText::Style style;
-    style.size = 11;
-    style.face = ThemeText::Face::interface;
-    style.tracking = true;
-    style.ink = std::move(ink);
-    return style;
-}
 
 } // namespace
 
@@ -104,12 +95,12 @@ QWidget* GoogleFontsSection::makeHeader()
     line->addWidget(new ThemeText(titleStyle, localized(u"Google Fonts"_s), header_), 0, Qt::AlignVCenter);
 
     // In a narrow middle the status gives way rather than the window's columns.
-    ThemeText::Style statusStyle = smallStyle([] { return Theme::textDim().resolve(); });
+    ThemeText::Style statusStyle = FamilyPainting::captionStyle([] { return Theme::textDim().resolve(); });
     statusStyle.elide = Qt::ElideRight;
     status_ = new ThemeText(statusStyle, QString(), header_);
     line->addWidget(status_, 0, Qt::AlignVCenter);
 
-    ThemeText::Style errorStyle = smallStyle([] { return Theme::dangerText(); });
+    ThemeText::Style errorStyle = FamilyPainting::captionStyle([] { return Theme::dangerText(); });
     errorStyle.wraps = true;
     errorStyle.lines = kErrorLines;
     error_ = new ThemeText(errorStyle, QString(), header_);
@@ -126,7 +117,7 @@ QWidget* GoogleFontsSection::makeHeader()
             [this](const QVariant& value) { actions_.state().setGoogleCategory(value.toString()); });
     line->addWidget(picker_, 0, Qt::AlignVCenter);
 
-    ThemeText::Style refreshStyle = smallStyle([] { return Theme::accentText(); });
+    ThemeText::Style refreshStyle = FamilyPainting::captionStyle([] { return Theme::accentText(); });
     refreshStyle.tracking = false;
     refresh_ = new PlainTextButton(refreshStyle, localized(u"Refresh"_s), QMargins(4, 2, 4, 2), header_);
     refresh_->setAccessibleName(localized(u"Refresh"_s));

@@ -18,7 +18,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +37,7 @@ constexpr double kHeaderSpacing = 8;
 constexpr double kStyleSpacing = 10;
 constexpr double kStyleAbove = 3;
 constexpr double kItemBelow = 8;
+constexpr double kBetweenStyles = 4;
 constexpr double kChevron = 12;
 constexpr double kArc = 12;
 constexpr double kStar = 12;
@@ -98,7 +98,7 @@ QSize GoogleRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
         return {width, int(std::ceil(2 * kAbove + kHeader + kGap + previewHeight(index.row(), width - 2 * kSide)))};
     const double line =
         std::max({kStar, Paint::lineHeight(stylePreviewSize()), QFontMetricsF(Paint::rowSmallFont()).height()});
-    return {width, int(std::ceil(2 * kStyleAbove + line + (shown.endsItem ? kItemBelow : 0)))};
+    return {width, int(std::ceil(2 * kStyleAbove + line + (shown.endsItem ? kItemBelow : kBetweenStyles)))};
 }
 
 QRectF GoogleRowDelegate::previewBox(const QRectF& rect, int row) const
@@ -113,7 +113,7 @@ QRectF GoogleRowDelegate::area(const QRectF& rect, int row, Hit part) const
     if (shown.kind == Kind::style) {
         if (part != Hit::compareStar)
             return {};
-        const double below = shown.endsItem ? kItemBelow : 0;
+        const double below = shown.endsItem ? kItemBelow : kBetweenStyles;
         const double middle = rect.top() + kStyleAbove + (rect.height() - 2 * kStyleAbove - below) / 2;
         return Paint::symbolRect(rect.left() + kStyleIndent, middle, kStar);
     }
@@ -305,12 +305,7 @@ bool GoogleRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         break;
     default: break;
     }
-    if (help.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), help, view->viewport());
-    return true;
+    return Paint::showHelp(*event, *view, help);
 }
 
 } // namespace tarnwick

@@ -29,7 +29,8 @@ class GoogleFamilyModel;
 // - A style row, 34 in: the compare star (unusable while the style's face
 //   is missing), the style name in 130, its preview at no more than 28 in
 //   one line (the placeholder at 0.4), and at the right the variant's code
-//   without its "i"; 3 above and below, the family's last one 8 more.
+//   without its "i"; 3 above and below, 4 between two style rows and 8
+//   below the family's last one.
 // - A divider at 0.4 closes each family's item.
 // - A left click on the switch, the trailing button or a usable star acts
 //   on it; elsewhere on a family row it folds or unfolds the family and

@@ -101,7 +101,7 @@ TEST_F(GoogleFamilyList, ThePreviewStyleOnceDownloadedDrawsTheRowInTheFamilysOwn
     library().setPreviewText(QStringLiteral("Hamburg"));
     const int at = rowOf(kSans);
     settle();
-    ASSERT_TRUE(spinUntil([&] { return googleActions().previewFace(catalogued(kSans)).has_value(); }));
+    ASSERT_TRUE(spinWhileRescanning([&] { return googleActions().previewFace(catalogued(kSans)).has_value(); }));
     EXPECT_EQ(sheetQueries(), QList<QByteArray>{"family=DejaVu+Sans:ital,wght@0,400"});
     EXPECT_TRUE(QFile::exists(google().fontFile(kSans, QStringLiteral("400"))));
     EXPECT_FALSE(QFile::exists(google().fontFile(kSans, QStringLiteral("700"))));

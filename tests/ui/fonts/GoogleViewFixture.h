@@ -123,6 +123,15 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // Waits for `done` while the library's clock moves on, so the rescans
+    // the downloads schedule come due.
+    bool spinWhileRescanning(const std::function<bool()>& done)
+    {
+        return spinUntil([&] {
+            clock->advance(FontLibrary::kRescanDelay);
+            return done();
+        });
+    }
     void rescanned()
     {
         library().rescan();
