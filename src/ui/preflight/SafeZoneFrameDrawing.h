@@ -5,7 +5,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <QRectF>
+#include <QPointF>
+#include <QSizeF>
 
 // The picture of a safe-zone snapshot with what was judged on it: the
 // frame, the area outside the title-safe zone tinted, the action and safe
@@ -30,11 +31,17 @@ struct Inks {
 // The theme's danger colour, matchGreen and signalOrange as they are.
 Inks currentInks();
 
-// Draws `frame` stretched over `target` and the snapshot's zones and boxes
-// over it (rectangles in fractions of the frame, origin top left), within a
-// rounded rectangle of `radius`: what falls outside it, within `target`, is
-// cleared to transparency, so `painter` draws on a layer of its own.
-void paint(QPainter& painter, const QRectF& target, const QImage& frame, const SafeZoneSnapshot& shot,
-           double radius, const Inks& inks);
+// The drawing of `size` points at `ratio` pixels a point, premultiplied:
+// `frame` stretched over all of it and the snapshot's zones and boxes over
+// that (rectangles in fractions of the frame, origin top left), within a
+// rounded rectangle of `radius`, what falls outside it transparent. Only
+// the corners hold any transparency.
+QImage draw(const QSizeF& size, qreal ratio, const QImage& frame, const SafeZoneSnapshot& shot, double radius,
+            const Inks& inks);
+
+// A drawing made by `draw` with `radius`, painted with its top-left corner
+// at `at` as QPainter::drawImage would paint it, its opaque middle copied
+// rather than blended.
+void show(QPainter& painter, const QPointF& at, const QImage& drawing, double radius);
 
 } // namespace tarnwick::SafeZoneFrameDrawing

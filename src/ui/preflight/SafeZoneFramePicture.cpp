@@ -62,16 +62,11 @@ void SafeZoneFramePicture::paintEvent(QPaintEvent*)
     const Made now{place.size(), devicePixelRatioF(), Theme::radius(SafeZoneFrameDrawing::kDesignRadius),
                    SafeZoneFrameDrawing::currentInks()};
     if (drawn_.isNull() || !(now == made_)) {
-        const QSize pixels = (place.size() * now.pixelRatio).toSize().expandedTo(QSize(1, 1));
-        drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        drawn_.setDevicePixelRatio(now.pixelRatio);
-        drawn_.fill(Qt::transparent);
-        QPainter layer(&drawn_);
-        SafeZoneFrameDrawing::paint(layer, QRectF(QPointF(), place.size()), frame_, shot_, now.radius, now.inks);
+        drawn_ = SafeZoneFrameDrawing::draw(place.size(), now.pixelRatio, frame_, shot_, now.radius, now.inks);
         made_ = now;
     }
     QPainter painter(this);
-    painter.drawImage(place.topLeft(), drawn_);
+    SafeZoneFrameDrawing::show(painter, place.topLeft(), drawn_, made_.radius);
 }
 
 } // namespace tarnwick

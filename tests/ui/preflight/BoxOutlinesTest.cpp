@@ -1,7 +1,6 @@
 #include "ui/preflight/BoxOutlines.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +13,8 @@ QImage outlined(const QRectF& box, double width, qreal ratio)
     QImage image(QSize(60, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    BoxOutlines(painter, 3).draw(box, Qt::red, width);
+    PixelLayer layer(image);
+    BoxOutlines(layer, 3).draw(box, Qt::red, width);
     return image;
 }
 
