@@ -83,13 +83,12 @@ void card(benchmark::State& state)
     }
 }
 
-// The decoded frame drawn over `target` where the card shows its picture.
-void drawFrame(QImage& target)
+// `frame` drawn over `target` where the card shows its picture.
+void drawFrame(QImage& target, const QImage& frame)
 {
-    Scene& s = scene();
     QPainter painter(&target);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(22, 50), QSizeF(s.pictureSize)), s.frame);
+    painter.drawImage(QRectF(QPointF(22, 50), QSizeF(scene().pictureSize)), frame);
     painter.end();
 }
 
@@ -98,13 +97,15 @@ void drawImage(benchmark::State& state)
     QImage target(scene().card->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         target.fill(Qt::transparent);
-        drawFrame(target);
+        drawFrame(target, scene().frame);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
 
 // A card of `shot` painted for the first time, laid out beforehand, with
-// the bare frame drawn after it when `withFrame`.
+// the frame drawn after it when `withFrame`: a frame decoded beforehand as
+// well, as a card decodes its own when it is made, so that both draw a
+// frame fresh from the decoder rather than one every run has kept warm.
 void paintFresh(benchmark::State& state, const SafeZoneSnapshot& shot, bool withFrame)
 {
     Scene& s = scene();
@@ -115,11 +116,12 @@ void paintFresh(benchmark::State& state, const SafeZoneSnapshot& shot, bool with
         fresh.setAttribute(Qt::WA_DontShowOnScreen);
         fresh.resize(s.card->size());
         fresh.layout()->activate();
+        const QImage frame = withFrame ? QImage::fromData(s.shot.jpeg, "JPEG") : QImage();
         target.fill(Qt::transparent);
         state.ResumeTiming();
         fresh.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
         if (withFrame)
-            drawFrame(target);
+            drawFrame(target, frame);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
@@ -131,8 +133,8 @@ void firstPaint(benchmark::State& state)
 }
 
 // The least a first paint does: the card's texts and legend, painted for
-// the first time (its frame does not decode), and the frame drawn at the
-// picture's size.
+// the first time (its frame does not decode), and a frame just decoded
+// drawn at the picture's size.
 void firstPaintFloor(benchmark::State& state)
 {
     SafeZoneSnapshot bare = scene().shot;
