@@ -12,6 +12,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -187,25 +188,27 @@ struct ByteCount {
 
 } // namespace
 
-QList<QRectF> areas(const QUrl& pdf, int pageIndex)
+namespace {
+
+// The picture areas of one page of an open document.
+QList<QRectF> pageAreas(QPDF& document, QPDFPageObjectHelper& page)
 {
-    QPDF document;
-    if (!PdfContent::open(document, nativePath(pdf)))
-        return {};
     try {
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
-        if (pageIndex < 0 || size_t(pageIndex) >= pages.size())
-            return {};
-        QPDFPageObjectHelper& page = pages[size_t(pageIndex)];
         const QRectF media = box(page.getMediaBox());
         QPDFObjectHandle rotation = page.getAttribute("/Rotate", false);
         if (media.width() <= 0 || media.height() <= 0 || (rotation.isInteger() && rotation.getIntValue() % 360 != 0))
+            return {};
+        // Pictures are drawn only through the page's named objects: a page
+        // without any (most pages of text) is not read through.
+        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+        QPDFObjectHandle objects = resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle();
+        if (!objects.isDictionary() || objects.getKeys().empty())
             return {};
         const std::optional<std::string> content = PdfContent::pageContent(page.getObjectHandle());
         if (!content)
             return {};
         ScanState state;
-        AreaScanner scanner(document, state, {page.getAttribute("/Resources", false)});
+        AreaScanner scanner(document, state, {resources});
         QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&document, *content), &scanner);
         QList<QRectF> kept;
         for (const QRectF& found : state.found) {
@@ -220,6 +223,39 @@ QList<QRectF> areas(const QUrl& pdf, int pageIndex)
     } catch (const std::exception&) {
         return {};
     }
+}
+
+} // namespace
+
+QList<QRectF> areas(const QUrl& pdf, int pageIndex)
+{
+    QPDF document;
+    if (!PdfContent::open(document, nativePath(pdf)))
+        return {};
+    try {
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
+        if (pageIndex < 0 || size_t(pageIndex) >= pages.size())
+            return {};
+        return pageAreas(document, pages[size_t(pageIndex)]);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QList<QList<QRectF>> firstPagesAreas(const QUrl& pdf, int count)
+{
+    QPDF document;
+    if (!PdfContent::open(document, nativePath(pdf)))
+        return {};
+    QList<QList<QRectF>> found;
+    try {
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
+        for (size_t index = 0; index < std::min(pages.size(), size_t(std::max(count, 0))); ++index)
+            found.append(pageAreas(document, pages[index]));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return found;
 }
 
 qint64 imageBytes(const QUrl& pdf)
@@ -249,22 +285,47 @@ std::optional<QSize> pixelSize(QSizeF points, double dpi, double maxPixels)
                  int(std::max(1.0, std::round(points.height() * scale))));
 }
 
-std::optional<QImage> render(const Poppler::Page& page, double dpi, double maxPixels)
+namespace {
+
+// The pixels `part` of the page drawn at `size`, on white, as an opaque
+// sRGB picture.
+std::optional<QImage> drawn(const Poppler::Page& page, QSize size, const QRect& part)
 {
     const QSizeF points = page.pageSizeF();
-    const std::optional<QSize> size = pixelSize(points, dpi, maxPixels);
-    if (!size)
-        return std::nullopt;
     // One resolution per axis makes each side come out at its rounded size;
     // the slice cuts off the part of a pixel rounding may add.
-    QImage image = page.renderToImage(72.0 * size->width() / points.width(), 72.0 * size->height() / points.height(),
-                                      0, 0, size->width(), size->height());
+    QImage image = page.renderToImage(72.0 * size.width() / points.width(), 72.0 * size.height() / points.height(),
+                                      part.x(), part.y(), part.width(), part.height());
     if (image.isNull())
         return std::nullopt;
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     image.setColorSpace(QColorSpace::SRgb);
     return image;
+}
+
+} // namespace
+
+std::optional<QImage> render(const Poppler::Page& page, double dpi, double maxPixels)
+{
+    const std::optional<QSize> size = pixelSize(page.pageSizeF(), dpi, maxPixels);
+    if (!size)
+        return std::nullopt;
+    return drawn(page, *size, QRect(QPoint(0, 0), *size));
+}
+
+std::optional<QImage> renderPart(const Poppler::Page& page, double dpi, double maxPixels, const QRectF& unit)
+{
+    const std::optional<QSize> size = pixelSize(page.pageSizeF(), dpi, maxPixels);
+    if (!size)
+        return std::nullopt;
+    const QRect part = QRectF(unit.x() * size->width(), unit.y() * size->height(), unit.width() * size->width(),
+                              unit.height() * size->height())
+                           .toAlignedRect()
+                           .intersected(QRect(QPoint(0, 0), *size));
+    if (part.isEmpty())
+        return std::nullopt;
+    return drawn(page, *size, part);
 }
 
 } // namespace tarnwick::PDFImageAreas

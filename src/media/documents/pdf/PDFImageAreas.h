@@ -27,6 +27,10 @@ namespace tarnwick::PDFImageAreas {
 // their matrices. A turned page (any /Rotate that is not a multiple of
 // 360) gives none, as does a page of no size.
 QList<QRectF> areas(const QUrl& pdf, int pageIndex);
+// The areas of each of the first `count` pages (fewer when the document
+// has fewer), the document read once; empty for a file that is no
+// readable PDF.
+QList<QList<QRectF>> firstPagesAreas(const QUrl& pdf, int count);
 
 // The stored size (/Length) of every distinct picture stream the pages
 // use, directly or through forms up to 5 deep, each stream counted once
@@ -43,5 +47,11 @@ std::optional<QSize> pixelSize(QSizeF points, double dpi, double maxPixels);
 // opaque sRGB picture of pixelSize(its size, dpi, maxPixels); none when it
 // has no size or cannot be drawn.
 std::optional<QImage> render(const Poppler::Page& page, double dpi, double maxPixels);
+
+// The part `unit` (fractions of the page, origin top left) of what render
+// would draw, widened to whole pixels and cut to the page, drawn alone: a
+// crop of a large page costs only its own pixels. None when the part holds
+// no pixel or cannot be drawn.
+std::optional<QImage> renderPart(const Poppler::Page& page, double dpi, double maxPixels, const QRectF& unit);
 
 } // namespace tarnwick::PDFImageAreas

@@ -196,6 +196,52 @@ TEST_F(PDFImageAreasTest, APageWhoseContentUnpacksPastTheCapHasNoAreas)
     EXPECT_TRUE(areas(save(pdf.bytes(catalog)), 0).isEmpty());
 }
 
+TEST_F(PDFImageAreasTest, TheFirstPagesAreasAreEachPagesAsReadAlone)
+{
+    HandWrittenPdf pdf;
+    const QByteArray image = "/Im " + QByteArray::number(pdf.addImage()) + " 0 R";
+    const QUrl url = save(pdf.document({{"200 0 0 100 50 600 cm /Im Do", image, {}},
+                                        {"0 0 1 rg 0 0 600 800 re f", {}, {}},
+                                        {"q 600 0 0 800 0 0 cm /Im Do Q", image, " /Rotate 90"},
+                                        {"600 0 0 400 0 0 cm /Im Do", image, {}}}));
+    const QList<QList<QRectF>> pages = firstPagesAreas(url, 3);
+    ASSERT_EQ(pages.size(), 3) << "only the pages asked for";
+    for (int index = 0; index < 3; ++index)
+        expectRects(pages[index], areas(url, index), "page");
+    expectRects(pages[0], {{50.0 / 600, 0.125, 200.0 / 600, 0.125}}, "placed");
+    EXPECT_TRUE(pages[1].isEmpty()) << "a page without named objects";
+    EXPECT_EQ(firstPagesAreas(url, 10).size(), 4);
+    EXPECT_TRUE(firstPagesAreas(save("no PDF", u"broken.pdf"_s), 3).isEmpty());
+}
+
+TEST_F(PDFImageAreasTest, APartOfAPageIsDrawnAloneAsItsCropOfTheWholePage)
+{
+    HandWrittenPdf pdf;
+    const QByteArray bytes = pdf.document({{"1 0 0 rg 300 0 300 400 re f 0 0 1 rg 0 400 300 400 re f", {}, {}}});
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
+    ASSERT_TRUE(document);
+    const std::optional<QImage> whole = render(*document->page(0), 72, 60'000'000);
+    const std::optional<QImage> part = renderPart(*document->page(0), 72, 60'000'000, QRectF(0.25, 0.25, 0.5, 0.5));
+    ASSERT_TRUE(whole && part);
+    EXPECT_EQ(part->size(), QSize(300, 400));
+    EXPECT_EQ(*part, whole->copy(150, 200, 300, 400));
+    EXPECT_EQ(part->pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(part->pixelColor(290, 390), QColor(Qt::red));
+
+    const std::optional<QImage> edge = renderPart(*document->page(0), 72, 60'000'000, QRectF(0.9, 0.9, 0.3, 0.3));
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->size(), QSize(60, 80)) << "cut to the page";
+    const std::optional<QImage> fractional =
+        renderPart(*document->page(0), 72, 60'000'000, QRectF(0.1001, 0.1001, 0.1, 0.1));
+    ASSERT_TRUE(fractional);
+    EXPECT_EQ(fractional->size(), QSize(61, 81)) << "widened to whole pixels";
+    EXPECT_FALSE(renderPart(*document->page(0), 72, 60'000'000, QRectF(1.2, 0, 0.1, 0.1)));
+    const std::optional<QImage> capped = renderPart(*document->page(0), 1200, 1'000'000, QRectF(0, 0, 1, 0.5));
+    ASSERT_TRUE(capped);
+    const QSize page = *pixelSize({600, 800}, 1200, 1'000'000);
+    EXPECT_EQ(capped->size(), QSize(page.width(), page.height() / 2));
+}
+
 TEST_F(PDFImageAreasTest, ThePixelSizeFollowsTheResolutionWithinTheBudget)
 {
     const struct {
