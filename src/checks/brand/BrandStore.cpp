@@ -43,12 +43,6 @@ std::optional<BrandGuide> readGuide(const QString& folder)
     return guide;
 }
 
-// The guide as a sentence names it.
-QString title(const BrandGuide& guide)
-{
-    return guide.name.trimmed().isEmpty() ? guide.id : guide.name;
-}
-
 } // namespace
 
 BrandStore::BrandStore() : BrandStore(brandsFolder(), Defaults::standard()) {}
@@ -67,6 +61,11 @@ BrandStoreChanges& BrandStore::changes()
 {
     static BrandStoreChanges changes;
     return changes;
+}
+
+QString BrandStore::title(const BrandGuide& guide)
+{
+    return guide.name.trimmed().isEmpty() ? guide.id : guide.name;
 }
 
 QString BrandStore::folderOf(const QString& id) const
@@ -138,7 +137,7 @@ void BrandStore::save(const BrandGuide& guide) const
 
 void BrandStore::addLogo(const QString& source, BrandGuide& guide) const
 {
-    const QUrl sourceURL = fileURL(source);
+    const QUrl sourceURL = tarnwick::fileURL(source);
     const auto failure = [&](const QString& reason) {
         return Failure(localized(u"“%1” can't be added to the brand guide “%2”: %3."_s)
                            .arg(displayName(sourceURL), title(guide), reason));
@@ -166,7 +165,7 @@ void BrandStore::addLogo(const QString& source, BrandGuide& guide) const
     for (qint64 attempt = 1;; ++attempt) {
         QUrl destination;
         try {
-            destination = FileOps::firstFreeURL(fileURL(folder + u'/' + name), 2, numbered);
+            destination = FileOps::firstFreeURL(tarnwick::fileURL(folder + u'/' + name), 2, numbered);
         } catch (const FileOps::NoFreeName& error) {
             throw Failure(error.message());
         }
@@ -190,13 +189,34 @@ void BrandStore::addLogo(const QString& source, BrandGuide& guide) const
 QList<QUrl> BrandStore::logoURLs(const BrandGuide& guide) const
 {
     QList<QUrl> urls;
-    if (!isUsableName(guide.id))
-        return urls;
     for (const QString& name : guide.logoFiles) {
-        if (isUsableName(name))
-            urls.append(fileURL(folderOf(guide.id) + u'/' + name));
+        if (const std::optional<QUrl> url = fileURL(guide, name))
+            urls.append(*url);
     }
     return urls;
+}
+
+std::optional<QUrl> BrandStore::fileURL(const BrandGuide& guide, const QString& name) const
+{
+    if (!isUsableName(guide.id) || !isUsableName(name))
+        return std::nullopt;
+    return tarnwick::fileURL(folderOf(guide.id) + u'/' + name);
+}
+
+void BrandStore::saveFile(const BrandGuide& guide, const QString& name, const QByteArray& bytes) const
+{
+    const auto failure = [&](const QString& reason) {
+        return Failure(localized(u"“%1” can't be saved in the brand guide “%2”: %3."_s).arg(name, title(guide), reason));
+    };
+    if (const NameFault fault = nameFault(guide.id); fault != NameFault::none)
+        throw failure(localized(u"the guide's id can't name a folder, as %1"_s).arg(nameFaultReason(fault)));
+    if (const NameFault fault = nameFault(name); fault != NameFault::none)
+        throw failure(nameFaultReason(fault));
+    const QString folder = folderOf(guide.id);
+    // A folder that cannot be made shows in the write's own error.
+    makeFolders(nativePath(folder));
+    if (const int error = replaceWholeFile(nativePath(folder + u'/' + name), bytes))
+        throw failure(errorReason(error));
 }
 
 } // namespace tarnwick

@@ -80,6 +80,16 @@ public:
     // Where each of the guide's logo files lies, whether there or not; names
     // that are no single entry are left out.
     QList<QUrl> logoURLs(const BrandGuide& guide) const;
+    // Where the file `name` of the guide's folder lies, whether there or
+    // not; none when the id or the name is no single entry.
+    std::optional<QUrl> fileURL(const BrandGuide& guide, const QString& name) const;
+    // Writes `bytes` whole and atomically as the file `name` of the guide's
+    // folder (made when missing), replacing the entry of that name itself,
+    // never what a link there leads to. Throws Failure.
+    void saveFile(const BrandGuide& guide, const QString& name, const QByteArray& bytes) const;
+
+    // The guide as a sentence names it: its name, else its id.
+    static QString title(const BrandGuide& guide);
 
 private:
     QString folderOf(const QString& id) const;

@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/Defaults.h"
+#include "ReadOnlyFolder.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -38,21 +39,7 @@ QStringList idsOf(const QList<BrandGuide>& guides)
     return ids;
 }
 
-// A guide folder the user may not write in: root is never refused, so the
-// refusal is injected into the calls that create, write or rename in it.
-class ReadOnlyFolder : public FileSystemFaults {
-public:
-    explicit ReadOnlyFolder(QString folder) : folder_(std::move(folder)) {}
-
-    int error(Call call, const QString& path) override
-    {
-        const bool changes = call == Call::create || call == Call::write || call == Call::rename;
-        return changes && parentOfPath(path) == folder_ ? EACCES : 0;
-    }
-
-private:
-    const QString folder_;
-};
+using test::ReadOnlyFolder;
 
 class BrandStoreTest : public test::TempHomeTest {
 protected:
