@@ -173,6 +173,20 @@ void BrandSpotPicture::place()
 void BrandSpotPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const Made wanted{size(), devicePixelRatioF(), Theme::textDim().resolve().rgba()};
+    if (drawn_.isNull() || !(made_ == wanted)) {
+        drawn_ = QImage((QSizeF(size()) * wanted.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(wanted.pixelRatio);
+        drawn_.fill(Qt::transparent);
+        QPainter drawing(&drawn_);
+        draw(drawing);
+        made_ = wanted;
+    }
+    painter.drawImage(QPointF(0, 0), drawn_);
+}
+
+void BrandSpotPicture::draw(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = pictureRect();
@@ -197,8 +211,7 @@ void BrandSpotPicture::paintEvent(QPaintEvent*)
         }
         return;
     }
-    QFont number = Typography::contentFont(10, QFont::Bold);
-    painter.setFont(number);
+    painter.setFont(Typography::contentFont(10, QFont::Bold));
     for (int index = 0; index < centres.size(); ++index) {
         if (!centres[index])
             continue;

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace tarnwick {
 
 class BrandSpotRow;
@@ -88,6 +90,19 @@ private:
     // The stacked picture's rectangle for a width.
     QRectF stackedPicture(double width) const;
     void place();
+    // The picture with its markers and lines, as drawn for `made_`.
+    void draw(QPainter& painter) const;
+
+    // What the drawing in `drawn_` was made for: scrolling the page
+    // repaints often, and scaling the page picture is most of a paint.
+    struct Made {
+        QSize size;
+        qreal pixelRatio = 0;
+        QRgb line = 0;
+        bool operator==(const Made&) const = default;
+    };
+    QImage drawn_;
+    Made made_;
 
     QImage picture_;
     QList<BrandPreview::Spot> spots_;
