@@ -12,6 +12,7 @@
 #include "ui/kit/ViewEnvironment.h"
 
 #include <QAbstractButton>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,11 @@ TEST_F(BrandPreviewPageTest, TheCardCountsTheColoursOffThePalette)
 
 TEST_F(BrandPreviewPageTest, EscapeGoesBackToTheReviewLikeTheButton)
 {
+    // The sheet below the page closes on Escape too: the page comes first.
+    int sheetCloses = 0;
+    auto* sheetClose = new QShortcut(QKeySequence(Qt::Key_Escape), &host);
+    sheetClose->setContext(Qt::WindowShortcut);
+    QObject::connect(sheetClose, &QShortcut::activated, [&] { ++sheetCloses; });
     const auto page = answered(answering(picture({})));
     host.resize(1000, 700);
     host.show();
@@ -155,6 +161,7 @@ TEST_F(BrandPreviewPageTest, EscapeGoesBackToTheReviewLikeTheButton)
     page->setFocus();
     QTest::keyClick(page.get(), Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+    EXPECT_EQ(sheetCloses, 0);
     // The back button is the first button on the page.
     QAbstractButton* back = page->findChild<QAbstractButton*>();
     ASSERT_TRUE(back);

@@ -239,7 +239,9 @@ TEST_F(PDFImageAreasTest, APartOfAPageIsDrawnAloneAsItsCropOfTheWholePage)
     const std::optional<QImage> capped = renderPart(*document->page(0), 1200, 1'000'000, QRectF(0, 0, 1, 0.5));
     ASSERT_TRUE(capped);
     const QSize page = *pixelSize({600, 800}, 1200, 1'000'000);
-    EXPECT_EQ(capped->size(), QSize(page.width(), page.height() / 2));
+    // Half of an odd height is widened to the whole pixel.
+    ASSERT_EQ(page.height() % 2, 1);
+    EXPECT_EQ(capped->size(), QSize(page.width(), (page.height() + 1) / 2));
 }
 
 TEST_F(PDFImageAreasTest, ThePixelSizeFollowsTheResolutionWithinTheBudget)
