@@ -1,5 +1,7 @@
 #include "ui/kit/RoundedWindow.h"
 
+#include "platform/desktop/X11Display.h"
+
 #include <QGuiApplication>
 #include <QRegion>
 #include <QResizeEvent>
@@ -20,12 +22,7 @@ bool x11CompositorRuns()
     if (!x11 || !x11->connection())
         return false;
     xcb_connection_t* connection = x11->connection();
-    int screen = 0;
-    char* host = nullptr;
-    int display = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen))
-        std::free(host);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(X11Display::defaultScreen());
     const xcb_intern_atom_cookie_t atomCookie =
         xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData());
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
