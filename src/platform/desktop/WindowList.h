@@ -37,8 +37,9 @@ struct WindowListEntry {
 // _NET_CLIENT_LIST_STACKING of the screen's root, read once (it lists bottom
 // first) through EWMH. Empty when no manager publishes the list or the
 // connection is null or broken; a window that went away while being read is
-// left out. Any thread, for a connection no other thread uses meanwhile
-// (every call waits on the X server's answers).
+// left out. Any thread (an XCB connection may be shared between threads);
+// it waits on the X server's answers, all asked for before the first is
+// read, so a list costs a few round trips, not a few per window.
 namespace WindowList {
 
 std::vector<WindowListEntry> frontFirst(xcb_connection_t* connection, int screenNumber);

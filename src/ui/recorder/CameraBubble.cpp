@@ -67,6 +67,8 @@ bool CameraBubble::moveOutside(const QRectF& area)
     return true;
 }
 
+CameraBubbleView* CameraBubble::panel() const { return panel_; }
+
 std::optional<QRect> CameraBubble::frame() const
 {
     if (!panel_)

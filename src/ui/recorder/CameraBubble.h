@@ -47,7 +47,7 @@ public:
     bool moveOutside(const QRectF& area);
 
     // The bubble's window while shown.
-    CameraBubbleView* panel() const { return panel_; }
+    CameraBubbleView* panel() const;
     // Where it is now.
     std::optional<QRect> frame() const;
     // Where the user placed it over the area: its start, or where it was

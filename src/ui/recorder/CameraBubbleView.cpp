@@ -95,9 +95,13 @@ void CameraBubbleView::paintEvent(QPaintEvent*)
         painter.drawImage(whole, picture_);
         painter.restore();
     }
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.85f), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(whole.adjusted(1, 1, -1, -1));
+    // A dark hairline round the white ring, so the bubble's edge shows over
+    // a light screen too.
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.45f), 1));
+    painter.drawEllipse(whole.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.85f), 2));
+    painter.drawEllipse(whole.adjusted(2, 2, -2, -2));
 }
 
 void CameraBubbleView::mousePressEvent(QMouseEvent* event)

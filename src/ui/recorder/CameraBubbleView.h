@@ -15,7 +15,7 @@ namespace tarnwick {
 // The camera bubble's window: a circle of 170 (a window mask, so the corners
 // are not there for clicks either), dark at 60 % until a picture comes, the
 // camera's picture filling it (cropped, never letterboxed), a white ring at
-// 85 % over it. Dragged with the mouse; never focused. Main thread.
+// 85 % over it inside a dark hairline. Dragged with the mouse; never focused. Main thread.
 class CameraBubbleView : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "ui/recorder/DimGeometry.h"
 #include "ui/recorder/RegionSelection.h"
 #include "ui/recorder/RegionSelector.h"
 
@@ -72,9 +73,13 @@ void RegionSelectorView::paintEvent(QPaintEvent*)
     const std::optional<QRectF> region = selection();
     if (region && RegionSelection::isDrawn(*region)) {
         paintClear(painter, *region);
-        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.9f), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(*region);
+        // A light line just outside the region and a dark one outside
+        // that, so its edge shows over light and dark screens alike.
+        const QRect edge = region->toAlignedRect();
+        for (const QRect& band : DimGeometry::outlineBands(edge.adjusted(-1, -1, 1, 1), 1))
+            painter.fillRect(band, QColor::fromRgbF(0, 0, 0, 0.55f));
+        for (const QRect& band : DimGeometry::outlineBands(edge, 1))
+            painter.fillRect(band, QColor::fromRgbF(1, 1, 1, 0.9f));
         paintLabel(painter, *region);
         return;
     }

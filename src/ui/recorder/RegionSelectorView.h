@@ -13,7 +13,8 @@ class RegionSelector;
 // One screen's overlay of the region selector: a drag begun on it belongs
 // to it, and may run past its screen's edge onto a neighbour. It paints the
 // screen dimmed by 35 %, and over that the dragged region undimmed with a
-// white outline and its size, or, while nothing is dragged out, the hint.
+// light and a dark line round it and its size, or, while nothing is dragged
+// out, the hint.
 // Main thread.
 class RegionSelectorView : public ScreenOverlay {
     Q_OBJECT

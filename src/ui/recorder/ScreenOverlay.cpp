@@ -2,10 +2,41 @@
 
 #include "ui/kit/RoundedWindow.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
 
+#include <vector>
+
 namespace tarnwick {
+
+namespace {
+
+// The snapshot of the last overlay that went down on a screen, and since
+// when it is down.
+struct LastSnapshot {
+    QPointer<QScreen> screen;
+    QPixmap snapshot;
+    QElapsedTimer down;
+};
+
+std::vector<LastSnapshot>& lastSnapshots()
+{
+    static std::vector<LastSnapshot> snapshots;
+    return snapshots;
+}
+
+constexpr qint64 staleScreenMilliseconds = 1000;
+
+QPixmap snapshotOf(QScreen& screen)
+{
+    for (const LastSnapshot& last : lastSnapshots())
+        if (last.screen == &screen && last.down.isValid() && last.down.elapsed() < staleScreenMilliseconds)
+            return last.snapshot;
+    return screen.grabWindow(0);
+}
+
+} // namespace
 
 ScreenOverlay::ScreenOverlay(QScreen& screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -15,7 +46,7 @@ ScreenOverlay::ScreenOverlay(QScreen& screen)
     if (translucent_)
         setAttribute(Qt::WA_TranslucentBackground);
     else
-        snapshot_ = screen.grabWindow(0);
+        snapshot_ = snapshotOf(screen);
     setAttribute(Qt::WA_OpaquePaintEvent, !translucent_);
     setScreen(&screen);
     setGeometry(screen.geometry());
@@ -31,6 +62,18 @@ void ScreenOverlay::present(bool takeKeys)
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void ScreenOverlay::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (translucent_ || !screen_)
+        return;
+    std::vector<LastSnapshot>& snapshots = lastSnapshots();
+    std::erase_if(snapshots, [&](const LastSnapshot& last) { return !last.screen || last.screen == screen_; });
+    LastSnapshot last{screen_, snapshot_, {}};
+    last.down.start();
+    snapshots.push_back(std::move(last));
 }
 
 void ScreenOverlay::paintDim(QPainter& painter, double alpha) const

@@ -15,7 +15,10 @@ namespace tarnwick {
 // on a bare X server, which shows translucent pixels black, it shows a
 // snapshot of its screen taken before it came up instead, dimmed the same
 // way, so cutting an area out of the dim shows the screen in both cases.
-// Main thread.
+// An overlay that comes up on a screen within a second of another going
+// down there shows that one's snapshot: what lay under the last overlay is
+// drawn again by its programs only some time after it went, so a new grab
+// would show the last overlay itself. Main thread.
 class ScreenOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +31,8 @@ public:
     void present(bool takeKeys);
 
 protected:
+    void hideEvent(QHideEvent* event) override;
+
     // The whole view dimmed by black at this alpha.
     void paintDim(QPainter& painter, double alpha) const;
     // An area of the view (its own coordinates) shown undimmed.

@@ -102,8 +102,9 @@ TEST_F(CameraBubbleTest, ThePictureFillsTheCircleMirrored)
     // Filled, not letterboxed: the picture reaches the circle's top.
     const QColor top = shown.pixelColor(60, 20);
     EXPECT_GT(top.blue(), 150) << "cropped at the sides, not bars above and below";
-    // The ring over the picture.
-    EXPECT_GT(qGray(shown.pixel(85, 1)), 180);
+    // The white ring over the picture, a dark hairline outside it.
+    EXPECT_GT(qGray(shown.pixel(85, 2)), 180);
+    EXPECT_LT(qGray(shown.pixel(85, 0)), 150);
 
     bubble().hide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

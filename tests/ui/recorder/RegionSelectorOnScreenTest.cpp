@@ -184,8 +184,14 @@ TEST_F(RegionSelectorTest, TheDraggedRegionShowsTheScreenUndimmedAndTheRestDimme
     EXPECT_EQ(inside, QColor(40, 160, 240)) << "the region shows the screen as it is";
     EXPECT_NEAR(outside.blue(), 240 * 0.65, 3) << "black at 35 % over the rest";
     EXPECT_NEAR(outside.green(), 160 * 0.65, 3);
-    // The outline is light, brighter than the screen under it.
-    EXPECT_GT(shown.pixelColor(300, 300).red(), 200);
+    // Round it a light line, and a dark one outside that; inside, up to the
+    // edge, the screen as it is.
+    EXPECT_EQ(shown.pixelColor(300, 300), QColor(40, 160, 240));
+    EXPECT_EQ(shown.pixelColor(100, 450), QColor(40, 160, 240));
+    for (const QPoint light : {QPoint(300, 299), QPoint(300, 600), QPoint(99, 450), QPoint(500, 450)})
+        EXPECT_GT(qGray(shown.pixel(light)), 200) << light.x() << "," << light.y();
+    for (const QPoint dark : {QPoint(300, 298), QPoint(300, 601), QPoint(98, 450), QPoint(501, 450)})
+        EXPECT_LT(qGray(shown.pixel(dark)), 60) << dark.x() << "," << dark.y();
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(500, 600));
 }
 
@@ -209,6 +215,32 @@ TEST_F(RegionSelectorTest, TheHintShowsWhileTheRegionIsOnePointOrLessAcross)
     QTest::mouseMove(&view, QPoint(103, 400));
     EXPECT_EQ(hintPixels(), 0) << "3 across: the region, no hint";
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(103, 400));
+}
+
+TEST_F(RegionSelectorTest, ASelectionBegunAsTheLastEndsShowsTheScreenNotTheLastOverlay)
+{
+    Backdrop backdrop(QColor(40, 160, 240));
+    backdrop.setGeometry(0, 0, 1440, 900);
+    backdrop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+    QTest::qWait(300);
+    bool again = true;
+    std::function<void(const std::optional<QRectF>&)> next = [&](const std::optional<QRectF>&) {
+        if (std::exchange(again, false))
+            selector().begin(next);
+    };
+    selector().begin(next);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay(0)));
+    QTest::qWait(300);
+    drag(overlay(0), {100, 100}, {500, 400});
+    ASSERT_FALSE(selector().windows().empty()) << "the next selection runs";
+    const QImage shown = overlay(0).grab().toImage();
+    // The screen under it dimmed once: not the last overlay's dim dimmed
+    // again, nor its undimmed region.
+    for (const QPoint at : {QPoint(300, 250), QPoint(800, 600)}) {
+        EXPECT_NEAR(shown.pixelColor(at).blue(), 240 * 0.65, 3) << at.x() << "," << at.y();
+        EXPECT_NEAR(shown.pixelColor(at).green(), 160 * 0.65, 3) << at.x() << "," << at.y();
+    }
 }
 
 } // namespace
