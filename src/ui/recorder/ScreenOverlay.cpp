@@ -2,9 +2,11 @@
 
 #include "ui/kit/RoundedWindow.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <vector>
 
@@ -28,10 +30,12 @@ std::vector<LastSnapshot>& lastSnapshots()
 
 constexpr qint64 staleScreenMilliseconds = 1000;
 
+bool stale(const LastSnapshot& last) { return !last.screen || last.down.elapsed() >= staleScreenMilliseconds; }
+
 QPixmap snapshotOf(QScreen& screen)
 {
     for (const LastSnapshot& last : lastSnapshots())
-        if (last.screen == &screen && last.down.isValid() && last.down.elapsed() < staleScreenMilliseconds)
+        if (last.screen == &screen && !stale(last))
             return last.snapshot;
     return screen.grabWindow(0);
 }
@@ -74,6 +78,8 @@ void ScreenOverlay::hideEvent(QHideEvent* event)
     LastSnapshot last{screen_, snapshot_, {}};
     last.down.start();
     snapshots.push_back(std::move(last));
+    // A whole screen's pixels are not kept longer than they may be shown.
+    QTimer::singleShot(staleScreenMilliseconds + 100, qApp, [] { std::erase_if(lastSnapshots(), stale); });
 }
 
 void ScreenOverlay::paintDim(QPainter& painter, double alpha) const
