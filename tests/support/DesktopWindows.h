@@ -26,7 +26,7 @@ namespace tarnwick::test {
 // type, opacity and decoration a case gives them.
 class DesktopWindows {
 public:
-    struct Spec {
+    struct Settings {
         // Where the window's frame goes, and its client area's size.
         QRect geometry = {};
         QByteArray className = "Other";
@@ -60,35 +60,35 @@ public:
     bool works() const { return root_ != 0; }
 
     // Maps the window and waits until the manager lists and has placed it.
-    std::uint32_t open(const Spec& spec)
+    std::uint32_t open(const Settings& wanted)
     {
         const std::uint32_t window = xcb_generate_id(connection_);
-        const std::uint32_t values[] = {spec.background};
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, std::int16_t(spec.geometry.x()),
-                          std::int16_t(spec.geometry.y()), std::uint16_t(spec.geometry.width()),
-                          std::uint16_t(spec.geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        const std::uint32_t values[] = {wanted.background};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, std::int16_t(wanted.geometry.x()),
+                          std::int16_t(wanted.geometry.y()), std::uint16_t(wanted.geometry.width()),
+                          std::uint16_t(wanted.geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
         windows_.push_back(window);
-        const QByteArray wmClass = QByteArray("other", 6) + spec.className + QByteArray(1, '\0');
+        const QByteArray wmClass = QByteArray("other", 6) + wanted.className + QByteArray(1, '\0');
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             std::uint32_t(wmClass.size()), wmClass.constData());
-        if (!spec.name.isEmpty())
+        if (!wanted.name.isEmpty())
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"),
-                                atom("UTF8_STRING"), 8, std::uint32_t(spec.name.size()), spec.name.constData());
-        if (spec.pid)
+                                atom("UTF8_STRING"), 8, std::uint32_t(wanted.name.size()), wanted.name.constData());
+        if (wanted.pid)
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
-                                32, 1, &*spec.pid);
-        if (spec.opacity) {
-            const auto value = std::uint32_t(*spec.opacity * 0xffffffffU);
+                                32, 1, &*wanted.pid);
+        if (wanted.opacity) {
+            const auto value = std::uint32_t(*wanted.opacity * 0xffffffffU);
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_OPACITY"),
                                 XCB_ATOM_CARDINAL, 32, 1, &value);
         }
-        if (!spec.type.isEmpty()) {
-            const xcb_atom_t type = atom(spec.type);
+        if (!wanted.type.isEmpty()) {
+            const xcb_atom_t type = atom(wanted.type);
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
                                 XCB_ATOM_ATOM, 32, 1, &type);
         }
-        if (!spec.decorated) {
+        if (!wanted.decorated) {
             // Motif hints: decorations given, none of them.
             const std::uint32_t hints[] = {2, 0, 0, 0, 0};
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_MOTIF_WM_HINTS"),
@@ -97,15 +97,15 @@ public:
         // The position and size are the user's, so the manager keeps them.
         std::uint32_t sizeHints[18] = {};
         sizeHints[0] = 1 | 2;
-        sizeHints[1] = std::uint32_t(spec.geometry.x());
-        sizeHints[2] = std::uint32_t(spec.geometry.y());
-        sizeHints[3] = std::uint32_t(spec.geometry.width());
-        sizeHints[4] = std::uint32_t(spec.geometry.height());
+        sizeHints[1] = std::uint32_t(wanted.geometry.x());
+        sizeHints[2] = std::uint32_t(wanted.geometry.y());
+        sizeHints[3] = std::uint32_t(wanted.geometry.width());
+        sizeHints[4] = std::uint32_t(wanted.geometry.height());
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
                             XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
         xcb_map_window(connection_, window);
         xcb_flush(connection_);
-        waitUntil([&] { return listed(window) && placed(window, spec); });
+        waitUntil([&] { return listed(window) && placed(window, wanted); });
         return window;
     }
 
@@ -205,12 +205,12 @@ private:
 
     // Managed and framed where asked: a decorated window once its frame is
     // known, every window once its frame's corner is where it was asked.
-    bool placed(std::uint32_t window, const Spec& spec)
+    bool placed(std::uint32_t window, const Settings& wanted)
     {
         const std::vector<std::uint32_t> extents = frameExtents(window);
-        if (spec.decorated && (extents.empty() || extents[2] == 0))
+        if (wanted.decorated && (extents.empty() || extents[2] == 0))
             return false;
-        return frameCorner(window) == spec.geometry.topLeft();
+        return frameCorner(window) == wanted.geometry.topLeft();
     }
 
     std::optional<QPoint> frameCorner(std::uint32_t window)

@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
     desktop.setGeometry(QGuiApplication::primaryScreen()->geometry());
     desktop.show();
     test::DesktopWindows others;
-    test::DesktopWindows::Spec editor{QRect(260, 180, 520, 360), "Editor", "Report"};
+    test::DesktopWindows::Settings editor{QRect(260, 180, 520, 360), "Editor", "Report"};
     editor.decorated = true;
     editor.background = dark ? 0x2b2e35U : 0xfafafaU;
     others.open(editor);

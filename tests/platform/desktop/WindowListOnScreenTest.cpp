@@ -95,9 +95,9 @@ TEST_F(WindowListTest, OnlyNormalOrUntypedWindowsAreOrdinary)
     };
     int x = 20;
     for (const auto& one : cases) {
-        DesktopWindows::Spec spec{QRect(x, 300, 100, 100)};
-        spec.type = one.type;
-        const std::uint32_t window = windows_.open(spec);
+        DesktopWindows::Settings wanted{QRect(x, 300, 100, 100)};
+        wanted.type = one.type;
+        const std::uint32_t window = windows_.open(wanted);
         x += 120;
         const std::optional<WindowListEntry> entry = entryOf(window);
         ASSERT_TRUE(entry) << one.type.constData();
@@ -108,10 +108,10 @@ TEST_F(WindowListTest, OnlyNormalOrUntypedWindowsAreOrdinary)
 TEST_F(WindowListTest, AHugeTitleIsReadOnlyInPart)
 {
     const QByteArray huge(1 << 20, 'x');
-    DesktopWindows::Spec spec{QRect(100, 100, 200, 200)};
-    spec.name = huge;
-    spec.className = QByteArray(1 << 20, 'c');
-    const std::uint32_t window = windows_.open(spec);
+    DesktopWindows::Settings wanted{QRect(100, 100, 200, 200)};
+    wanted.name = huge;
+    wanted.className = QByteArray(1 << 20, 'c');
+    const std::uint32_t window = windows_.open(wanted);
     const std::optional<WindowListEntry> entry = entryOf(window);
     ASSERT_TRUE(entry);
     EXPECT_GT(entry->name.size(), 0);

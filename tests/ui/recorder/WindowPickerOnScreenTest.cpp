@@ -59,20 +59,20 @@ TEST_F(WindowPickerTest, OnlyOtherApplicationsOrdinaryVisibleWindowsAreOffered)
     ours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ours));
 
-    DesktopWindows::Spec editor{QRect(100, 100, 300, 200), "Editor", "Report"};
+    DesktopWindows::Settings editor{QRect(100, 100, 300, 200), "Editor", "Report"};
     const std::uint32_t offeredWindow = desktop_.open(editor);
     const std::uint32_t narrow = desktop_.open({QRect(450, 100, 59, 400)});
     const std::uint32_t low = desktop_.open({QRect(550, 100, 400, 39)});
-    DesktopWindows::Spec faint{QRect(550, 200, 200, 100)};
+    DesktopWindows::Settings faint{QRect(550, 200, 200, 100)};
     faint.opacity = 0.05;
     const std::uint32_t hidden = desktop_.open(faint);
-    DesktopWindows::Spec faintButSeen{QRect(550, 350, 200, 100)};
+    DesktopWindows::Settings faintButSeen{QRect(550, 350, 200, 100)};
     faintButSeen.opacity = 0.06;
     const std::uint32_t seen = desktop_.open(faintButSeen);
-    DesktopWindows::Spec dock{QRect(100, 600, 400, 200)};
+    DesktopWindows::Settings dock{QRect(100, 600, 400, 200)};
     dock.type = "_NET_WM_WINDOW_TYPE_DOCK";
     const std::uint32_t docked = desktop_.open(dock);
-    DesktopWindows::Spec ownRaw{QRect(100, 350, 300, 200)};
+    DesktopWindows::Settings ownRaw{QRect(100, 350, 300, 200)};
     ownRaw.pid = std::uint32_t(::getpid());
     const std::uint32_t alsoOurs = desktop_.open(ownRaw);
 
