@@ -17,6 +17,10 @@ namespace tarnwick::test {
 // reduced-motion reader waited on until it has read it. Ends with the test.
 class ReducedMotionDesktop {
 public:
+    ReducedMotionDesktop() = default;
+    ReducedMotionDesktop(const ReducedMotionDesktop&) = delete;
+    ReducedMotionDesktop& operator=(const ReducedMotionDesktop&) = delete;
+
     // Empty once the program reads reduced motion; else why the test is to
     // be skipped (a portal that could not be published also fails it).
     std::string start()
@@ -34,13 +38,28 @@ public:
             waitForSignal(&motion, &Motion::changed, std::chrono::seconds(2));
         if (!Motion::reduced())
             return "the shared reader was made on another bus before this test; run it on its own";
+        reading_ = true;
         return {};
+    }
+
+    // The shared reader outlives the test: the desktop turns animations back
+    // on before its bus goes, so later cases of the same run move again.
+    ~ReducedMotionDesktop()
+    {
+        if (!reading_)
+            return;
+        Motion& motion = Motion::shared();
+        portal_.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true);
+        waitForSignal(&motion, &Motion::changed, std::chrono::seconds(5));
+        EXPECT_FALSE(motion.isReduced()) << "animations stay off for the rest of the run";
     }
 
 private:
     PrivateSessionBus bus_;
     PortalSettings portal_;
     ScopedEnvironment environment_;
+    // Whether the shared reader reads this desktop.
+    bool reading_ = false;
 };
 
 } // namespace tarnwick::test

@@ -3,6 +3,7 @@
 #include "support/CrashReport.h"
 #include "support/TempHome.h"
 
+#include "core/theme/Appearance.h"
 #include "platform/audio/MediaAudioPlayer.h"
 
 #include <QApplication>
@@ -21,13 +22,19 @@ namespace {
 // nothing when the pointer is there already, so a case that moves it where
 // an earlier case of the same run left it would get no move and no hover.
 // A case that pressed a button over a window it then destroyed never lets
-// the button go, and a later case would see it held. Each case starts with
-// the pointer away from every window and no button down.
+// the button go, and a later case would see it held. QTest's moves never
+// move the platform's pointer, so once one case has sent it away the next
+// case's call does nothing, and the application still holds the last point
+// an earlier case's QTest move left: a first move to that point then counts
+// as no move, no widget becomes the one under the pointer, and the next
+// move gives no enter. Each case starts with the pointer away from every
+// window, the application knowing of no last point, and no button down.
 class PointerAway : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override
     {
         QCursor::setPos(-20000, -20000);
+        QGuiApplicationPrivate::lastCursorPosition.reset();
         QGuiApplicationPrivate::mouse_buttons = Qt::NoButton;
     }
 };
@@ -40,6 +47,22 @@ public:
 class DragTargetCleared : public testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const testing::TestInfo&) override { QDragManager::self()->setCurrentTarget(nullptr); }
+};
+
+// A case that turns the appearance dark or light for its own checks would
+// leave it so for every later case of the run, which then draws in other
+// colours than it does alone. Each case ends in the appearance it began in.
+class AppearanceKept : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override { dark_ = Theme::isDark(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        if (Theme::isDark() != dark_)
+            Theme::setDark(dark_);
+    }
+
+private:
+    bool dark_ = false;
 };
 
 } // namespace
@@ -63,6 +86,7 @@ int runTests(int argc, char** argv, bool shareOpenGLFromStart)
     QApplication application(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
     testing::UnitTest::GetInstance()->listeners().Append(new DragTargetCleared);
+    testing::UnitTest::GetInstance()->listeners().Append(new AppearanceKept);
     return RUN_ALL_TESTS();
 }
 

@@ -161,8 +161,10 @@ void GlyphImage::registerBaseTable(ThemeStyle style, const Glyphs::Table& (*base
 {
     Q_ASSERT(isDrawn(style));
     StyleTables& tables = styleTables();
-    Q_ASSERT(!tables.built[style]);
+    if (tables.bases[style] == base)
+        return;
     tables.bases[style] = base;
+    tables.built[style].reset();
 }
 
 } // namespace tarnwick

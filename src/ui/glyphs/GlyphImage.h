@@ -66,8 +66,10 @@ public:
     static const Glyphs::Table* styleTable(ThemeStyle style);
 
     // Gives a drawn style its base table; bauhaus has its own from the
-    // start. Register before the style is first drawn: a table once built
-    // never changes.
+    // start. Register before the style is first drawn: another base given
+    // later (tests give their own) drops the table built from the one
+    // before, and the drawings taken from it with it; the same base again
+    // changes nothing.
     static void registerBaseTable(ThemeStyle style, const Glyphs::Table& (*base)());
 
 protected:

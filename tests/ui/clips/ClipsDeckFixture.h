@@ -57,10 +57,10 @@ protected:
     ClipsDeck::Services services()
     {
         return {[this] { return answered({{speech, QStringLiteral("on device")}, speechReady, remote}); },
-                [this](const QUrl& video, double seconds) {
+                [asked = picturesAsked](const QUrl& video, double seconds) {
                     {
-                        const std::lock_guard hold(pictureLock);
-                        picturesAsked.push_back(seconds);
+                        const std::lock_guard hold(asked->lock);
+                        asked->seconds.push_back(seconds);
                     }
                     return SplitVideo::frameImage(video, seconds);
                 }};
@@ -123,9 +123,14 @@ protected:
 
     std::unique_ptr<FakeModelServer> server = std::make_unique<FakeModelServer>();
     std::shared_ptr<ScriptedSpeech> speech = std::make_shared<ScriptedSpeech>();
-    // The moments pictures were asked for, on the work pool.
-    std::mutex pictureLock;
-    std::vector<double> picturesAsked;
+    // The moments pictures were asked for, on the work pool, where a
+    // picture may still be made after the case has ended: the record
+    // outlives the fixture as long as a picture needs it.
+    struct PicturesAsked {
+        std::mutex lock;
+        std::vector<double> seconds;
+    };
+    std::shared_ptr<PicturesAsked> picturesAsked = std::make_shared<PicturesAsked>();
     bool speechReady = true;
     bool remote = false;
 };

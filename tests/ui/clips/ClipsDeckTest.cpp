@@ -237,8 +237,8 @@ TEST_F(ClipsDeckTest, ClipsArrivingAreChosenFromSixtyAndOneLeftOutStaysOut)
         expected.insert(clip.start + std::min((clip.end - clip.start) / 3, 1.5));
     std::set<double> asked;
     ASSERT_TRUE(test::spinUntil([&] {
-        const std::lock_guard hold(pictureLock);
-        asked = std::set<double>(picturesAsked.begin(), picturesAsked.end());
+        const std::lock_guard hold(picturesAsked->lock);
+        asked = std::set<double>(picturesAsked->seconds.begin(), picturesAsked->seconds.end());
         return asked.size() >= expected.size();
     }));
     EXPECT_EQ(asked, expected);

@@ -4,6 +4,7 @@
 #include "ProgramSymbols.h"
 #include "ui/glyphs/DrawnStyles.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "support/CaseCopy.h"
 
 #include <QFile>
 
@@ -35,8 +36,12 @@ TEST_F(DrawnTablesSheetTest, EverySymbolShowsInInstrumentAndTeenageDarkAndLight)
     drawSheets(QStringLiteral("teenage"), QStringLiteral("teenage"));
 }
 
+// The sheet is read once a process, on first use: only a fresh one has not
+// read it yet.
 TEST_F(DrawnTablesSheetTest, EverySymbolShowsInTeenageWithTheIllustrationSheet)
 {
+    if (test::ranInFreshCopy())
+        return;
     const QString path = test::installIllustrationSheet();
     drawSheets(QStringLiteral("teenage"), QStringLiteral("teenage-artwork"));
     EXPECT_EQ(GlyphImage::styleTable(ThemeStyle::teenage)->size(), 69);

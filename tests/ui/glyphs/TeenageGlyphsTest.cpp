@@ -6,6 +6,7 @@
 #include "ui/glyphs/GlyphArtwork.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/glyphs/TeenageGlyphs.h"
+#include "support/CaseCopy.h"
 
 #include <QFile>
 
@@ -256,8 +257,12 @@ TEST_F(TeenageGlyphsTest, ARecolouredGlyphPaintsTheHardwareColoursForThePrimarie
     EXPECT_EQ(seenInk, QColor(0x445566));
 }
 
+// The sheet is read once a process, on first use: only a fresh one has not
+// read it yet.
 TEST_F(TeenageGlyphsTest, TheStyleDrawsItsTableThroughTheGlyphImageWithoutTheTrianglesWhenThereIsNoSheet)
 {
+    if (test::ranInFreshCopy())
+        return;
     Glyphs::registerDrawnStyles();
     ASSERT_EQ(TeenageArtwork::shared(), nullptr) << "the test home has no sheet";
     const Glyphs::Table* table = GlyphImage::styleTable(ThemeStyle::teenage);
@@ -283,8 +288,12 @@ TEST_F(TeenageGlyphsTest, TheStyleDrawsItsTableThroughTheGlyphImageWithoutTheTri
     QFile::remove(path);
 }
 
+// The sheet is read once a process, on first use: only a fresh one has not
+// read it yet.
 TEST_F(TeenageGlyphsTest, ASheetPresentAtStartGivesTheStyleItsArtwork)
 {
+    if (test::ranInFreshCopy())
+        return;
     const QString path = test::installIllustrationSheet();
 
     Glyphs::registerDrawnStyles();

@@ -388,9 +388,14 @@ TEST_F(TextPreviewViewTest, ThePreviewPaneDrawsTheSourceInTheAppearancesColours)
     DesktopColorScheme desktop{QDBusConnection(QStringLiteral("no-bus"))};
     for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
         const bool dark = mode == AppearanceMode::dark;
-        Theme::applyAppearance(mode, desktop);
+        // An earlier case of the same run may have left this appearance on:
+        // then nothing changes and the colours stay as they are.
+        const bool changes = Theme::isDark() != dark;
         const int runs = text->editor()->appliedRuns();
-        ASSERT_TRUE(test::spinUntil([&] { return text->editor()->appliedRuns() > runs; }));
+        Theme::applyAppearance(mode, desktop);
+        if (changes) {
+            ASSERT_TRUE(test::spinUntil([&] { return text->editor()->appliedRuns() > runs; }));
+        }
         settle();
         CodeTextView& editor = text->editor()->textView();
         const QImage shot = window.grab().toImage();
