@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPalette>
+#include <QWidget>
+#include <QWindow>
 #include <QtGui/private/qdnd_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 
@@ -51,18 +54,45 @@ public:
 
 // A case that turns the appearance dark or light for its own checks would
 // leave it so for every later case of the run, which then draws in other
-// colours than it does alone. Each case ends in the appearance it began in.
+// colours than it does alone: the appearance, and the application palette
+// applying one paints. Each case ends in the appearance it began in.
 class AppearanceKept : public testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const testing::TestInfo&) override { dark_ = Theme::isDark(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        dark_ = Theme::isDark();
+        palette_ = QApplication::palette();
+    }
     void OnTestEnd(const testing::TestInfo&) override
     {
         if (Theme::isDark() != dark_)
             Theme::setDark(dark_);
+        if (QApplication::palette() != palette_)
+            QApplication::setPalette(palette_);
     }
 
 private:
     bool dark_ = false;
+    QPalette palette_;
+};
+
+// A window a case leaves shown (a tool window the program keeps for its
+// whole run, say) stays on the screen for later cases, where the pointer a
+// later case moves over its own window may land on that one instead. Each
+// case ends with no window shown.
+class WindowsHidden : public testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                widget->hide();
+        }
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible())
+                window->hide();
+        }
+    }
 };
 
 } // namespace
@@ -87,6 +117,7 @@ int runTests(int argc, char** argv, bool shareOpenGLFromStart)
     testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
     testing::UnitTest::GetInstance()->listeners().Append(new DragTargetCleared);
     testing::UnitTest::GetInstance()->listeners().Append(new AppearanceKept);
+    testing::UnitTest::GetInstance()->listeners().Append(new WindowsHidden);
     return RUN_ALL_TESTS();
 }
 
