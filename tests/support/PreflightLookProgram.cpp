@@ -11,6 +11,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "support/LookWindow.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/preflight/PreflightResultArea.h"
@@ -38,18 +39,6 @@ void ffmpeg(const QStringList& arguments)
     QProcess::execute(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-y"_s} + arguments);
 }
 
-QWidget* windowOf(int width, int height)
-{
-    auto* window = new QWidget;
-    window->setGeometry(0, 0, width, height);
-    window->setAutoFillBackground(true);
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, Theme::base().resolve());
-    window->setPalette(colours);
-    new QVBoxLayout(window);
-    window->layout()->setContentsMargins(0, 0, 0, 0);
-    return window;
-}
 
 } // namespace
 
@@ -80,8 +69,8 @@ int main(int argc, char* argv[])
     TabModel& tab = *state.pane(PaneSide::left).activeTab();
     tab.navigate(QUrl::fromLocalFile(folder));
 
-    QWidget* sheetWindow = windowOf(800, 780);
-    QWidget* tabWindow = windowOf(1280, 780);
+    QWidget* sheetWindow = test::lookWindow(800, 780);
+    QWidget* tabWindow = test::lookWindow(1280, 780);
     PreflightSheet* sheet = nullptr;
     PreflightSheet* page = nullptr;
     const auto build = [&] {

@@ -172,6 +172,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"scissors.badge.ellipsis", "edit-clear-all-symbolic"},
     {"doc.badge.plus", "document-new-symbolic"},
     {"arrow.up.doc", "document-send-symbolic"},
+    {"doc.badge.arrow.up", "document-send-symbolic"},
     {"checkmark.circle", "selection-mode-symbolic"},
     {"checkmark.square.fill", "checkbox-checked-symbolic"},
     {"square", "checkbox-symbolic"},

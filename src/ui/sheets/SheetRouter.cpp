@@ -3,6 +3,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "ui/brand/BrandGuardianSheet.h"
 #include "ui/callnotes/CallNotesSheet.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
@@ -76,6 +77,7 @@ const std::map<SheetKind::Value, Builder>& builders()
              return picture ? new PhotoEditorView(app, *picture, nullptr) : nullptr;
          }},
         {SheetKind::preflight, [](AppState& app) { return new PreflightSheet(app, nullptr); }},
+        {SheetKind::brandGuardian, [](AppState& app) { return new BrandGuardianSheet(app, nullptr); }},
         {SheetKind::upscale, [](AppState& app) { return new UpscaleSheet(app, nullptr); }},
         {SheetKind::diskImage, [](AppState& app) { return new DiskImageSheet(app, nullptr); }},
         {SheetKind::hexViewer, [](AppState& app) { return new HexViewerSheet(app, nullptr); }},

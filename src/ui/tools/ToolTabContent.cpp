@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/sheets/SheetRouter.h"
+#include "ui/brand/BrandGuardianSheet.h"
 #include "ui/callnotes/CallNotesSheet.h"
 #include "ui/checksum/ChecksumPage.h"
 #include "ui/compare/CompareFilesPage.h"
@@ -133,6 +134,10 @@ std::map<Kind::Value, Builder>& rows()
         // The preflight checks the tab's sources.
         {Kind::preflight, [](const Context& context) -> QWidget* {
              return new PreflightSheet(context.app, &context.tool);
+         }},
+        // The brand guardian checks the tab's sources.
+        {Kind::brandGuardian, [](const Context& context) -> QWidget* {
+             return new BrandGuardianSheet(context.app, &context.tool);
          }},
         // The split tool takes the last video among its tab's sources.
         {Kind::splitVideo, [](const Context& context) -> QWidget* {

@@ -103,7 +103,7 @@ TEST_F(ToolTabContentTest, TheTableBuildsTheAllToolsPageAndAnEmptyPageForKindsWi
 {
     TabModel* tab = open(Kind::allTools, {});
     EXPECT_NE(dynamic_cast<AllToolsView*>(ToolTabContent::toolBody({state(), *tab->toolTab(), *tab})), nullptr);
-    TabModel* unbuilt = open(Kind::brandGuardian, files({u"a.png"_s}));
+    TabModel* unbuilt = open(Kind::studio, files({u"a.png"_s}));
     EXPECT_EQ(ToolTabContent::toolBody({state(), *unbuilt->toolTab(), *unbuilt}), nullptr);
     ToolTabView page(state(), *unbuilt);
     EXPECT_EQ(page.body(), nullptr);
@@ -132,13 +132,13 @@ TEST_F(ToolTabContentTest, BuiltKindFollowsTheTable)
 {
     EXPECT_TRUE(ToolLauncher::builtKind(Kind::allTools));
     EXPECT_TRUE(ToolLauncher::builtKind(Kind::sizeMap));
-    EXPECT_FALSE(ToolLauncher::builtKind(Kind::brandGuardian));
+    EXPECT_FALSE(ToolLauncher::builtKind(Kind::studio));
     {
-        ToolTabContent::ScopedBuilder row(Kind::brandGuardian,
+        ToolTabContent::ScopedBuilder row(Kind::studio,
                                           [](const ToolTabContent::Context&) { return new QWidget; });
-        EXPECT_TRUE(ToolLauncher::builtKind(Kind::brandGuardian));
+        EXPECT_TRUE(ToolLauncher::builtKind(Kind::studio));
     }
-    EXPECT_FALSE(ToolLauncher::builtKind(Kind::brandGuardian));
+    EXPECT_FALSE(ToolLauncher::builtKind(Kind::studio));
 }
 
 // The editor's row as its issue will write it, on the rule built here.
