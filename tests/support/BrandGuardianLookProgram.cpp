@@ -83,14 +83,17 @@ int main(int argc, char* argv[])
         sheetWindow->layout()->setAlignment(sheet, Qt::AlignHCenter | Qt::AlignTop);
         sheetWindow->show();
         checked.append(sheet);
+        // The tool tabs opened below take the pane's selection away from
+        // the sheet's own first check: it is given the files.
+        sheet->state().checkLayouts(layouts);
         state.toolTabs().openToolTab(ToolTab::Kind::brandGuardian, layouts, PaneSide::left);
         auto* host = new ToolTabView(state, *state.pane(PaneSide::left).activeTab());
         tabWindow = test::lookWindow(1280, 780);
         tabWindow->layout()->addWidget(host);
         tabWindow->show();
         checked.append(host->findChild<BrandGuardianSheet*>());
-        state.toolTabs().openToolTab(ToolTab::Kind::brandGuardian, layouts, PaneSide::right);
-        auto* narrowHost = new ToolTabView(state, *state.pane(PaneSide::right).activeTab());
+        state.toolTabs().openToolTab(ToolTab::Kind::brandGuardian, layouts, PaneSide::left);
+        auto* narrowHost = new ToolTabView(state, *state.pane(PaneSide::left).activeTab());
         narrowWindow = test::lookWindow(440, 780);
         narrowWindow->layout()->addWidget(narrowHost);
         narrowWindow->show();
@@ -108,9 +111,10 @@ int main(int argc, char* argv[])
         }
         if (checked.size() < 3)
             return;
-        for (BrandGuardianSheet* sheet : checked)
+        for (BrandGuardianSheet* sheet : checked) {
             if (!sheet || sheet->state().running() || sheet->state().reports().size() < 3)
                 return;
+        }
         poll.stop();
         QTimer::singleShot(800, [&] {
             sheetWindow->grab().save(output + u"-sheet.png"_s);

@@ -8,8 +8,11 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "ui/alerts/FilesChooser.h"
+#include "ui/brand/BrandCheckButtons.h"
+#include "ui/brand/BrandFooter.h"
 #include "ui/brand/BrandGuardianTexts.h"
 #include "ui/brand/BrandLayoutsBox.h"
+#include "ui/brand/BrandResultsView.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/FirstAppear.h"
@@ -20,6 +23,7 @@
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
 #include "ui/tools/ToolTabJob.h"
+#include "ui/tools/ToolTargetWatch.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -48,10 +52,13 @@ BrandGuardianSheet::BrandGuardianSheet(AppState& app, ToolTab* tool, QWidget* pa
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     QWidget* column = buildColumn();
+    footer_ = new BrandFooter(*state_, tool_ != nullptr, [this] { ViewEnvironment::value<SheetDismissKey>(*this)(); },
+                              *this);
     if (tool_) {
         scaffold_ = new ToolDeckScaffold(new ToolTabHeader(app_, *tool_, true), headOf(*state_), 16, 12,
                                          [this](double width) { state_->setPaneWidth(width); });
         scaffold_->addCard(column);
+        scaffold_->setFooter(footer_);
         content_ = scaffold_;
     } else {
         setFixedSize(kWidth, kHeight);
@@ -72,6 +79,7 @@ BrandGuardianSheet::BrandGuardianSheet(AppState& app, ToolTab* tool, QWidget* pa
         paddedColumn->addStretch(1);
         scroll_->setWidget(padded);
         stack->addWidget(scroll_, 1);
+        stack->addWidget(footer_);
     }
     frame->addWidget(content_);
     contentEffect_ = new QGraphicsOpacityEffect(content_);
@@ -89,6 +97,12 @@ BrandGuardianSheet::BrandGuardianSheet(AppState& app, ToolTab* tool, QWidget* pa
                               &BrandGuardianState::pageChanged})
         connect(&state, signal, this, &BrandGuardianSheet::follow);
     connect(&state, &BrandGuardianState::previewURLChanged, this, &BrandGuardianSheet::followPreview);
+    // A new selection may give the check buttons files, or take them.
+    selection_ = new ToolTargetWatch(app_, tool_.data(), this);
+    connect(selection_, &ToolTargetWatch::changed, this, [this] {
+        checkButtons_->refresh();
+        footer_->refresh();
+    });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         followPreview();
         update();
@@ -154,8 +168,12 @@ QWidget* BrandGuardianSheet::buildColumn()
     reviewPage_ = new QWidget;
     reviewColumn_ = new QVBoxLayout(reviewPage_);
     reviewColumn_->setContentsMargins(0, 0, 0, 0);
-    layoutsBox_ = new BrandLayoutsBox(*state_, nullptr);
+    checkButtons_ = new BrandCheckButtons(*state_);
+    layoutsBox_ = new BrandLayoutsBox(*state_, checkButtons_);
     reviewColumn_->addWidget(layoutsBox_);
+    results_ = new BrandResultsView(*state_, offersPreview());
+    connect(results_, &BrandResultsView::previewRequested, this, &BrandGuardianSheet::requestPreview);
+    reviewColumn_->addWidget(results_);
     column_->addWidget(reviewPage_);
 
     // The guide card comes to lie here.
@@ -180,9 +198,14 @@ void BrandGuardianSheet::follow()
     reviewPage_->setVisible(state.page() == 0);
     guidePage_->setVisible(state.page() != 0);
     layoutsBox_->setVisible(!hasReports);
+    results_->setVisible(hasReports);
 }
 
-void BrandGuardianSheet::setPreviewPageMaker(BrandPreviewLayer::MakePage make) { makePage_ = std::move(make); }
+void BrandGuardianSheet::setPreviewPageMaker(BrandPreviewLayer::MakePage make)
+{
+    makePage_ = std::move(make);
+    results_->setOffersPreview(offersPreview());
+}
 
 void BrandGuardianSheet::requestPreview(const QUrl& file)
 {

@@ -16,12 +16,16 @@ class QVBoxLayout;
 namespace tarnwick {
 
 class AppState;
+class BrandCheckButtons;
+class BrandFooter;
 class BrandLayoutsBox;
+class BrandResultsView;
 class PillSwitch;
 class ThemeText;
 class ToolDeckScaffold;
 class ToolTab;
 class ToolTabJob;
+class ToolTargetWatch;
 
 // The brand guardian over one BrandGuardianState: in a tool tab (the tab
 // header with the status word, the page reporting its width) or as the
@@ -31,8 +35,9 @@ class ToolTabJob;
 // Contract:
 // - The column: the notice line (warning colour, only with a notice), the
 //   page switch ("Review" or "Review · N findings", "Brand guide") and the
-//   page: the review page (the layouts box while there are no reports) or
-//   the guide page, 520 high.
+//   page: the review page (the layouts box with the check buttons while
+//   there are no reports, else the results) or the guide page, 520 high.
+//   The footer lies under the column (over the tab's bottom in a tab).
 // - The layouts the state checks without being given files are the tool
 //   tab's sources, or the active pane's selected files, without what their
 //   listing shows as folders; an entry no listing shows (deleted since)
@@ -70,6 +75,9 @@ public:
     PillSwitch& pageSwitch() const { return *pageSwitch_; }
     QWidget& reviewPage() const { return *reviewPage_; }
     BrandLayoutsBox& layoutsBox() const { return *layoutsBox_; }
+    BrandCheckButtons& checkButtons() const { return *checkButtons_; }
+    BrandResultsView& results() const { return *results_; }
+    BrandFooter& footer() const { return *footer_; }
     // The region the guide card fills.
     QWidget& guidePage() const { return *guidePage_; }
     BrandPreviewLayer& previewLayer() const { return *previewLayer_; }
@@ -108,6 +116,10 @@ private:
     PillSwitch* pageSwitch_ = nullptr;
     QWidget* reviewPage_ = nullptr;
     BrandLayoutsBox* layoutsBox_ = nullptr;
+    BrandCheckButtons* checkButtons_ = nullptr;
+    BrandResultsView* results_ = nullptr;
+    BrandFooter* footer_ = nullptr;
+    ToolTargetWatch* selection_ = nullptr;
     QWidget* guidePage_ = nullptr;
     BrandPreviewLayer* previewLayer_ = nullptr;
     BrandPreviewLayer::MakePage makePage_;

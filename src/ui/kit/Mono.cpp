@@ -1,5 +1,7 @@
 #include "ui/kit/Mono.h"
 
+#include <QFontDatabase>
+
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 
@@ -17,6 +19,14 @@ Mono::Mono(const QString& text, std::optional<QColor> ink, QWidget* parent)
           },
           localized(text), parent)
 {
+}
+
+QFont Mono::captionFont(double scale)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(kSize * scale);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
+    return font;
 }
 
 } // namespace tarnwick

@@ -20,6 +20,9 @@ public:
     static constexpr double kLeastScale = 0.7;
 
     explicit Mono(const QString& text, std::optional<QColor> ink = std::nullopt, QWidget* parent = nullptr);
+
+    // The caption's font at `scale` of its size, for views that draw it.
+    static QFont captionFont(double scale = 1.0);
 };
 
 } // namespace tarnwick
