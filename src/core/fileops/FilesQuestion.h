@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -12,8 +13,9 @@ namespace tarnwick::FileOps {
 // telling what the files are for. It takes files and folders, several at
 // once; with `onePicture`, a single picture file only; with `pictures`,
 // picture files only, several at once; with `oneFile`, a single file of
-// any kind. No answer (an empty list) when the chooser was
-// cancelled or closed.
+// any kind. With `nameFilters` (Qt's "Spreadsheets (*.xlsx *.csv)") it
+// offers those filters, the first one applied. No answer (an empty list)
+// when the chooser was cancelled or closed.
 struct FilesQuestion {
     QUrl startFolder;
     QString confirmTitle; // "Add"
@@ -21,6 +23,7 @@ struct FilesQuestion {
     bool onePicture = false;
     bool pictures = false;
     bool oneFile = false;
+    QStringList nameFilters{};
 
     bool operator==(const FilesQuestion&) const = default;
 };

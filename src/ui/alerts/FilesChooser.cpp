@@ -23,6 +23,8 @@ QCoro::Task<QList<QUrl>> present(FileOps::FilesQuestion question, QWidget* windo
             patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
         dialog->setNameFilter(localized(QStringLiteral("Images")) + QStringLiteral(" (") + patterns.join(u' ') + u')');
     }
+    if (!question.nameFilters.isEmpty())
+        dialog->setNameFilters(question.nameFilters);
     dialog->setLabelText(QFileDialog::Accept, question.confirmTitle);
     dialog->setDirectoryUrl(question.startFolder);
     // A desktop's dialog shows no message of its own: it is the title.

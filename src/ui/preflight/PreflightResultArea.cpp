@@ -18,8 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick {
 
-PreflightResultArea::PreflightResultArea(PreflightSheetState& state, QWidget* parent)
-    : QWidget(parent), state_(state), column_(new QVBoxLayout(this))
+PreflightResultArea::PreflightResultArea(PreflightSheetState& state, Shown shown, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      shownReport_(shown ? std::move(shown) : Shown([&state] { return state.selectedReport(); })),
+      column_(new QVBoxLayout(this))
 {
     column_->setContentsMargins(0, 0, 0, 0);
     switch_ = new PillSwitch({u"Issues"_s, u"All checks"_s, u"File info"_s}, PillSwitch::Style::light);
@@ -39,9 +42,11 @@ QStringList PreflightResultArea::pageTitles(const Preflight::Report& report)
             localizedNumbers(u"All checks · %lld"_s, {report.items.size()}), localized(u"File info"_s)};
 }
 
+void PreflightResultArea::refresh() { rebuild(); }
+
 void PreflightResultArea::rebuild()
 {
-    const std::optional<Preflight::Report> report = state_.selectedReport();
+    const std::optional<Preflight::Report> report = shownReport_();
     const bool compact = ViewEnvironment::value<FormCompactKey>(*this);
     const QString profile = state_.currentProfile().name;
     // Most changes of the state leave the shown report as it was.
