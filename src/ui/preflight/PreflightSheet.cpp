@@ -15,6 +15,7 @@
 #include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
 #include "state/AppState.h"
+#include "ui/alerts/FilesChooser.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/ToolDeckScaffold.h"
@@ -29,6 +30,7 @@
 #include "ui/preflight/PreflightReportButton.h"
 #include "ui/preflight/PreflightResultArea.h"
 #include "ui/preflight/PreflightSummaryCard.h"
+#include "ui/preflight/SpecSheetPanel.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
 #include "ui/tools/ToolTabJob.h"
@@ -64,12 +66,14 @@ PreflightSheetState::Host hostOf(AppState& app, const QPointer<ToolTab>& tool)
 
 } // namespace
 
-PreflightSheet::PreflightSheet(AppState& app, ToolTab* tool, PreflightFileCheck::Steps steps, QWidget* parent)
+PreflightSheet::PreflightSheet(AppState& app, ToolTab* tool, PreflightFileCheck::Steps steps,
+                               SpecCheck::Steps specSteps, QWidget* parent)
     : QWidget(parent),
       app_(app),
       tool_(tool),
       state_(std::make_unique<PreflightSheetState>(hostOf(app, tool_), app.d(),
-                                                   BrandStore(BrandStore::brandsFolder(), app.d()), std::move(steps))),
+                                                   BrandStore(BrandStore::brandsFolder(), app.d()), std::move(steps),
+                                                   std::move(specSteps))),
       tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { state_->stop(); })),
       savePanel_(PreflightReportExport::savePanel(*this))
 {
@@ -193,6 +197,11 @@ QWidget* PreflightSheet::buildContent()
     results_ = new PreflightResultArea(*state_);
     filesColumn_->addWidget(results_);
     contentColumn_->addWidget(files_);
+
+    specPanel_ = new SpecSheetPanel(
+        *state_, [this](FileOps::FilesQuestion question) { return FilesChooser::present(std::move(question), window()); },
+        [this](FileOps::FolderQuestion question) { return app_.prompter().ask(std::move(question)); });
+    contentColumn_->addWidget(specPanel_);
     return content;
 }
 
@@ -243,6 +252,7 @@ void PreflightSheet::follow()
     modeSwitch_->setEnabled(!busy);
     modeSwitch_->setSelection(state.mode());
     files_->setVisible(state.mode() != 1);
+    specPanel_->setVisible(state.mode() == 1);
 
     checkAction_->setText(localized(state.hasResults() ? u"Check again"_s : u"Check"_s));
     checkAction_->setEnabled(!busy && state.canRun());

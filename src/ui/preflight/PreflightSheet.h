@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/preflight/PreflightFileCheck.h"
+#include "checks/specs/SpecCheckRun.h"
 #include "ui/deck/DeckHead.h"
 #include "ui/preflight/PreflightReportExport.h"
 
@@ -27,6 +28,7 @@ class PreflightResultArea;
 class PreflightSheetState;
 class PreflightSummaryCard;
 class SheetButton;
+class SpecSheetPanel;
 class ToolDeckScaffold;
 class ToolTab;
 class ToolTabJob;
@@ -39,7 +41,9 @@ class ToolTabJob;
 // Content: the mode switch ("Files", "Folder vs spec sheet"), then in files
 // mode the summary card, the profile card, the file rows (a list of two or
 // more that picks the shown file, a lone file's row, or none) and the
-// result area. Footer: the Report menu (Copy Report, Save Report…; only
+// result area; in the folder-against-sheet mode the spec sheet panel
+// (SpecSheetPanel), whose sheet chooser is the files chooser and whose
+// folder chooser the application's prompter. Footer: the Report menu (Copy Report, Save Report…; only
 // with results), Stop while busy, Close in the sheet only, and Check
 // ("Check again" once there are results), each a QAction of the sheet.
 //
@@ -66,9 +70,11 @@ public:
     static constexpr int kSheetWidth = 760;
     static constexpr int kScrollHeight = 620;
 
-    // `steps` read the files (a test wraps them).
+    // `steps` read the files, `specSteps` those of the spec check (a test
+    // wraps them).
     PreflightSheet(AppState& app, ToolTab* tool,
-                   PreflightFileCheck::Steps steps = PreflightFileCheck::Steps::real(), QWidget* parent = nullptr);
+                   PreflightFileCheck::Steps steps = PreflightFileCheck::Steps::real(),
+                   SpecCheck::Steps specSteps = SpecCheck::Steps::real(), QWidget* parent = nullptr);
     ~PreflightSheet() override;
 
     // The tool tab header's state word and its colour.
@@ -86,6 +92,7 @@ public:
     PreflightProfileCard& profileCard() const { return *profile_; }
     QWidget& fileList() const { return *fileList_; }
     PreflightResultArea& resultArea() const { return *results_; }
+    SpecSheetPanel& specPanel() const { return *specPanel_; }
     QAction& checkAction() const { return *checkAction_; }
     QAction& stopAction() const { return *stopAction_; }
     QAction& closeAction() const { return *closeAction_; }
@@ -129,6 +136,7 @@ private:
     PreflightProfileCard* profile_ = nullptr;
     QWidget* fileList_ = nullptr;
     PreflightResultArea* results_ = nullptr;
+    SpecSheetPanel* specPanel_ = nullptr;
     QAction* checkAction_ = nullptr;
     QAction* stopAction_ = nullptr;
     QAction* closeAction_ = nullptr;
