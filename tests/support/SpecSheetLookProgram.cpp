@@ -140,6 +140,7 @@ int main(int argc, char* argv[])
         page->specPanel().open(0);
         QTimer::singleShot(800, [&] {
             sheetWindow->grab().save(output + u"-sheet.png"_s);
+
             tabWindow->grab().save(output + u"-tab.png"_s);
             scrollTo(*modal->scrollArea(), modal->specPanel().rowList());
             scrollTo(page->scaffold()->scrollArea(), page->specPanel().rowList());

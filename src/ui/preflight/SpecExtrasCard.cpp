@@ -12,6 +12,18 @@
 #include <QVBoxLayout>
 
 namespace tarnwick {
+namespace {
+
+// A file's name may be one long word: it takes the width it is given, not
+// the word's, and its height for that width.
+void fitToColumn(ThemeText& text)
+{
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    text.setSizePolicy(policy);
+}
+
+} // namespace
 
 SpecExtrasCard::SpecExtrasCard(QWidget* parent) : QWidget(parent)
 {
@@ -48,14 +60,14 @@ void SpecExtrasCard::show(const QList<SpecCheck::Extra>& extras)
         words->setContentsMargins(0, 0, 0, 0);
         words->setSpacing(2);
         auto* name = new ThemeText({.size = 13, .tracking = true, .wraps = true}, lastPathComponent(extra.url));
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        fitToColumn(*name);
         words->addWidget(name);
         ThemeText* miss = nullptr;
         if (extra.nearMiss) {
             miss = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
                                   .wraps = true},
                                  extra.nearMiss->suggestion());
-            miss->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            fitToColumn(*miss);
             words->addWidget(miss);
         }
         column->addWidget(entry);

@@ -49,11 +49,10 @@ QTextOption wrapping()
 // The height of `text` wrapped at `width`, at word ends where it can and
 // anywhere where a word is wider than the room; one line without laying
 // out when it fits.
-double wrappedHeight(const QString& text, const QFont& font, double width)
+double wrappedHeight(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width)
 {
     if (text.isEmpty())
         return 0;
-    const QFontMetricsF metrics(font);
     if (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width)
         return metrics.height();
     double height = 0;
@@ -120,8 +119,8 @@ void SpecRowDelegate::setCompact(bool compact)
 void SpecRowDelegate::forget()
 {
     const Mono word{QString()};
-    fonts_ = Fonts{.name = tracked(13, QFont::Medium), .note = tracked(11), .detail = tracked(11),
-                   .problems = tracked(12), .pillAscent = kPillTextTop + QFontMetricsF(word.styledFont()).ascent()};
+    fonts_ = Fonts{.name = {tracked(13, QFont::Medium)}, .note = {tracked(11)}, .detail = {tracked(11)},
+                   .problems = {tracked(12)}, .pillAscent = kPillTextTop + QFontMetricsF(word.styledFont()).ascent()};
     pills_.clear();
     heights_.clear();
 }
@@ -146,19 +145,22 @@ SpecRowDelegate::Geometry SpecRowDelegate::geometry(int row, double width) const
     const double side = compact_ ? kCompactPadding : kWidePadding;
     const double inner = std::max(width - 2 * side, 1.0);
     const QSizeF pillSize = pill(row).deviceIndependentSize();
-    const QFontMetricsF nameMetrics(fonts_.name);
-    const QFontMetricsF noteMetrics(fonts_.note);
+    const QFontMetricsF& nameMetrics = fonts_.name.metrics;
+    const QFontMetricsF& noteMetrics = fonts_.note.metrics;
     const double pillAscent = fonts_.pillAscent;
 
     double noteWidth = 0;
-    if (!shown.note.isEmpty())
-        noteWidth = std::min(std::ceil(noteMetrics.horizontalAdvance(shown.note)), inner * kNoteShare);
+    double noteHeight = 0;
+    if (!shown.note.isEmpty()) {
+        // A note wider than its share wraps onto its second line and ends
+        // there.
+        const double natural = std::ceil(noteMetrics.horizontalAdvance(shown.note));
+        noteWidth = std::min(natural, inner * kNoteShare);
+        noteHeight = (natural <= noteWidth ? 1 : kNoteLines) * noteMetrics.height();
+    }
     const double trailing = noteWidth > 0 ? kMainSpacing + kLeastGap + kMainSpacing + noteWidth : kMainSpacing + kLeastGap;
     const double nameWidth = std::max(inner - pillSize.width() - kMainSpacing - trailing, 1.0);
-    const double nameHeight = wrappedHeight(shown.name, fonts_.name, nameWidth);
-    const double noteHeight = noteWidth > 0 ? wrappedHeight(shownNote(shown.note, fonts_.note, noteWidth),
-                                                            fonts_.note, noteWidth)
-                                            : 0;
+    const double nameHeight = wrappedHeight(shown.name, fonts_.name.font, nameMetrics, nameWidth);
 
     // One first baseline for the pill's word, the name and the note.
     const double baseline = std::max({pillAscent, nameMetrics.ascent(), noteWidth > 0 ? noteMetrics.ascent() : 0});
@@ -170,11 +172,13 @@ SpecRowDelegate::Geometry SpecRowDelegate::geometry(int row, double width) const
     if (noteWidth > 0)
         shape.note = QRectF(side + inner - noteWidth, top + baseline - noteMetrics.ascent(), noteWidth, noteHeight);
     double bottom = std::max({shape.pill.bottom(), shape.name.bottom(), shape.note.isEmpty() ? top : shape.note.bottom()});
-    shape.detail = QRectF(side, bottom + kLineSpacing, inner, wrappedHeight(shown.detail, fonts_.detail, inner));
+    shape.detail = QRectF(side, bottom + kLineSpacing, inner,
+                          wrappedHeight(shown.detail, fonts_.detail.font, fonts_.detail.metrics, inner));
     bottom = shape.detail.bottom();
     if (!shown.problems.isEmpty()) {
         shape.problems =
-            QRectF(side, bottom + kLineSpacing, inner, wrappedHeight(shown.problems, fonts_.problems, inner));
+            QRectF(side, bottom + kLineSpacing, inner,
+                   wrappedHeight(shown.problems, fonts_.problems.font, fonts_.problems.metrics, inner));
         bottom = shape.problems.bottom();
     }
     shape.height = bottom + kVerticalPadding;
@@ -243,16 +247,17 @@ void SpecRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QColor text = Theme::text().resolve();
     const QColor dim = Theme::textDim().resolve();
     painter->setPen(text);
-    drawWrapped(*painter, shown.name, fonts_.name, shape.name);
+    drawWrapped(*painter, shown.name, fonts_.name.font, shape.name);
     if (!shape.note.isEmpty()) {
         painter->setPen(dim);
-        drawWrapped(*painter, shownNote(shown.note, fonts_.note, shape.note.width()), fonts_.note, shape.note);
+        drawWrapped(*painter, shownNote(shown.note, fonts_.note.font, shape.note.width()), fonts_.note.font,
+                    shape.note);
     }
     painter->setPen(dim);
-    drawWrapped(*painter, shown.detail, fonts_.detail, shape.detail);
+    drawWrapped(*painter, shown.detail, fonts_.detail.font, shape.detail);
     if (!shape.problems.isEmpty()) {
         painter->setPen(text);
-        drawWrapped(*painter, shown.problems, fonts_.problems, shape.problems);
+        drawWrapped(*painter, shown.problems, fonts_.problems.font, shape.problems);
     }
     painter->restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPixmap>
 #include <QRectF>
@@ -67,11 +68,16 @@ public:
                    const QModelIndex& index) override;
 
 private:
+    // A font with its metrics, made once: thousands of rows measure with it.
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics{font};
+    };
     struct Fonts {
-        QFont name;
-        QFont note;
-        QFont detail;
-        QFont problems;
+        Face name;
+        Face note;
+        Face detail;
+        Face problems;
         // From the pill's top to its word's baseline.
         double pillAscent = 0;
     };

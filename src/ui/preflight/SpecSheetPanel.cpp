@@ -29,9 +29,7 @@ namespace {
 
 ThemeText* noteText()
 {
-    auto* text = new ThemeText({.size = 12, .tracking = true, .wraps = true});
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return text;
+    return new ThemeText({.size = 12, .tracking = true, .wraps = true});
 }
 
 // A notice's column: its parts 6 apart.

@@ -42,7 +42,10 @@ QHBoxLayout* chooserLine(const QString& label, ThemeText* value, SheetButton* bu
 ThemeText* chooserValue()
 {
     auto* value = new ThemeText({.size = 13, .weight = QFont::Medium, .tracking = true, .wraps = true, .lines = 2});
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long file name takes the room beside its button, not its own width.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    value->setSizePolicy(policy);
     return value;
 }
 

@@ -56,7 +56,6 @@ void SpecSummaryCard::show(const SpecCheck::Result& result)
         auto* dot = new ColorDot(kDotSide, [tone] { return Theme::outlineInk(PreflightStatusPill::toneColour(tone)); });
         row->addWidget(dot, 0, Qt::AlignVCenter);
         auto* text = new ThemeText({.size = 12, .tracking = true, .wraps = true}, group.line());
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(text, 1);
         lines->addWidget(line);
         dots_.append(dot);

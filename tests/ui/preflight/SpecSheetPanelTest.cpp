@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -273,6 +274,9 @@ TEST_F(SpecSheetPanelTest, ACheckShowsSectionsRowsFilesNotInTheSheetAndTheOpened
     ASSERT_EQ(summary.lines().size(), 2);
     EXPECT_EQ(summary.lines()[0]->text(), u"Social — 2 of 2 delivered, 1 passing"_s);
     EXPECT_EQ(summary.lines()[1]->text(), u"TV — 2 of 3 delivered, 2 passing"_s);
+    // A short line takes one line of the card, not the height its text
+    // would need at its narrowest.
+    EXPECT_LT(summary.lines()[0]->height(), 2 * QFontMetrics(summary.lines()[0]->styledFont()).height());
     EXPECT_EQ(summary.dots()[0]->ink(), Theme::outlineInk(Theme::warning()));
     EXPECT_EQ(summary.dots()[1]->ink(), Theme::outlineInk(Theme::danger()));
     EXPECT_TRUE(summary.footnote().text().startsWith(u"4 files checked in "_s)) << summary.footnote().text().toStdString();
