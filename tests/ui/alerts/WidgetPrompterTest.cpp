@@ -8,6 +8,7 @@
 #include "support/AlertDriver.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
+#include "ui/alerts/FilesChooser.h"
 #include "ui/kit/ConflictDialog.h"
 
 #include <QApplication>
@@ -286,6 +287,28 @@ TEST_F(WidgetPrompterTest, TheFolderChooserOpensWindowModalForFoldersAndAnswersT
             EXPECT_EQ(answer->toLocalFile(), *each.expected);
         }
     }
+}
+
+TEST_F(WidgetPrompterTest, TheFilesChooserOffersTheQuestionsFiltersAndAnswersTheOneFileChosen)
+{
+    const QString start = temp.folder("sheets");
+    const QString sheet = temp.file("sheets/delivery.csv", "Naming Convention,Duration\n");
+    FileOps::FilesQuestion question{QUrl::fromLocalFile(start), "Choose"};
+    question.oneFile = true;
+    question.nameFilters = {QStringLiteral("Spec sheets (*.xlsx *.csv)")};
+    const QList<QUrl> answer = askAndAnswer<QList<QUrl>, QFileDialog>(
+        [&] { return FilesChooser::present(question, &window); },
+        [&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+            EXPECT_EQ(dialog.nameFilters(), question.nameFilters);
+            EXPECT_EQ(dialog.selectedNameFilter(), question.nameFilters.first());
+            EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Choose");
+            EXPECT_EQ(dialog.directory().absolutePath(), start);
+            dialog.selectFile(sheet);
+            static_cast<QDialog&>(dialog).accept();
+        });
+    ASSERT_EQ(answer.size(), 1);
+    EXPECT_EQ(answer.first().toLocalFile(), sheet);
 }
 
 TEST_F(WidgetPrompterTest, TheFolderChooserShowsTheQuestionsMessage)
