@@ -8,6 +8,7 @@
 #include "platform/text/Localization.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,6 +249,8 @@ void MovieWriter::removeUnfinished()
 void MovieWriter::failWith(const QString& reason)
 {
     status_ = Status::failed;
+    if (failureReason_.isEmpty())
+        failureReason_ = reason;
     throw Error(localized(u"The video file couldn't be written: %1"_s).arg(reason));
 }
 
@@ -467,6 +470,18 @@ void MovieWriter::finish()
             if (const int coded = c.codeHeldSound(*track, true); coded < 0)
                 failWith(codingReason(coded));
         }
+        if (track->kind == MediaSample::Kind::video && sessionEnd_ && track->lastPts) {
+            // The last picture held to the session's end: shown once more a
+            // frame before it, so the track lasts until then.
+            const int64_t end = av_rescale_q(*sessionEnd_ - *session_, AVRational{1, int(HostClock::kNanosPerSecond)},
+                                             kVideoTimeBase);
+            if (const int64_t held = end - track->frameTicks; held > *track->lastPts) {
+                track->picture->pts = held;
+                if (const int coded = c.code(*track, track->picture); coded < 0)
+                    failWith(codingReason(coded));
+                track->lastPts = held;
+            }
+        }
         if (const int flushed = c.code(*track, nullptr); flushed < 0)
             failWith(codingReason(flushed));
     }
@@ -484,6 +499,17 @@ void MovieWriter::removeFile()
 {
     if (coding_)
         removeIfSame(path_, coding_->made);
+}
+
+bool MovieWriter::keepUnfinishedAs(const QByteArray& target)
+{
+    if (status_ == Status::completed || !coding_ || !coding_->made || identityAt(path_) != coding_->made)
+        return false;
+    if (::renameat2(AT_FDCWD, path_.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
+        return false;
+    path_ = target;
+    coding_->made.reset();
+    return true;
 }
 
 qint64 MovieWriter::picturesWritten() const

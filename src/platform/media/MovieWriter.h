@@ -28,15 +28,18 @@ namespace tarnwick {
 //   (libswscale, into yuv420p). Sound is float samples, interleaved or in
 //   planes, of any rate and channel count, converted to the input's
 //   (libswresample); its times run on from the first buffer taken.
+// - `endSession` sets the host time at which the pictures end: the last
+//   picture is held until then (a screen that stopped changing still
+//   counts). Without it the movie ends one frame after its last picture.
 // - `finish` codes what is held back and writes the index at the end: the
 //   file is then complete. Failures of appends and finish throw Error; a
-//   writer that failed takes nothing more.
+//   writer that failed takes nothing more and keeps the reason.
 // - `rewriteForNetwork` (MPEG-4 optimised for network use only, after
 //   finish) copies the movie with its index first into a temporary file
 //   beside it and renames that over the movie, only while the movie still
 //   is the file written here; on failure the complete movie stays as it was.
 // - A writer dropped before `finish` completed removes its file (only while
-//   the path still is that file).
+//   the path still is that file), unless `keepUnfinishedAs` moved it away.
 // - Blocking; one thread at a time, never the main thread.
 class MovieWriter {
 public:
@@ -86,6 +89,7 @@ public:
     virtual void startWriting();
     void startSession(qint64 hostNanos);
     bool sessionStarted() const { return session_.has_value(); }
+    void endSession(qint64 hostNanos) { sessionEnd_ = hostNanos; }
 
     // Codes the sample on input `input`; false when it was dropped.
     bool append(std::size_t input, const MediaSample& sample);
@@ -93,6 +97,13 @@ public:
     void rewriteForNetwork();
     // Removes the movie while the path still is the file written here.
     void removeFile();
+    // Moves an unfinished movie to `target`, where nothing may be, while the
+    // path still is the file written here; it then stays when the writer
+    // goes. False, and the movie left as it was, when it cannot be moved.
+    bool keepUnfinishedAs(const QByteArray& target);
+    // Why the writer failed, in words for the end of a sentence; empty
+    // while it has not.
+    const QString& failureReason() const { return failureReason_; }
 
     // How many pictures went into the movie so far.
     qint64 picturesWritten() const;
@@ -110,6 +121,8 @@ private:
     Status status_ = Status::unknown;
     std::vector<Input> inputs_;
     std::optional<qint64> session_;
+    std::optional<qint64> sessionEnd_;
+    QString failureReason_;
     std::unique_ptr<Coding> coding_;
 };
 

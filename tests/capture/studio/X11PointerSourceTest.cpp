@@ -2,15 +2,9 @@
 #include "capture/studio/X11PointerSource.h"
 
 #include "support/EventLoop.h"
-
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
+#include "support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
@@ -23,46 +17,19 @@ class X11PointerSourceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* program : {"Xvfb", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-                GTEST_SKIP() << program << " is not installed";
-        for (int number = 140 + int(::getpid() % 50); number < 260 && !display_; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                continue;
-            name_ = QStringLiteral(":%1").arg(number);
-            server_.start(QStringLiteral("Xvfb"), {name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-            for (int wait = 0; wait < 100 && !display_; ++wait) {
-                QThread::msleep(50);
-                display_ = XOpenDisplay(name_.toLatin1().constData());
-            }
-            if (!display_) {
-                server_.kill();
-                server_.waitForFinished();
-            }
-        }
-        if (!display_)
-            GTEST_SKIP() << "no private X server started";
-    }
-    void TearDown() override
-    {
-        if (display_)
-            XCloseDisplay(display_);
-        server_.terminate();
-        server_.waitForFinished();
+        if (!server_.problem().isEmpty())
+            GTEST_SKIP() << server_.problem().toStdString();
+        display_ = server_.display();
+        name_ = server_.name();
     }
     void xdotool(const QStringList& arguments)
     {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), name_);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        ASSERT_TRUE(tool.waitForFinished(10000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QString error;
+        ASSERT_TRUE(server_.xdotool(arguments, &error)) << error.toStdString();
     }
 
+    test::PrivateXServer server_;
     QString name_;
-    QProcess server_;
     Display* display_ = nullptr;
 };
 

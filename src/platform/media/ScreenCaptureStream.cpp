@@ -1,0 +1,7 @@
+#include "platform/media/ScreenCaptureStream.h"
+
+namespace tarnwick {
+
+ScreenCaptureStream::~ScreenCaptureStream() = default;
+
+} // namespace tarnwick
