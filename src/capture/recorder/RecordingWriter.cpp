@@ -9,7 +9,11 @@ RecordingWriter::RecordingWriter(std::unique_ptr<MovieWriter> writer)
     : writer_(std::move(writer)), path_(writer_->path()), status_(writer_->status())
 {
     for (std::size_t index = 0; index < writer_->inputs().size(); ++index)
+    {
         waiting_.push_back(std::make_unique<std::atomic<int>>(0));
+        wrote_.push_back(std::make_unique<std::atomic<bool>>(false));
+        depth_.push_back(writer_->inputs()[index].kind == MediaSample::Kind::video ? kPicturesWaiting : kSoundsWaiting);
+    }
 }
 
 RecordingWriter::~RecordingWriter()
@@ -46,8 +50,10 @@ void RecordingWriter::startSession(qint64 hostNanos)
 
 bool RecordingWriter::ready(std::size_t input) const
 {
-    return input < waiting_.size() && *waiting_[input] < kReadyDepth;
+    return input < waiting_.size() && *waiting_[input] < depth_[input];
 }
+
+bool RecordingWriter::wrote(std::size_t input) const { return input < wrote_.size() && *wrote_[input]; }
 
 int RecordingWriter::waiting() const
 {
@@ -64,8 +70,8 @@ void RecordingWriter::append(std::size_t input, MediaSample sample)
     ++*waiting_[input];
     queue_.post([this, input, sample = std::move(sample)] {
         try {
-            if (writer_)
-                writer_->append(input, sample);
+            if (writer_ && writer_->append(input, sample))
+                *wrote_[input] = true;
         } catch (const Error&) {
             // The writer takes nothing more; finishing tells why.
         }

@@ -20,8 +20,10 @@ namespace tarnwick {
 // - `startSession`, `append` and `endSession` are queued in order and
 //   return at once; `status` follows the writer as each runs (an append
 //   that fails makes it failed, with the reason kept).
-// - `ready` is false while an input has kReadyDepth samples waiting: a
-//   live capture drops what it cannot keep up with rather than piling it up.
+// - `ready` is false while a picture input has kPicturesWaiting pictures
+//   waiting (a live capture drops what it cannot keep up with rather than
+//   piling it up), or a sound input kSoundsWaiting runs of sound: sound is
+//   small, and a run dropped would shift the rest of its track.
 // - `finish` completes the movie (and makes an MPEG-4 ready for streaming,
 //   which, when it fails, leaves the complete movie as it was); `discard`
 //   drops it with its file; `keepUnfinished` moves a movie that was not
@@ -31,7 +33,8 @@ namespace tarnwick {
 //   removed then.
 class RecordingWriter {
 public:
-    static constexpr int kReadyDepth = 4;
+    static constexpr int kPicturesWaiting = 4;
+    static constexpr int kSoundsWaiting = 100;
 
     explicit RecordingWriter(std::unique_ptr<MovieWriter> writer);
     ~RecordingWriter();
@@ -45,6 +48,9 @@ public:
     bool ready(std::size_t input) const;
     // Samples queued and not yet written, over every input.
     int waiting() const;
+    // Whether the input has taken any sample (the movie holds no track
+    // for an input that took none).
+    bool wrote(std::size_t input) const;
     void append(std::size_t input, MediaSample sample);
     void endSession(qint64 hostNanos);
 
@@ -61,6 +67,8 @@ private:
     const QByteArray path_;
     std::atomic<MovieWriter::Status> status_;
     std::vector<std::unique_ptr<std::atomic<int>>> waiting_;
+    std::vector<std::unique_ptr<std::atomic<bool>>> wrote_;
+    std::vector<int> depth_;
     mutable std::mutex reasonLock_;
     QString reason_;
     // Last, so that it ends (what it holds run) before the writer goes.

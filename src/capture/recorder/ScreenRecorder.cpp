@@ -118,11 +118,11 @@ QString ScreenRecorder::fileName(const QDateTime& start, RecordingFormat format)
 
 double ScreenRecorder::elapsed(const QDateTime& now) const
 {
-    if (!startedAt_)
+    if (!startedAt_ || now < *startedAt_)
         return 0;
     double paused = pausedWall_;
     if (pauseWallBegan_)
-        paused += double(pauseWallBegan_->msecsTo(now)) / 1000.0;
+        paused += std::max(0.0, double(pauseWallBegan_->msecsTo(now)) / 1000.0);
     const double result = double(startedAt_->msecsTo(now)) / 1000.0 - paused;
     return std::isfinite(result) && result > 0 ? result : 0;
 }
@@ -145,6 +145,7 @@ void ScreenRecorder::togglePause()
         return;
     }
     pausedTotal_ += now - *pauseBegan_;
+    pauseSpans_.append({*pauseBegan_, now});
     if (pauseWallBegan_)
         pausedWall_ += double(pauseWallBegan_->msecsTo(services_.wallNow())) / 1000.0;
     pauseBegan_.reset();
@@ -166,6 +167,7 @@ void ScreenRecorder::resetPauseState()
     pauseWallBegan_.reset();
     pausedTotal_ = 0;
     pausedWall_ = 0;
+    pauseSpans_.clear();
 }
 
 void ScreenRecorder::stop()

@@ -218,7 +218,8 @@ private:
     void setLastRecording(const std::optional<QUrl>& file);
     void tellFinished(const std::optional<QUrl>& file);
     ScreenCaptureStream::Handlers streamHandlers();
-    void feedWriter(std::size_t input, const MediaSample& sample);
+    void feedWriter(std::size_t input, const MediaSample& sample, double shift);
+    QCoro::Task<> awaitSystemSound();
 
     Services services_;
     Phase phase_;
@@ -251,6 +252,11 @@ private:
     bool capturing_ = false;
     std::optional<qint64> lastScreenPTS_;
     double pausedAtLastScreen_ = 0;  // pausedTotal_ when lastScreenPTS_ was set
+    // The closed pauses of the recording, host seconds: sound reaches the
+    // recorder later than it was heard, so it is placed by its own time.
+    QList<std::pair<double, double>> pauseSpans_;
+    // Where the desktop's sound written so far ends, host nanoseconds.
+    std::optional<qint64> systemSoundEnd_;
     std::optional<QUrl> outputURL_;
     std::unique_ptr<CursorLogger> logger_;
     std::optional<double> firstFrameHost_;

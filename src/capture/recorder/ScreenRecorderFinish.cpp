@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 
 namespace tarnwick {
@@ -31,11 +32,27 @@ QUrl incompleteURL(const QUrl& movie)
 
 } // namespace
 
+QCoro::Task<> ScreenRecorder::awaitSystemSound()
+{
+    // The desktop's sound comes a few tenths of a second late: it is let
+    // reach the last picture, for a second at most.
+    const QPointer<ScreenRecorder> self(this);
+    if (!stream_ || !capturing_ || !lastScreenPTS_ || !audioKinds_.contains(QStringLiteral("system")))
+        co_return;
+    const qint64 until = *lastScreenPTS_;
+    const qint64 deadline = HostClock::nowNanos() + HostClock::kNanosPerSecond;
+    while (self && HostClock::nowNanos() < deadline && (!systemSoundEnd_ || *systemSoundEnd_ < until))
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+}
+
 QCoro::Task<> ScreenRecorder::finish()
 {
     const QPointer<ScreenRecorder> self(this);
     // No start may take the recording's fields until this ends.
     finishing_ = true;
+    co_await awaitSystemSound();
+    if (!self)
+        co_return;
     if (std::shared_ptr<ScreenCaptureStream> stream = std::move(stream_))
         co_await stream->stop();
     if (!self)
@@ -86,7 +103,13 @@ QCoro::Task<> ScreenRecorder::finish()
     if (finished && logger_) {
         const double since = firstFrameHost_.value_or(services_.hostNow());
         CursorTrack track = logger_->finish(cursorSeparate, since);
-        track.audioTracks = audioKinds_;
+        // The sound tracks in the movie's order; one that took no sound is
+        // not in the movie, so it is not listed either.
+        QStringList kinds;
+        for (qsizetype index = 0; index < audioKinds_.size(); ++index)
+            if (writer_->wrote(std::size_t(index) + 1))
+                kinds.append(audioKinds_[index]);
+        track.audioTracks = kinds;
         if (cameraComplete && camera) {
             const std::optional<double> cameraFirst = camera->firstHost();
             if (cameraFirst && firstFrameHost_)
@@ -116,6 +139,7 @@ QCoro::Task<> ScreenRecorder::finish()
     writer_.reset();
     sessionStarted_ = false;
     lastScreenPTS_.reset();
+    systemSoundEnd_.reset();
     pausedAtLastScreen_ = 0;
     setStartedAt(std::nullopt);
     excluded_.clear();

@@ -5,16 +5,20 @@
 #include "capture/recorder/RecordingWriter.h"
 #include "platform/media/HostClock.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace tarnwick {
 
 int ScreenRecorder::samplesWaiting() const { return writer_ ? writer_->waiting() : 0; }
 
-void ScreenRecorder::feedWriter(std::size_t input, const MediaSample& sample)
+void ScreenRecorder::feedWriter(std::size_t input, const MediaSample& sample, double shift)
 {
     // A sample the input cannot take now is dropped: no queue, no retry.
     if (!writer_->ready(input))
         return;
-    if (std::optional<MediaSample> shifted = shiftTimestamps(sample, -pausedTotal_))
+    if (std::optional<MediaSample> shifted = shiftTimestamps(sample, -shift))
         writer_->append(input, std::move(*shifted));
 }
 
@@ -29,7 +33,7 @@ void ScreenRecorder::appendScreen(const MediaSample& sample)
         firstFrameHost_ = HostClock::secondsFromNanos(*sample.pts);
     }
     noteScreenTime(*sample.pts);
-    feedWriter(0, sample);
+    feedWriter(0, sample, pausedTotal_);
 }
 
 void ScreenRecorder::noteScreenTime(qint64 pts)
@@ -44,14 +48,30 @@ void ScreenRecorder::noteScreenTime(qint64 pts)
 
 void ScreenRecorder::appendAudio(const MediaSample& sample, const QString& kind)
 {
-    if (!capturing_ || isPaused_ || !sessionStarted_ || !writer_ || writer_->status() != MovieWriter::Status::writing)
+    if (!capturing_ || !sessionStarted_ || !writer_ || writer_->status() != MovieWriter::Status::writing || !sample.pts)
         return;
     if (kind == QLatin1StringView("mic") && micMuted_)
         return;
     const qsizetype track = audioKinds_.indexOf(kind);
     if (track < 0)
         return;
-    feedWriter(std::size_t(track) + 1, sample);
+    // Sound comes a few tenths of a second after it was heard: what was
+    // heard in a pause is dropped, also when it comes after the resume,
+    // and what was heard before one is kept, also when it comes during it.
+    const double heard = HostClock::secondsFromNanos(*sample.pts);
+    if (isPaused_ && (!pauseBegan_ || heard >= *pauseBegan_))
+        return;
+    double shift = 0;
+    for (const auto& [begin, end] : pauseSpans_) {
+        if (heard >= begin && heard < end)
+            return;
+        if (end <= heard)
+            shift += end - begin;
+    }
+    if (kind == QLatin1StringView("system") && sample.frame)
+        systemSoundEnd_ = *sample.pts + qint64(sample.frame->nb_samples) * HostClock::kNanosPerSecond
+                                             / std::max(1, sample.frame->sample_rate);
+    feedWriter(std::size_t(track) + 1, sample, shift);
 }
 
 QCoro::Task<> ScreenRecorder::streamStopped(QString reason)

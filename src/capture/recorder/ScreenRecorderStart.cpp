@@ -313,6 +313,7 @@ QCoro::Task<> ScreenRecorder::releaseSources()
     setStartedAt(std::nullopt);
     sessionStarted_ = false;
     lastScreenPTS_.reset();
+    systemSoundEnd_.reset();
     pausedAtLastScreen_ = 0;
 }
 

@@ -471,16 +471,17 @@ void MovieWriter::finish()
                 failWith(codingReason(coded));
         }
         if (track->kind == MediaSample::Kind::video && sessionEnd_ && track->lastPts) {
-            // The last picture held to the session's end: shown once more a
-            // frame before it, so the track lasts until then.
+            // The last picture shown once more where the session ends, at
+            // least a frame after it: the muxer gives the final sample no
+            // length, so it is this copy that lasts nothing, not a picture
+            // of the recording.
             const int64_t end = av_rescale_q(*sessionEnd_ - *session_, AVRational{1, int(HostClock::kNanosPerSecond)},
                                              kVideoTimeBase);
-            if (const int64_t held = end - track->frameTicks; held > *track->lastPts) {
-                track->picture->pts = held;
-                if (const int coded = c.code(*track, track->picture); coded < 0)
-                    failWith(codingReason(coded));
-                track->lastPts = held;
-            }
+            const int64_t held = std::max(end, *track->lastPts + track->frameTicks);
+            track->picture->pts = held;
+            if (const int coded = c.code(*track, track->picture); coded < 0)
+                failWith(codingReason(coded));
+            track->lastPts = held;
         }
         if (const int flushed = c.code(*track, nullptr); flushed < 0)
             failWith(codingReason(flushed));

@@ -30,7 +30,7 @@ namespace tarnwick {
 //   (libswresample); its times run on from the first buffer taken.
 // - `endSession` sets the host time at which the pictures end: the last
 //   picture is held until then (a screen that stopped changing still
-//   counts). Without it the movie ends one frame after its last picture.
+//   counts), and at least one frame.
 // - `finish` codes what is held back and writes the index at the end: the
 //   file is then complete. Failures of appends and finish throw Error; a
 //   writer that failed takes nothing more and keeps the reason.

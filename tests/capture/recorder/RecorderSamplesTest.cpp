@@ -1,5 +1,6 @@
 #include "RecorderFixtures.h"
 
+#include "capture/studio/CursorTrack.h"
 #include "support/EventLoop.h"
 #include "support/RunTask.h"
 
@@ -79,10 +80,33 @@ TEST_F(RecorderSamples, APauseIsCutOutOfTheMovieAndLaterPicturesMoveBack)
     stopAndWait(*recorder);
     ASSERT_TRUE(told.last());
     const std::vector<test::DecodedFrame> frames = test::decodedFrames(localPath(*told.last()));
-    ASSERT_EQ(frames.size(), 60u);
+    ASSERT_GE(frames.size(), 60u) << "the paused pictures left out";
+    ASSERT_LE(frames.size(), 61u) << "the last one held at the end at most";
     EXPECT_NEAR(frames[29].seconds, 29.0 / 30, 0.002);
     EXPECT_NEAR(frames[30].seconds, 1.0, 0.002) << "captured at 1005 s, written 4 s earlier";
-    EXPECT_NEAR(frames.back().seconds, 1.0 + 29.0 / 30, 0.002);
+    EXPECT_NEAR(frames[59].seconds, 1.0 + 29.0 / 30, 0.002);
+}
+
+TEST_F(RecorderSamples, SoundIsKeptOrDroppedByWhenItWasHeardNotWhenItArrives)
+{
+    std::unique_ptr<ScreenRecorder> recorder = makeRecorder();
+    recorder->systemAudio = true;
+    startRecording(*recorder);
+    pictures(*recorder, 1000, 30);
+    sounds(*recorder, 1000, 0.5);
+    host = 1001;
+    recorder->togglePause();
+    sounds(*recorder, 1000.5, 0.5);  // heard before the pause, come during it: kept
+    host = 1003;
+    recorder->togglePause();
+    sounds(*recorder, 1001, 2);  // heard during the pause, come after it: dropped
+    sounds(*recorder, 1003, 1);
+    pictures(*recorder, 1003, 30, 30);
+    stopAndWait(*recorder);
+    ASSERT_TRUE(told.last());
+    const QJsonArray streams = test::probedStreams(localPath(*told.last()));
+    ASSERT_EQ(streams.size(), 2);
+    EXPECT_NEAR(duration(streams[1].toObject()), 2.0, 0.1) << "half a second, half a second and one";
 }
 
 TEST_F(RecorderSamples, TheMutedMicrophoneAndMicrophoneSoundWithoutItsTrackAreDropped)
@@ -112,12 +136,13 @@ TEST_F(RecorderSamples, TheMutedMicrophoneAndMicrophoneSoundWithoutItsTrackAreDr
         stopAndWait(*recorder);
         ASSERT_TRUE(told.last());
         const QJsonArray streams = test::probedStreams(localPath(*told.last()));
-        ASSERT_EQ(streams.size(), c.microphone ? 3 : 2);
+        ASSERT_EQ(streams.size(), 2) << "the picture and the system's sound; a track that took nothing is left out";
+        EXPECT_EQ(streams[1].toObject()[QStringLiteral("channels")].toInt(), 2);
         EXPECT_GT(packets(streams[1].toObject()), 10) << "the system track";
-        if (c.microphone) {
-            EXPECT_EQ(streams[2].toObject()[QStringLiteral("channels")].toInt(), 1);
-            EXPECT_EQ(packets(streams[2].toObject()), 0) << "the muted microphone";
-        }
+        const std::optional<CursorTrack> track =
+            CursorTrack::load(*told.last(), QUrl::fromLocalFile(temp / QStringLiteral("tracks")));
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->audioTracks, QStringList{QStringLiteral("system")}) << "the track lists what the movie holds";
     }
 }
 
@@ -131,7 +156,7 @@ TEST_F(RecorderSamples, AStreamThatStopsByItselfSavesARecordingAndFailsAStart)
     ASSERT_TRUE(test::spinUntil([&] { return !told.isEmpty(); }));
     EXPECT_EQ(recorder->phase(), Phase::of(Phase::idle));
     ASSERT_TRUE(told.last());
-    EXPECT_EQ(test::decodedFrames(localPath(*told.last())).size(), 30u);
+    EXPECT_GE(test::decodedFrames(localPath(*told.last())).size(), 30u);
 
     // While saving or idle: nothing.
     for (const Phase& phase : {Phase::of(Phase::saving), Phase::of(Phase::idle)}) {
@@ -157,7 +182,7 @@ TEST_F(RecorderSamples, AStreamThatStopsByItselfSavesARecordingAndFailsAStart)
     ASSERT_TRUE(test::spinUntil([&] { return !starting->startInFlight(); }));
     EXPECT_EQ(starting->phase().kind, Phase::failed) << "the start does not go on to record";
     EXPECT_EQ(told, (QList<std::optional<QUrl>>{std::nullopt}));
-    EXPECT_TRUE(moviesFolder().isEmpty());
+    EXPECT_EQ(moviesFolder().size(), 1) << "only the recording saved above";
 }
 
 TEST_F(RecorderSamples, SamplesAfterTheRecorderIsGoneAreIgnored)

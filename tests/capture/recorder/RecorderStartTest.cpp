@@ -190,6 +190,7 @@ TEST_F(RecorderStart, ARefusedMicrophoneLeavesTheSystemTrackAloneWithAWarning)
     ASSERT_EQ(recorder->warnings().size(), 1);
     EXPECT_TRUE(recorder->warnings().first().startsWith(QStringLiteral("Recorded without the microphone")));
     pictures(*recorder, 1000, 10);
+    sounds(*recorder, 1000, 0.3);
     stopAndWait(*recorder);
     ASSERT_TRUE(told.last());
     const QJsonArray streams = test::probedStreams(localPath(*told.last()));
