@@ -5,6 +5,7 @@
 // interval into an MP4 with its index first. Both are counted in CPU time
 // (the writer's process, ffmpeg's child process), since both code on many
 // threads; the writer should take at most 1.2 times ffmpeg's.
+#include "ProcessorTime.h"
 #include "TimesReporter.h"
 
 #include "capture/recorder/OutputSize.h"
@@ -18,8 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <time.h>
 
 #include <cstdio>
 #include <vector>
@@ -71,20 +70,8 @@ const std::vector<MediaSample>& pictures()
     return made;
 }
 
-double processSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double childSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using bench::childSeconds;
+using bench::processSeconds;
 
 void ffmpegEncode(benchmark::State& state)
 {
