@@ -76,6 +76,17 @@ struct RecordedScreen {
     }
 };
 
+// The pictures in a movie (ffprobe's packet count): a recording that fell
+// behind and dropped pictures did less work.
+double pictures(const QString& movie)
+{
+    QProcess probe;
+    probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-select_streams"_s, u"v:0"_s, u"-count_packets"_s,
+                               u"-show_entries"_s, u"stream=nb_read_packets"_s, u"-of"_s, u"csv=p=0"_s, movie});
+    probe.waitForFinished(-1);
+    return probe.readAllStandardOutput().trimmed().toDouble();
+}
+
 void ffmpegRecording(benchmark::State& state)
 {
     const QString program = bench::ffmpegProgram();
@@ -93,6 +104,7 @@ void ffmpegRecording(benchmark::State& state)
         if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
             state.SkipWithError("ffmpeg failed");
         state.SetIterationTime(childSeconds() - before);
+        state.counters["pictures"] = pictures(folder.filePath(u"screen.mp4"_s));
     }
 }
 
@@ -135,6 +147,8 @@ void recorder(benchmark::State& state)
         });
         loop.exec();
         state.SetIterationTime(processSeconds() - before);
+        if (saved)
+            state.counters["pictures"] = pictures(saved->toLocalFile());
         if (!saved)
             state.SkipWithError(qPrintable(u"the recording was not saved: "_s + recording.phase().message));
     }
