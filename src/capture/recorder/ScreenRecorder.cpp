@@ -102,6 +102,11 @@ void ScreenRecorder::setLastRecording(const std::optional<QUrl>& file)
     storeObserved(this, lastRecording_, file, &ScreenRecorder::lastRecordingChanged);
 }
 
+void ScreenRecorder::setFinishing(bool finishing)
+{
+    storeObserved(this, finishing_, finishing, &ScreenRecorder::finishingChanged);
+}
+
 void ScreenRecorder::tellFinished(const std::optional<QUrl>& file)
 {
     // The handler may replace itself (the quit coordinator chains onto it).
@@ -180,7 +185,7 @@ void ScreenRecorder::stop()
     case Phase::idle: return;
     case Phase::recording:
         // From here no start may come before the finishing has ended.
-        finishing_ = true;
+        setFinishing(true);
         setPhase(Phase::of(Phase::saving));
         // Its own task, so the caller sees saving before anything ends.
         QTimer::singleShot(0, this, [this] { finish(); });

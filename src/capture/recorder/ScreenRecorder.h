@@ -163,7 +163,11 @@ public:
     std::optional<QString> micDeviceID;
     std::optional<QString> cameraDeviceID;
 
-    // Whether the controls may request a start.
+    // A recording is being finished; no start is taken meanwhile, also
+    // when a second stop has made the phase idle.
+    bool finishing() const { return finishing_; }
+    // Whether the controls may request a start; it changes with the phase,
+    // the start under way and the finishing.
     bool canStart() const { return phase_.kind == Phase::idle && !startInFlight_ && !finishing_; }
     // Records `area` after a countdown of `countdown` seconds; `excluding`
     // are the program's own windows (no capture here can leave them out).
@@ -196,6 +200,7 @@ Q_SIGNALS:
     void phaseChanged();
     void startInFlightChanged();
     void startCancelledChanged();
+    void finishingChanged();
     void onFinishedChanged();
     void lastRecordingChanged();
     void areaChanged();
@@ -216,6 +221,7 @@ private:
     void setPaused(bool paused);
     void setWarnings(const QStringList& warnings);
     void setLastRecording(const std::optional<QUrl>& file);
+    void setFinishing(bool finishing);
     void tellFinished(const std::optional<QUrl>& file);
     ScreenCaptureStream::Handlers streamHandlers();
     void feedWriter(std::size_t input, const MediaSample& sample, double shift);

@@ -49,7 +49,7 @@ QCoro::Task<> ScreenRecorder::finish()
 {
     const QPointer<ScreenRecorder> self(this);
     // No start may take the recording's fields until this ends.
-    finishing_ = true;
+    setFinishing(true);
     co_await awaitSystemSound();
     if (!self)
         co_return;
@@ -145,7 +145,7 @@ QCoro::Task<> ScreenRecorder::finish()
     excluded_.clear();
     setLastRecording(finished);
     outputURL_.reset();
-    finishing_ = false;
+    setFinishing(false);
     setPhase(failure ? Phase::failedWith(*failure) : Phase::of(Phase::idle));
     tellFinished(finished);
 }

@@ -76,6 +76,7 @@ ToolsMenu::ToolsMenu(AppState& app, QMenu& menu, QWidget& window)
     connect(&app_.sharing(), &Sharing::shareDestinationChanged, this, &ToolsMenu::refresh);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &ToolsMenu::refresh);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &ToolsMenu::refresh);
+    connect(&app_.recorder(), &ScreenRecorder::finishingChanged, this, &ToolsMenu::refresh);
     refresh();
 }
 

@@ -96,6 +96,7 @@ AllToolsView::AllToolsView(AppState& app, ToolTab* tool, QWidget* parent)
     connect(&app_.selection(), &SelectionCommands::menuSelectionChanged, this, &AllToolsView::refreshRows);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &AllToolsView::refreshRows);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &AllToolsView::refreshRows);
+    connect(&app_.recorder(), &ScreenRecorder::finishingChanged, this, &AllToolsView::refreshRows);
     if (tool_)
         connect(tool_, &ToolTab::sourceTabChanged, this, &AllToolsView::watchSource);
     DeckFlags::watch(*this, [this] {

@@ -101,6 +101,7 @@ QuickButtonsIsland::QuickButtonsIsland(AppState& app, QWidget* parent) : QWidget
         connect(&app_, changed, this, &QuickButtonsIsland::scheduleRender);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &QuickButtonsIsland::scheduleRender);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &QuickButtonsIsland::scheduleRender);
+    connect(&app_.recorder(), &ScreenRecorder::finishingChanged, this, &QuickButtonsIsland::scheduleRender);
     for (const PaneSide side : PaneSide::allCases) {
         PaneModel& pane = app_.pane(side);
         for (const auto changed : {&PaneModel::tabsChanged, &PaneModel::activeIndexChanged, &PaneModel::toolChanged})

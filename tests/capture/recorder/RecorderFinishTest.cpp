@@ -6,6 +6,7 @@
 #include "support/EventLoop.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,7 @@ TEST_F(RecorderFinish, NoStartIsTakenUntilARunningFinishingHasEnded)
     std::unique_ptr<ScreenRecorder> recorder = makeRecorder();
     startRecording(*recorder);
     pictures(*recorder, 1000, 10);
+    QSignalSpy finishing(recorder.get(), &ScreenRecorder::finishingChanged);
     recorder->stop();
     recorder->stop();
     EXPECT_EQ(recorder->phase(), Phase::of(Phase::idle)) << "a second stop while saving";
@@ -249,6 +251,7 @@ TEST_F(RecorderFinish, NoStartIsTakenUntilARunningFinishingHasEnded)
     EXPECT_FALSE(recorder->startInFlight());
     ASSERT_TRUE(test::spinUntil([&] { return !told.isEmpty(); }));
     EXPECT_TRUE(recorder->canStart());
+    EXPECT_EQ(finishing.size(), 2) << "the controls hear when a start may come again";
     EXPECT_EQ(capture->opened, 1);
     ASSERT_TRUE(told.last());
     EXPECT_GE(test::decodedFrames(localPath(*told.last())).size(), 10u);
