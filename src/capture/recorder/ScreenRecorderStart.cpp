@@ -102,7 +102,8 @@ QCoro::Task<> ScreenRecorder::begin(Area area)
             co_await abandonStart(streamStarted);
         else
             co_await fail(*problem);
-        setStartInFlight(false);
+        if (self)
+            setStartInFlight(false);
     };
 
     // What is captured: the window must still be shown; a region or the
@@ -252,7 +253,8 @@ QCoro::Task<> ScreenRecorder::begin(Area area)
     }
     if (startCancelled_) {
         co_await abandonStart(true);
-        setStartInFlight(false);
+        if (self)
+            setStartInFlight(false);
         co_return;
     }
 
