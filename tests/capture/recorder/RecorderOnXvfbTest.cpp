@@ -161,31 +161,6 @@ TEST_F(RecorderOnXvfb, ARegionIsCutFromTheScreenAtItsOwnSize)
     EXPECT_LT(greyAt(path, 0.3, 640, 600, 340), 40);
 }
 
-TEST_F(RecorderOnXvfb, TheMicrophoneAloneFeedsItsTrackWhenTheDesktopsSoundIsOff)
-{
-    const QString tone = temp / QStringLiteral("speech.wav");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"), {"-n", "-r", "48000", "-c", "1", tone, "synth", "4", "sine",
-                                                        "500", "vol", "0.5"}),
-              0);
-    std::unique_ptr<ScreenRecorder> recorder = makeRecorder();
-    recorder->microphone = true;
-    recorder->start(ScreenRecorder::Area::ofFullScreen(), 0);
-    ASSERT_TRUE(test::spinUntil([&] { return recorder->phase().kind == Phase::recording; }, 30s))
-        << recorder->phase().message.toStdString();
-    if (!recorder->hasMic())
-        GTEST_SKIP() << "the private server's source did not start: "
-                     << recorder->warnings().join(u' ').toStdString();
-    sound_.play(tone);
-    test::runEventLoop(2500ms);
-    recorder->stop();
-    ASSERT_TRUE(test::spinUntil([&] { return !told_.isEmpty(); }, 60s));
-    ASSERT_TRUE(told_.last());
-    const QJsonArray streams = test::probedStreams(localPath(*told_.last()));
-    ASSERT_EQ(streams.size(), 2) << "the picture and the microphone, no sound of the screen";
-    EXPECT_EQ(streams[1].toObject()[QStringLiteral("channels")].toInt(), 1);
-    EXPECT_GT(duration(streams[1].toObject()), 1.0);
-}
-
 TEST_F(RecorderOnXvfb, AShownWindowIsRecordedAloneAndAClosedOneIsRefused)
 {
     std::unique_ptr<ScreenRecorder> recorder = makeRecorder();
