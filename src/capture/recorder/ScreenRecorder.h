@@ -263,6 +263,9 @@ private:
     QList<std::pair<double, double>> pauseSpans_;
     // Where the desktop's sound written so far ends, host nanoseconds.
     std::optional<qint64> systemSoundEnd_;
+    // When the finishing began, host nanoseconds: what was captured later
+    // is not part of the recording, though it may still come in.
+    std::optional<qint64> stoppedAt_;
     std::optional<QUrl> outputURL_;
     std::unique_ptr<CursorLogger> logger_;
     std::optional<double> firstFrameHost_;

@@ -39,7 +39,7 @@ QCoro::Task<> ScreenRecorder::awaitSystemSound()
     const QPointer<ScreenRecorder> self(this);
     if (!stream_ || !capturing_ || !lastScreenPTS_ || !audioKinds_.contains(QStringLiteral("system")))
         co_return;
-    const qint64 until = *lastScreenPTS_;
+    const qint64 until = stoppedAt_.value_or(*lastScreenPTS_);
     const qint64 deadline = HostClock::nowNanos() + HostClock::kNanosPerSecond;
     while (self && HostClock::nowNanos() < deadline && (!systemSoundEnd_ || *systemSoundEnd_ < until))
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
@@ -50,6 +50,7 @@ QCoro::Task<> ScreenRecorder::finish()
     const QPointer<ScreenRecorder> self(this);
     // No start may take the recording's fields until this ends.
     setFinishing(true);
+    stoppedAt_ = HostClock::nanosFromSeconds(services_.hostNow());
     co_await awaitSystemSound();
     if (!self)
         co_return;
@@ -140,6 +141,7 @@ QCoro::Task<> ScreenRecorder::finish()
     sessionStarted_ = false;
     lastScreenPTS_.reset();
     systemSoundEnd_.reset();
+    stoppedAt_.reset();
     pausedAtLastScreen_ = 0;
     setStartedAt(std::nullopt);
     excluded_.clear();

@@ -24,7 +24,8 @@ void ScreenRecorder::feedWriter(std::size_t input, const MediaSample& sample, do
 
 void ScreenRecorder::appendScreen(const MediaSample& sample)
 {
-    if (!capturing_ || isPaused_ || !writer_ || writer_->status() != MovieWriter::Status::writing || !sample.pts)
+    if (!capturing_ || isPaused_ || !writer_ || writer_->status() != MovieWriter::Status::writing || !sample.pts
+        || (stoppedAt_ && *sample.pts > *stoppedAt_))
         return;
     if (!sessionStarted_) {
         // The first complete picture is the movie's start.
@@ -38,7 +39,7 @@ void ScreenRecorder::appendScreen(const MediaSample& sample)
 
 void ScreenRecorder::noteScreenTime(qint64 pts)
 {
-    if (!capturing_ || isPaused_)
+    if (!capturing_ || isPaused_ || (stoppedAt_ && pts > *stoppedAt_))
         return;
     if (lastScreenPTS_ && pts <= *lastScreenPTS_)
         return;
@@ -48,7 +49,8 @@ void ScreenRecorder::noteScreenTime(qint64 pts)
 
 void ScreenRecorder::appendAudio(const MediaSample& sample, const QString& kind)
 {
-    if (!capturing_ || !sessionStarted_ || !writer_ || writer_->status() != MovieWriter::Status::writing || !sample.pts)
+    if (!capturing_ || !sessionStarted_ || !writer_ || writer_->status() != MovieWriter::Status::writing || !sample.pts
+        || (stoppedAt_ && *sample.pts > *stoppedAt_))
         return;
     if (kind == QLatin1StringView("mic") && micMuted_)
         return;

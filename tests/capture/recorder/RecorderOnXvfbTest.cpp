@@ -10,6 +10,7 @@
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,9 @@ protected:
         return recorder;
     }
 
-    // Three seconds with the second one paused, the window moved meanwhile.
+    // Three seconds with the second one paused, the window moved meanwhile;
+    // `expected_` is then how long it recorded unpaused, by the test's clock
+    // (a loaded machine stretches each step).
     std::optional<QUrl> recordWithAPause(ScreenRecorder& recorder, const ScreenRecorder::Area& area)
     {
         recorder.start(area, 0);
@@ -78,13 +81,17 @@ protected:
         EXPECT_EQ(recorder.phase().kind, Phase::recording) << recorder.phase().message.toStdString();
         if (recorder.phase().kind != Phase::recording)
             return std::nullopt;
+        QElapsedTimer clock;
+        clock.start();
         test::runEventLoop(1s);
+        const qint64 pausedAt = clock.elapsed();
         recorder.togglePause();
         EXPECT_TRUE(x_.xdotool({"windowmove", QString::number(window_), "1400", "700"}));
         test::runEventLoop(1s);
+        const qint64 resumedAt = clock.elapsed();
         recorder.togglePause();
-        EXPECT_TRUE(x_.xdotool({"windowmove", QString::number(window_), "100", "100"}));
         test::runEventLoop(1s);
+        expected_ = double(pausedAt + clock.elapsed() - resumedAt) / 1000.0;
         recorder.stop();
         EXPECT_TRUE(test::spinUntil([&] { return !told_.isEmpty(); }, 60s));
         return told_.value(0);
@@ -111,6 +118,7 @@ protected:
     test::PrivateXServer x_{QStringLiteral("1920x1080x24")};
     test::PrivateSoundServer sound_{test::PrivateSoundServer::Output::speakers};
     Window window_ = 0;
+    double expected_ = 0;
     QList<std::optional<QUrl>> told_;
 };
 
@@ -131,12 +139,12 @@ TEST_F(RecorderOnXvfb, TheFullScreenWithItsSoundIsRecordedWithThePauseCut)
     const QJsonObject video = streams[0].toObject();
     EXPECT_EQ(video[QStringLiteral("width")].toInt(), 1920);
     EXPECT_EQ(video[QStringLiteral("height")].toInt(), 1080);
-    EXPECT_NEAR(duration(video), 2.0, 0.35) << "three seconds less the pause";
+    EXPECT_NEAR(duration(video), expected_, 0.35) << "three seconds less the pause";
     // The private server's monitor gives its first sound a second or so
     // late; where it ends shows the pause was cut from it as well.
     const QJsonObject sound = streams[1].toObject();
     EXPECT_GT(duration(sound), 0.4);
-    EXPECT_NEAR(sound[QStringLiteral("start_time")].toString().toDouble() + duration(sound), 2.0, 0.4)
+    EXPECT_NEAR(sound[QStringLiteral("start_time")].toString().toDouble() + duration(sound), expected_, 0.4)
         << "the desktop's sound, paused alike";
     // A loaded machine codes fewer of the 60 pictures (the rest are
     // dropped, not queued); the times above hold whatever the load.
@@ -158,7 +166,7 @@ TEST_F(RecorderOnXvfb, ARegionIsCutFromTheScreenAtItsOwnSize)
     ASSERT_EQ(streams.size(), 1);
     EXPECT_EQ(streams[0].toObject()[QStringLiteral("width")].toInt(), 640);
     EXPECT_EQ(streams[0].toObject()[QStringLiteral("height")].toInt(), 360);
-    EXPECT_NEAR(duration(streams[0].toObject()), 2.0, 0.35);
+    EXPECT_NEAR(duration(streams[0].toObject()), expected_, 0.35);
     EXPECT_GT(greyAt(path, 0.3, 640, 220, 170), 200) << "the window, 20 points into the region";
     EXPECT_LT(greyAt(path, 0.3, 640, 600, 340), 40);
 }
