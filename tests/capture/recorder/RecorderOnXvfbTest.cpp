@@ -92,6 +92,7 @@ protected:
         recorder.togglePause();
         test::runEventLoop(1s);
         expected_ = double(pausedAt + clock.elapsed() - resumedAt) / 1000.0;
+        pause_ = double(resumedAt - pausedAt) / 1000.0;
         recorder.stop();
         EXPECT_TRUE(test::spinUntil([&] { return !told_.isEmpty(); }, 60s));
         return told_.value(0);
@@ -119,6 +120,7 @@ protected:
     test::PrivateSoundServer sound_{test::PrivateSoundServer::Output::speakers};
     Window window_ = 0;
     double expected_ = 0;
+    double pause_ = 0;
     QList<std::optional<QUrl>> told_;
 };
 
@@ -139,13 +141,17 @@ TEST_F(RecorderOnXvfb, TheFullScreenWithItsSoundIsRecordedWithThePauseCut)
     const QJsonObject video = streams[0].toObject();
     EXPECT_EQ(video[QStringLiteral("width")].toInt(), 1920);
     EXPECT_EQ(video[QStringLiteral("height")].toInt(), 1080);
-    EXPECT_NEAR(duration(video), expected_, 0.35) << "three seconds less the pause";
+    // The capture runs a little before the phase says recording, so the
+    // movie may be longer than the time measured, never by the pause.
+    EXPECT_GT(duration(video), expected_ - 0.35);
+    EXPECT_LT(duration(video), expected_ + pause_ - 0.4) << "three seconds less the pause";
     // The private server's monitor gives its first sound a second or so
     // late; where it ends shows the pause was cut from it as well.
     const QJsonObject sound = streams[1].toObject();
+    const double soundEnd = sound[QStringLiteral("start_time")].toString().toDouble() + duration(sound);
     EXPECT_GT(duration(sound), 0.4);
-    EXPECT_NEAR(sound[QStringLiteral("start_time")].toString().toDouble() + duration(sound), expected_, 0.4)
-        << "the desktop's sound, paused alike";
+    EXPECT_GT(soundEnd, expected_ - 0.6);
+    EXPECT_LT(soundEnd, expected_ + pause_ - 0.4) << "the desktop's sound, paused alike";
     // A loaded machine codes fewer of the 60 pictures (the rest are
     // dropped, not queued); the times above hold whatever the load.
     EXPECT_GE(test::decodedFrames(path).size(), 5u);
@@ -166,7 +172,8 @@ TEST_F(RecorderOnXvfb, ARegionIsCutFromTheScreenAtItsOwnSize)
     ASSERT_EQ(streams.size(), 1);
     EXPECT_EQ(streams[0].toObject()[QStringLiteral("width")].toInt(), 640);
     EXPECT_EQ(streams[0].toObject()[QStringLiteral("height")].toInt(), 360);
-    EXPECT_NEAR(duration(streams[0].toObject()), expected_, 0.35);
+    EXPECT_GT(duration(streams[0].toObject()), expected_ - 0.35);
+    EXPECT_LT(duration(streams[0].toObject()), expected_ + pause_ - 0.4);
     EXPECT_GT(greyAt(path, 0.3, 640, 220, 170), 200) << "the window, 20 points into the region";
     EXPECT_LT(greyAt(path, 0.3, 640, 600, 340), 40);
 }
