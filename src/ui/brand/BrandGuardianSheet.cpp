@@ -12,6 +12,7 @@
 #include "ui/brand/BrandFooter.h"
 #include "ui/brand/BrandGuardianTexts.h"
 #include "ui/brand/BrandLayoutsBox.h"
+#include "ui/brand/BrandPreviewPage.h"
 #include "ui/brand/BrandResultsView.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/kit/EnvironmentKeys.h"
@@ -46,7 +47,12 @@ BrandGuardianSheet::BrandGuardianSheet(AppState& app, ToolTab* tool, QWidget* pa
       tool_(tool),
       state_(std::make_unique<BrandGuardianState>(host(), app.d(), BrandStore(BrandStore::brandsFolder(), app.d()))),
       // Runs are not stopped: a closed tab lets its run end unseen.
-      tabJob_(new ToolTabJob(*this, false, [] { return false; }, [] {}))
+      tabJob_(new ToolTabJob(*this, false, [] { return false; }, [] {})),
+      // A report's preview is the brand preview of its file against the
+      // guide on the card.
+      makePage_([this](const QUrl& file) {
+          return new BrandPreviewPage(file, state_->guide(), [this] { state_->closePreview(); });
+      })
 {
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

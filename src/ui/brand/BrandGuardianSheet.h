@@ -85,7 +85,8 @@ public:
     QWidget& content() const { return *content_; }
     double contentOpacity() const;
 
-    // What a report's preview shows; without one a preview is not offered.
+    // What a report's preview shows (the brand preview page unless set
+    // otherwise); without one a preview is not offered.
     void setPreviewPageMaker(BrandPreviewLayer::MakePage make);
     bool offersPreview() const { return static_cast<bool>(makePage_); }
     // Asks for the preview of `file`.

@@ -6,6 +6,7 @@
 #include "core/theme/ThemeStore.h"
 #include "ui/brand/BrandFixture.h"
 #include "ui/brand/BrandLayoutsBox.h"
+#include "ui/brand/BrandPreviewPage.h"
 #include "ui/deck/DeckSymbol.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/kit/PillSwitch.h"
@@ -184,8 +185,24 @@ TEST_F(BrandGuardianSheetTest, APreviewCoversTheSheetOnThePaneColourAndInAGlassT
 
     // Without a page to show, nothing is offered.
     BrandGuardianSheet plain(state(), nullptr);
+    plain.setPreviewPageMaker({});
     plain.requestPreview(poster);
     EXPECT_FALSE(plain.state().previewURL());
+}
+
+TEST_F(BrandGuardianSheetTest, AsBuiltAPreviewIsTheBrandPreviewPageOfTheFileAndItsReviewClosesIt)
+{
+    savedGuide();
+    const QUrl poster = pdf(u"Poster.pdf"_s);
+    BrandGuardianSheet& modal = openSheet({});
+    ASSERT_TRUE(modal.offersPreview());
+    modal.requestPreview(poster);
+    auto* page = qobject_cast<BrandPreviewPage*>(modal.previewLayer().page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !page->loading(); }));
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_FALSE(modal.state().previewURL());
+    EXPECT_FALSE(modal.previewLayer().isVisible());
 }
 
 TEST_F(BrandGuardianSheetTest, TheWindowAndTheTabBothBuildTheBrandGuardian)
