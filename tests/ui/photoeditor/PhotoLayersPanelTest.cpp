@@ -2,6 +2,7 @@
 
 #include "media/photo/PhotoLayerActions.h"
 #include "media/photo/PhotoLayers.h"
+#include "support/CaseCopy.h"
 #include "ui/kit/AdaptiveChoice.h"
 #include "ui/kit/Mono.h"
 #include "ui/kit/ThemeText.h"
@@ -429,8 +430,13 @@ TEST(ColorSwatchesTest, TheCurrentColourRingsItsSwatchAndNoneOnlyWhenAllowedAndC
     }
 }
 
+// The machine's list is made once a process, from the fonts it has then: a
+// case that adds fonts of its own before this one changes the database
+// after it. Only a fresh copy compares them alike.
 TEST(FontPickerTest, PreferredFamiliesComeFirstThenTheRestOnceByCodePoint)
 {
+    if (test::ranInFreshCopy())
+        return;
     const struct {
         QStringList available;
         QStringList offered;
