@@ -198,7 +198,9 @@ TEST_F(ToggleZoom, AZoomIsSwitchedOffByItsStartToATenthAndOnAgain)
     studio.toggleZoom({12.34, 14});
     EXPECT_EQ(studio.style().skippedZooms, QList<double>{12.3});
     studio.toggleZoom({12.25, 15});
-    EXPECT_EQ(studio.style().skippedZooms, QList<double>{}) << "12.25 rounds to the same 12.3, so it is on again";
+    // An empty list of numbers is told by its size: Qt compares two empty
+    // ones by handing their null data to memcmp.
+    EXPECT_TRUE(studio.style().skippedZooms.isEmpty()) << "12.25 rounds to the same 12.3, so it is on again";
     studio.toggleZoom({12.25, 15});
     EXPECT_EQ(studio.style().skippedZooms, QList<double>{12.3}) << "a half rounds away from zero";
     studio.toggleZoom({40.04, 41});
