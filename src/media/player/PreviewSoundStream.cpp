@@ -126,7 +126,9 @@ qint64 PreviewSoundStream::readData(char* data, qint64 maxSize)
     {
         const std::lock_guard lock(shared_->mutex);
         given = std::min<qint64>(maxSize, shared_->held());
-        std::memcpy(data, shared_->buffer.constData() + shared_->head, size_t(given));
+        // A read of nothing may come with no buffer at all.
+        if (given > 0)
+            std::memcpy(data, shared_->buffer.constData() + shared_->head, size_t(given));
         shared_->head += given;
         if (given == 0 && shared_->ended)
             return -1;
