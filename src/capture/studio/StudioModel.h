@@ -118,6 +118,18 @@ public:
     // The map of the item in the player; none before the first rebuild.
     const std::optional<EditMap>& builtMap() const { return builtMap_; }
 
+    // Opens the recording: its facts, pointer track, camera and captions
+    // (read off the main thread), its saved look (else the last used one),
+    // the zooms of its clicks; then ready, the preview built and the
+    // playhead at the start of the kept part. A file that does not open as
+    // a video leaves the url set and the phase failed with the engine's
+    // sentence, the project as it was. Throws nothing.
+    QCoro::Task<> load(QUrl url);
+    // Loads the last file of `files` the studio opens (a video by its
+    // extension, a ".ts" file only when it is a transport stream), chosen
+    // off the main thread; with none the model stays as it is.
+    QCoro::Task<> loadLast(QList<QUrl> files);
+
     void restyle();
     QCoro::Task<> rebuildPreview();
     // Moves the playhead to source second `seconds` and the player to the
