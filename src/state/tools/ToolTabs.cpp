@@ -375,9 +375,9 @@ void ToolTabs::runTool(const AllTools::Item& item)
     // Windows and choosers of the views (ToolLauncher starts them).
     case A::slideshow:
     case A::syncFolder: return;
-    // Their tools come with their subsystems (the studio, capture and the
-    // recording sequence).
-    case A::studio:
+    case A::studio: state_.setSheet(SheetKind::studio); return;
+    // Their tools come with their subsystems (capture and the recording
+    // sequence).
     case A::captureRegion:
     case A::recordRegion:
     case A::recordWindow:

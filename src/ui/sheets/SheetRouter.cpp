@@ -22,6 +22,7 @@
 #include "ui/sheets/NewFolderSheet.h"
 #include "ui/sheets/NewNoteSheet.h"
 #include "ui/split/SplitVideoSheet.h"
+#include "ui/studio/StudioSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
 #include "ui/tools/DiskImageSheet.h"
@@ -70,6 +71,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
         {SheetKind::visualDiff, [](AppState& app) { return new VisualDiffSheetView(app, nullptr); }},
         {SheetKind::splitVideo, [](AppState& app) { return new SplitVideoSheet(app, nullptr); }},
+        {SheetKind::studio, [](AppState& app) { return new StudioSheet(app, nullptr); }},
         // The editor edits the state's picture; without one there is no sheet.
         {SheetKind::imageEditor,
          [](AppState& app) -> QWidget* {

@@ -22,6 +22,7 @@
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
 #include "ui/split/SplitVideoSheet.h"
+#include "ui/studio/StudioSheet.h"
 #include "ui/tools/AllToolsView.h"
 #include "ui/tools/DiskImageSheet.h"
 #include "ui/tools/DownloadVideoSheet.h"
@@ -142,6 +143,10 @@ std::map<Kind::Value, Builder>& rows()
         // The split tool takes the last video among its tab's sources.
         {Kind::splitVideo, [](const Context& context) -> QWidget* {
              return new SplitVideoSheet(context.app, &context.tool);
+         }},
+        // The studio opens the last video among the tab's sources.
+        {Kind::studio, [](const Context& context) -> QWidget* {
+             return new StudioSheet(context.app, &context.tool);
          }},
         // The upscale tool enlarges the tab's sources and closes the tab
         // after a clean run.

@@ -36,7 +36,8 @@ class TabModel;
 //   page layout), fields (FieldsSheet with its tool), preflight
 //   (PreflightSheet with its tool), sizeMap (SizeMapView
 //   of sizeMapFolder, following the source side), splitVideo
-//   (SplitVideoSheet with its tool), visualSearch
+//   (SplitVideoSheet with its tool), studio (StudioSheet with its
+//   tool), visualSearch
 //   (VisualSearchSheet with its tool), visualDiff (VisualDiffSheetView
 //   with its tool). A builder may answer
 //   none too (an image editor without a picture).

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "capture/studio/StudioModel.h"
+#include "ui/studio/StudioSheetTexts.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <map>
+
+namespace tarnwick {
+
+class AppState;
+class DeckCard;
+class DeckSourceCard;
+class StudioPlayerView;
+class StudioSheetState;
+class ThemeText;
+class ToolDeckScaffold;
+class ToolTab;
+class ToolTabJob;
+
+// The recording studio's page, as the window's sheet (820 × 760, on the
+// theme's base) or filling a tool tab: the source card, the failure line
+// while the model has failed, then the cards of a loaded project by their
+// show rules, else the hint to select a recording when none is open.
+//
+// Contract (main thread; the state outlives the view):
+// - The first time it is shown it opens the last video among the tool's
+//   files (toolSources); a further showing opens nothing, a sheet made
+//   anew opens again. Every hiding pauses the preview.
+// - The head follows the model's phase; in a tool tab the tab is busy
+//   while an export runs and its stop raises the model's cancel flag.
+// - The model's notices reach the application's notice strip.
+// - `reveal` lists a written file's folder in the tab the tool came from
+//   (the active pane's tab when that one is gone, or for the sheet) with
+//   the file selected; in a tool tab that tab's side becomes the active
+//   side.
+class StudioSheet : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 820;
+    static constexpr int kHeight = 760;
+    static constexpr int kPreviewMostHeight = 460;
+
+    StudioSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
+    ~StudioSheet() override;
+
+    StudioSheetState& state() const { return *state_; }
+    StudioModel& model() const;
+    ToolDeckScaffold& scaffold() const { return *scaffold_; }
+    DeckSourceCard& sourceCard() const { return *source_; }
+    QWidget& failureLine() const { return *failureRow_; }
+    ThemeText& failureText() const { return *failure_; }
+    ThemeText& emptyHint() const { return *empty_; }
+    // The card shown for `card`; none while it is hidden or not made.
+    QWidget* card(StudioSheetTexts::Card card) const;
+    StudioPlayerView& playerView() const { return *player_; }
+    QWidget& previewFrame() const { return *previewFrame_; }
+    ThemeText& previewHint() const { return *hint_; }
+
+    void reveal(const QUrl& file);
+    void pausePreview();
+    void stopWork();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build();
+    QWidget* makePreviewCard();
+    void follow();
+    void followSource();
+    void showNotice(const QString& sentence);
+
+    AppState& app_;
+    QPointer<ToolTab> tool_;
+    StudioSheetState* state_;
+    ToolTabJob* tabJob_;
+    ToolDeckScaffold* scaffold_ = nullptr;
+    QWidget* sourceHolder_ = nullptr;
+    DeckSourceCard* source_ = nullptr;
+    std::optional<QUrl> shownSource_;
+    QWidget* failureRow_ = nullptr;
+    ThemeText* failure_ = nullptr;
+    ThemeText* empty_ = nullptr;
+    std::map<StudioSheetTexts::Card, QWidget*> cards_;
+    StudioPlayerView* player_ = nullptr;
+    QWidget* previewFrame_ = nullptr;
+    ThemeText* hint_ = nullptr;
+};
+
+} // namespace tarnwick
