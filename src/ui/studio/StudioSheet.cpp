@@ -18,6 +18,7 @@
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
 #include "ui/studio/StudioSheetState.h"
+#include "ui/studio/StudioTimeline.h"
 #include "ui/tools/HostTab.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
@@ -128,6 +129,8 @@ QWidget* StudioSheet::makePreviewCard()
     previewFrame_ = new StudioPreviewFrame(player_, [this] { return StudioSheetTexts::previewAspect(model()); },
                                            kPreviewMostHeight);
     column->addWidget(previewFrame_);
+    timeline_ = new StudioTimeline(model(), kBarHeight);
+    column->addWidget(timeline_);
     hint_ = dimText(11);
     column->addWidget(hint_);
     return content;

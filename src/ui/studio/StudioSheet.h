@@ -16,6 +16,7 @@ class DeckCard;
 class DeckSourceCard;
 class StudioPlayerView;
 class StudioSheetState;
+class StudioTimeline;
 class ThemeText;
 class ToolDeckScaffold;
 class ToolTab;
@@ -43,6 +44,7 @@ public:
     static constexpr int kWidth = 820;
     static constexpr int kHeight = 760;
     static constexpr int kPreviewMostHeight = 460;
+    static constexpr double kBarHeight = 30;
 
     StudioSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
     ~StudioSheet() override;
@@ -58,6 +60,7 @@ public:
     QWidget* card(StudioSheetTexts::Card card) const;
     StudioPlayerView& playerView() const { return *player_; }
     QWidget& previewFrame() const { return *previewFrame_; }
+    StudioTimeline& timeline() const { return *timeline_; }
     ThemeText& previewHint() const { return *hint_; }
 
     void reveal(const QUrl& file);
@@ -89,6 +92,7 @@ private:
     std::map<StudioSheetTexts::Card, QWidget*> cards_;
     StudioPlayerView* player_ = nullptr;
     QWidget* previewFrame_ = nullptr;
+    StudioTimeline* timeline_ = nullptr;
     ThemeText* hint_ = nullptr;
 };
 
