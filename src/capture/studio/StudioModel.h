@@ -130,6 +130,16 @@ public:
     // off the main thread; with none the model stays as it is.
     QCoro::Task<> loadLast(QList<QUrl> files);
 
+    // Corrects line `index` of the captions (none outside the list), saves
+    // them as the recording's side file and restyles.
+    void editCaption(qsizetype index, const QString& text);
+    // Writes the captions, timed on the edited video, as "<name> Studio.srt"
+    // beside the recording (numbered when taken: "<name> Studio 2.srt"),
+    // whole and atomically, off the main thread. None without a recording
+    // or captions; none, with `transcribeError` saying why, when it cannot
+    // be written.
+    QCoro::Task<std::optional<QUrl>> exportSRT();
+
     void restyle();
     QCoro::Task<> rebuildPreview();
     // Moves the playhead to source second `seconds` and the player to the

@@ -1,0 +1,136 @@
+#include "capture/studio/StudioModel.h"
+
+#include "capture/studio/StudioTranscript.h"
+
+#include "support/EventLoop.h"
+#include "support/ManualClock.h"
+#include "support/RunTask.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+// The studio's captions over a ten-second recording in a temporary folder:
+// a corrected line and the subtitle files written beside the recording.
+namespace tarnwick {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Model = ::tarnwick::StudioModel;
+
+class CaptionsTest : public test::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        folder = temp.folder(u"talks"_s);
+        recording = QUrl::fromLocalFile(folder + u"/talk.mov"_s);
+        StudioRender::Project project;
+        project.url = recording;
+        project.source.size = {64, 48};
+        project.source.duration = 10;
+        model.setUrl(recording);
+        model.setProject(project);
+        model.setTranscript({{1, 2, u"Hello"_s}, {5, 6, u"World"_s}});
+    }
+    void TearDown() override
+    {
+        clock->advance(1s);
+        test::spinUntil([this] { return clock->sleepers() == 0; });
+    }
+    static QString read(const QUrl& file)
+    {
+        QFile in(file.toLocalFile());
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+    void edit(double trimStart, QList<TimeSpan> cuts)
+    {
+        StudioStyle style = model.style();
+        style.trimStart = trimStart;
+        style.cuts = std::move(cuts);
+        model.setStyle(style);
+    }
+
+    QString folder;
+    QUrl recording;
+    std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
+    Model model{clock};
+};
+
+class StudioCaptions : public CaptionsTest {};
+class ExportSrt : public CaptionsTest {};
+
+TEST_F(StudioCaptions, ALineIsCorrectedSavedAndRestyledOnlyInsideTheList)
+{
+    const QList<CaptionLine> before = model.transcript();
+    for (const qsizetype outside : {qsizetype(-1), before.size()}) {
+        model.editCaption(outside, u"Nope"_s);
+        EXPECT_EQ(model.transcript(), before) << outside;
+        EXPECT_TRUE(clock->sleeps().isEmpty()) << outside << ": no restyle";
+    }
+    model.editCaption(1, u"Wörld"_s);
+    EXPECT_EQ(model.transcript(), (QList<CaptionLine>{{1, 2, u"Hello"_s}, {5, 6, u"Wörld"_s}}));
+    EXPECT_EQ(clock->sleeps().size(), 1) << "restyled";
+    EXPECT_TRUE(test::spinUntil([&] {
+        return StudioTranscript::load(recording, Model::tracksFolder()) == model.transcript();
+    })) << "saved as the recording's side file";
+}
+
+TEST_F(ExportSrt, TheFileFollowsTheEdit)
+{
+    const struct {
+        const char* what;
+        double trimStart;
+        QList<TimeSpan> cuts;
+        QString text;
+    } cases[] = {
+        {"a cut over the second line", 0, {{4, 7}}, u"1\n00:00:01,000 --> 00:00:02,000\nHello\n"_s},
+        {"and the start trimmed", 0.5, {{4, 7}}, u"1\n00:00:00,500 --> 00:00:01,500\nHello\n"_s},
+    };
+    for (const auto& each : cases) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + u'/' + name);
+        edit(each.trimStart, each.cuts);
+        const std::optional<QUrl> written = test::runTask(model.exportSRT());
+        ASSERT_TRUE(written) << each.what;
+        EXPECT_EQ(*written, QUrl::fromLocalFile(folder + u"/talk Studio.srt"_s)) << each.what;
+        EXPECT_EQ(read(*written), each.text) << each.what;
+    }
+}
+
+TEST_F(ExportSrt, ASecondFileIsNumberedAndTheFirstStays)
+{
+    const std::optional<QUrl> first = test::runTask(model.exportSRT());
+    ASSERT_TRUE(first);
+    QFile mark(first->toLocalFile());
+    ASSERT_TRUE(mark.open(QIODevice::Append));
+    mark.write("kept");
+    mark.close();
+    const std::optional<QUrl> second = test::runTask(model.exportSRT());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->fileName(), "talk Studio 2.srt");
+    EXPECT_TRUE(read(*first).endsWith(u"kept"_s));
+    EXPECT_TRUE(read(*second).startsWith(u"1\n00:00:01,000 --> 00:00:02,000\nHello\n\n2\n"_s));
+}
+
+TEST_F(ExportSrt, NothingIsWrittenWithoutCaptionsAndAFailedWriteSaysWhy)
+{
+    model.setTranscript({});
+    EXPECT_EQ(test::runTask(model.exportSRT()), std::nullopt);
+    EXPECT_FALSE(model.transcribeError());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    // A folder taken away under the open recording refuses even root.
+    model.setTranscript({{1, 2, u"Hello"_s}});
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(test::runTask(model.exportSRT()), std::nullopt);
+    ASSERT_TRUE(model.transcribeError());
+    EXPECT_TRUE(model.transcribeError()->startsWith(u"“talk Studio.srt” couldn't be saved: "_s))
+        << model.transcribeError()->toStdString();
+}
+
+} // namespace
+} // namespace tarnwick
