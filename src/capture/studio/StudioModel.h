@@ -21,10 +21,13 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tarnwick {
+
+class SpeechEngine;
 
 // The state behind one studio sheet: the recording and its project, the
 // style being edited (look and edit), the phase, the playhead in source
@@ -130,6 +133,19 @@ public:
     // off the main thread; with none the model stays as it is.
     QCoro::Task<> loadLast(QList<QUrl> files);
 
+    // The speech engine for captions, asked at each transcription; none
+    // when no engine is ready (its sentence is shown instead).
+    using SpeechSource = std::function<QCoro::Task<std::shared_ptr<SpeechEngine>>()>;
+    void setSpeech(SpeechSource source) { speech_ = std::move(source); }
+    // Starts captioning the recording and returns at once; nothing without
+    // a recording or while one runs. No ready engine: `transcribeError`
+    // says so before any cache is read. A cached transcript of the file is
+    // taken as it is; else the speech is transcribed (progress to at most
+    // 0.99) and cached. The lines become the captions, saved as the
+    // recording's side file, switched on in the style and restyled. No
+    // speech or a failure: its sentence, the captions unchanged; a raised
+    // flag: no sentence.
+    void transcribe();
     // Corrects line `index` of the captions (none outside the list), saves
     // them as the recording's side file and restyles.
     void editCaption(qsizetype index, const QString& text);
@@ -195,6 +211,8 @@ Q_SIGNALS:
     void notice(const QString& sentence);
 
 private:
+    QCoro::Task<> transcribing(QPointer<StudioModel> self, QUrl recording, double duration,
+                               std::shared_ptr<CancelFlag> flag);
     QCoro::Task<> restyleLater(QPointer<StudioModel> self, std::shared_ptr<CancelFlag> cancelled);
     QCoro::Task<> save(QPointer<StudioModel> self);
     QCoro::Task<> prepareSound(QPointer<StudioModel> self, std::weak_ptr<PreviewItem> item,
@@ -230,6 +248,7 @@ private:
     std::optional<StudioRender::StudioComposition> mixedFrom_;
     std::shared_ptr<CancelFlag> soundTask_;
     bool saveFailureShown_ = false;
+    SpeechSource speech_;
 };
 
 } // namespace tarnwick

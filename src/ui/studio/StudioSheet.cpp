@@ -18,6 +18,7 @@
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
 #include "ui/studio/StudioSheetState.h"
+#include "ui/studio/StudioSpeech.h"
 #include "ui/studio/StudioTimeline.h"
 #include "ui/tools/HostTab.h"
 #include "ui/tools/ToolSources.h"
@@ -64,6 +65,7 @@ StudioSheet::StudioSheet(AppState& app, ToolTab* tool, QWidget* parent)
         static_cast<StudioPreviewFrame*>(previewFrame_)->refit();
     });
     connect(&studio, &StudioModel::notice, this, &StudioSheet::showNotice);
+    studio.setSpeech(&studioSpeech);
     follow();
     // The load holds the model until it ends; the sheet does not wait.
     onFirstAppear(*this, [this] { model().loadLast(toolSources(app_, tool_)); });

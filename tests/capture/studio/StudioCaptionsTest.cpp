@@ -1,6 +1,10 @@
 #include "capture/studio/StudioModel.h"
 
 #include "capture/studio/StudioTranscript.h"
+#include "capture/transcripts/LongTranscriber.h"
+#include "capture/transcripts/TranscriptCache.h"
+#include "llm/speech/SpeechEngine.h"
+#include "support/MediaFixtures.h"
 
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
@@ -12,6 +16,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // The studio's captions over a ten-second recording in a temporary folder:
 // a corrected line and the subtitle files written beside the recording.
@@ -60,7 +66,48 @@ protected:
     Model model{clock};
 };
 
-class StudioCaptions : public CaptionsTest {};
+// Answers every stretch with the lines it is given, on the stretch's time
+// line; `heard` runs first on each call.
+class ScriptedSpeech final : public SpeechEngine {
+public:
+    std::vector<SpeechSegment> lines{{0.5, 1.5, u"Hello there"_s}};
+    std::function<void()> heard = [] {};
+    int calls = 0;
+
+    QCoro::Task<Result> transcribeSegments(const std::vector<float>&, const QString&, bool, double offset) override
+    {
+        ++calls;
+        heard();
+        std::vector<SpeechSegment> said = lines;
+        for (SpeechSegment& line : said) {
+            line.start += offset;
+            line.end += offset;
+        }
+        co_return Result{said, u"en"_s};
+    }
+};
+
+class StudioCaptions : public CaptionsTest {
+protected:
+    // The recording with a tone that counts as speech; the engine handed to
+    // the model, none for an engine that is not ready.
+    void speaking(bool ready = true)
+    {
+        ASSERT_TRUE(test::makeWithFfmpeg(recording.toLocalFile(),
+                                         {"-f", "lavfi", "-i", "color=gray:s=64x48:r=5:d=4", "-f", "lavfi", "-i",
+                                          "sine=frequency=300:duration=4", "-c:v", "libx264", "-preset", "ultrafast",
+                                          "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"}));
+        model.setSpeech([this, ready]() -> QCoro::Task<std::shared_ptr<SpeechEngine>> {
+            ++asked;
+            co_return ready ? engine : nullptr;
+        });
+    }
+    QUrl cacheFile() const { return ClipFinder::cacheURL(recording, ClipFinder::cacheFolder()); }
+    bool ended() const { return test::spinUntil([this] { return !model.transcribing(); }); }
+
+    std::shared_ptr<ScriptedSpeech> engine = std::make_shared<ScriptedSpeech>();
+    int asked = 0;
+};
 class ExportSrt : public CaptionsTest {};
 
 TEST_F(StudioCaptions, ALineIsCorrectedSavedAndRestyledOnlyInsideTheList)
@@ -77,6 +124,86 @@ TEST_F(StudioCaptions, ALineIsCorrectedSavedAndRestyledOnlyInsideTheList)
     EXPECT_TRUE(test::spinUntil([&] {
         return StudioTranscript::load(recording, Model::tracksFolder()) == model.transcript();
     })) << "saved as the recording's side file";
+}
+
+TEST_F(StudioCaptions, TwoCallsMakeOneRunWhoseLinesBecomeTheCaptions)
+{
+    speaking();
+    QList<double> progress;
+    QObject::connect(&model, &Model::transcribeProgressChanged, [&] { progress.append(model.transcribeProgress()); });
+    model.transcribe();
+    model.transcribe();
+    EXPECT_TRUE(model.transcribing());
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(engine->calls, 1);
+    EXPECT_FALSE(model.transcribeError());
+    EXPECT_EQ(model.transcript(), (QList<CaptionLine>{{0.5, 1.5, u"Hello there"_s}}));
+    EXPECT_TRUE(model.style().captions);
+    EXPECT_EQ(clock->sleeps().size(), 1) << "restyled";
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_LE(*std::max_element(progress.begin(), progress.end()), 0.99);
+    EXPECT_TRUE(ClipFinder::readCache(cacheFile())) << "cached for the next time";
+    EXPECT_TRUE(test::spinUntil([&] {
+        return StudioTranscript::load(recording, Model::tracksFolder()) == model.transcript();
+    }));
+}
+
+TEST_F(StudioCaptions, ACachedTranscriptIsTakenWithoutHearingAndAnEmptyOneIsNot)
+{
+    speaking();
+    ClipFinder::saveCache({{2, 3, u"From the cache"_s}}, cacheFile());
+    model.transcribe();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(engine->calls, 0);
+    EXPECT_EQ(model.transcribeProgress(), 0);
+    EXPECT_EQ(model.transcript(), (QList<CaptionLine>{{2, 3, u"From the cache"_s}}));
+
+    QFile empty(cacheFile().toLocalFile());
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    empty.write("[]");
+    empty.close();
+    model.transcribe();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(engine->calls, 1) << "an empty cache is heard again";
+    EXPECT_EQ(model.transcript(), (QList<CaptionLine>{{0.5, 1.5, u"Hello there"_s}}));
+}
+
+TEST_F(StudioCaptions, NoReadyEngineSaysSoBeforeTheCacheIsRead)
+{
+    speaking(false);
+    ClipFinder::saveCache({{2, 3, u"From the cache"_s}}, cacheFile());
+    const QList<CaptionLine> before = model.transcript();
+    model.transcribe();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(model.transcribeError(), SpeechEngine::Failure::noModel().message());
+    EXPECT_EQ(model.transcript(), before);
+}
+
+TEST_F(StudioCaptions, NoSpeechSaysSoAndAStopSaysNothingBothKeepingTheCaptions)
+{
+    speaking();
+    const QList<CaptionLine> before = model.transcript();
+    const struct {
+        const char* what;
+        bool stop;
+        std::optional<QString> error;
+    } cases[] = {
+        {"no speech", false, LongTranscriber::Failure::noSpeech().message()},
+        {"stopped", true, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        engine->lines.clear();
+        engine->heard = [this, stop = each.stop] {
+            if (stop)
+                model.flag()->cancel();
+        };
+        model.transcribe();
+        ASSERT_TRUE(ended()) << each.what;
+        EXPECT_EQ(model.transcribeError(), each.error) << each.what;
+        EXPECT_EQ(model.transcript(), before) << each.what;
+        EXPECT_FALSE(model.style().captions) << each.what;
+    }
 }
 
 TEST_F(ExportSrt, TheFileFollowsTheEdit)
