@@ -204,7 +204,7 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::hexViewer || kind == SheetKind::note
                            || kind == SheetKind::imageEditor || kind == SheetKind::downloadVideo
                            || kind == SheetKind::preflight || kind == SheetKind::callNotes
-                           || kind == SheetKind::brandGuardian;
+                           || kind == SheetKind::brandGuardian || kind == SheetKind::studio;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         // Comparing files needs the pair of files to compare, the photo
         // editor a picture to edit.
