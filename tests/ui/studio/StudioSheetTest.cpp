@@ -177,6 +177,16 @@ TEST_F(StudioSheet, TheHeadFollowsTheExportAndTheTabIsBusyMeanwhile)
     EXPECT_TRUE(shown.model().flag()->isCancelled());
 }
 
+TEST_F(StudioSheet, ClosingTheSheetRaisesTheFlagOfWhatRuns)
+{
+    Sheet& shown = openSheet({});
+    const std::shared_ptr<CancelFlag> flag = shown.model().flag();
+    window.layout()->removeWidget(sheet);
+    delete sheet;
+    sheet = nullptr;
+    EXPECT_TRUE(flag->isCancelled()) << "a transcription under way stops with the sheet";
+}
+
 TEST_F(StudioSheet, AsASheetItMeasuresItsSizeInATabItTakesTheTabs)
 {
     Sheet& asSheet = openSheet({});
