@@ -99,10 +99,11 @@ TEST_F(ToolTabContentTest, IsOpenLooksInAllFourPanesAndTheCloseActionRemovesTheT
     }
 }
 
-TEST_F(ToolTabContentTest, TheTableBuildsTheAllToolsPageAndAnEmptyPageForKindsWithoutARow)
+TEST_F(ToolTabContentTest, TheTableBuildsTheAllToolsPageAndAnEmptyPageForABuilderThatAnswersNone)
 {
     TabModel* tab = open(Kind::allTools, {});
     EXPECT_NE(dynamic_cast<AllToolsView*>(ToolTabContent::toolBody({state(), *tab->toolTab(), *tab})), nullptr);
+    ToolTabContent::ScopedBuilder none(Kind::studio, [](const ToolTabContent::Context&) -> QWidget* { return nullptr; });
     TabModel* unbuilt = open(Kind::studio, files({u"a.png"_s}));
     EXPECT_EQ(ToolTabContent::toolBody({state(), *unbuilt->toolTab(), *unbuilt}), nullptr);
     ToolTabView page(state(), *unbuilt);
@@ -132,13 +133,16 @@ TEST_F(ToolTabContentTest, BuiltKindFollowsTheTable)
 {
     EXPECT_TRUE(ToolLauncher::builtKind(Kind::allTools));
     EXPECT_TRUE(ToolLauncher::builtKind(Kind::sizeMap));
-    EXPECT_FALSE(ToolLauncher::builtKind(Kind::studio));
+    // Every kind has its view now; a row put in for a while gives the one
+    // before back.
+    for (const Kind::Value kind : Kind::allCases)
+        EXPECT_TRUE(ToolLauncher::builtKind(kind)) << Kind(kind).rawValue().toStdString();
     {
         ToolTabContent::ScopedBuilder row(Kind::studio,
                                           [](const ToolTabContent::Context&) { return new QWidget; });
         EXPECT_TRUE(ToolLauncher::builtKind(Kind::studio));
     }
-    EXPECT_FALSE(ToolLauncher::builtKind(Kind::studio));
+    EXPECT_TRUE(ToolLauncher::builtKind(Kind::studio));
 }
 
 // The editor's row as its issue will write it, on the rule built here.
