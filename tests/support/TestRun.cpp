@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QPalette>
 #include <QWidget>
 #include <QWindow>
@@ -105,6 +106,12 @@ int runTests(int argc, char** argv, bool shareOpenGLFromStart)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TempHome processHome;
     reportCrashes();
+    // Without a bus of its own, a case asking for the session bus would have
+    // libdbus start one of the system's (dbus-launch), from a fork of this
+    // many-threaded process, and leave it running. A case meets no bus
+    // unless it starts a private one.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(processHome.path()) + "/no-bus");
     // As the program does first thing: Qt Multimedia settles its backend
     // once per process, at its first use, so a case that only lists sound
     // devices would otherwise settle it for every later case's player.
