@@ -36,11 +36,10 @@ struct Book {
     QStringList fonts;  // the embedded fonts' names, file by file
 };
 
-Book read(const QList<QUrl>& files)
+Book read(const QList<QUrl>& files, const CancelFlag& stop)
 {
-    const CancelFlag going;
     Book book;
-    book.pages = pages(files, going);
+    book.pages = pages(files, stop);
     for (const Page& page : std::as_const(book.pages))
         book.swatches += swatches(page);
     for (const QUrl& file : files)
@@ -101,12 +100,19 @@ Failure Failure::unreadable()
     return Failure(Case::unreadable, localized(u"No text in these PDFs — nothing to analyse."_s));
 }
 
-QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString model, Ask ask, Progress progress)
+QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString model, Ask ask, Progress progress,
+                                std::shared_ptr<const CancelFlag> stop)
 {
+    if (!stop)
+        stop = std::make_shared<const CancelFlag>();
+    const auto stopped = [&stop] { return stop->isCancelled(); };
     progress(readingLine(files));
     const QList<QUrl>* given = &files;
-    QCoro::Task<Book> reading = onWorkPool([given] { return read(*given); });
+    const CancelFlag* flag = stop.get();
+    QCoro::Task<Book> reading = onWorkPool([given, flag] { return read(*given, *flag); });
     const Book book = co_await reading;
+    if (stopped())
+        co_return guide;
     if (std::none_of(book.pages.cbegin(), book.pages.cend(),
                      [](const Page& page) { return characterCount(page.text) >= kReadablePage; }))
         throw Failure::unreadable();
@@ -131,6 +137,8 @@ QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString mod
         }
     }
 
+    if (stopped())
+        co_return guide;
     QStringList texts;
     for (const Page& page : book.pages)
         texts.append(page.text);
@@ -154,6 +162,8 @@ QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString mod
         }
     }
 
+    if (stopped())
+        co_return guide;
     if (const QString chosen = selectPages(book.pages, Topic::logoLayout, 10000, 1600, false); !chosen.isEmpty()) {
         QCoro::Task<std::optional<QJsonObject>> layout =
             asking(ask, progress, u"Qwen reads the logo and layout pages…"_s, Requests::kLogoPrompt, chosen,
@@ -162,6 +172,8 @@ QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString mod
             copy = applyLayout(*answer, chosen, copy);
     }
 
+    if (stopped())
+        co_return guide;
     if (const QString chosen = selectPages(book.pages, Topic::rules, 14000, 1400, true); !chosen.isEmpty()) {
         QCoro::Task<std::optional<QJsonObject>> rules =
             asking(ask, progress, u"Qwen reads the rules…"_s, Requests::kRulesPrompt, chosen, Requests::kRulesSchema);
@@ -169,6 +181,8 @@ QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString mod
             copy = applyRules(*answer, chosen, copy);
     }
 
+    if (stopped())
+        co_return guide;
     QStringList documents = copy.analysis ? copy.analysis->documents : QStringList();
     documents += fileNames(files);
     documents.removeDuplicates();

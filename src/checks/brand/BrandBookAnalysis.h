@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/brand/BrandGuide.h"
+#include "core/jobs/CancelFlag.h"
 #include "llm/clients/OllamaClient.h"
 #include "platform/Error.h"
 
@@ -11,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A brand book read into a guide by the local model: four fixed requests
@@ -51,8 +53,11 @@ using Progress = std::function<void(const QString&)>;
 // record (model, now, the documents so far without repeats); a guide
 // without a source name takes the files' names. Throws Failure: unreadable
 // (no page of 41 characters or more; nothing is asked), or model when a
-// request fails, and then nothing read so far reaches the caller.
-QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString model, Ask ask, Progress progress);
+// request fails, and then nothing read so far reaches the caller. Once
+// `stop` is set no further page is read and nothing more is asked: the
+// guide comes back as given.
+QCoro::Task<BrandGuide> analyze(QList<QUrl> files, BrandGuide guide, QString model, Ask ask, Progress progress,
+                                std::shared_ptr<const CancelFlag> stop = nullptr);
 
 // One chat request to the local server: the system and user texts, answers
 // up to 2500 tokens in an 8192-token context, and the schema spliced in as

@@ -7,6 +7,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "ui/alerts/ChoiceAlert.h"
 #include "ui/alerts/FilesChooser.h"
 #include "ui/brand/BrandCheckButtons.h"
 #include "ui/brand/BrandFooter.h"
@@ -154,6 +155,9 @@ BrandGuardianState::Host BrandGuardianSheet::host()
     BrandGuardianState::Host host;
     host.layouts = [this] { return layoutsOf(app_, tool_.data()); };
     host.chooseFiles = [this](FileOps::FilesQuestion question) { return FilesChooser::present(question, window()); };
+    host.askChoice = [this](FileOps::ChoiceQuestion question) {
+        return ChoiceAlert::present(std::move(question), window());
+    };
     return host;
 }
 

@@ -16,6 +16,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +38,7 @@ BrandGuide startingGuide(const BrandStore& store)
 {
     if (std::optional<BrandGuide> current = store.current())
         return *std::move(current);
-    return BrandGuide(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), localized(u"New brand"_s));
+    return BrandGuardianState::freshGuide(localized(u"New brand"_s));
 }
 
 } // namespace
@@ -53,9 +55,18 @@ BrandGuardianState::BrandGuardianState(Host host, Defaults& defaults, BrandStore
 {
 }
 
-BrandGuardianState::~BrandGuardianState() = default;
+BrandGuardianState::~BrandGuardianState()
+{
+    // A 900-page book read for a sheet that closed would go on for minutes.
+    stop_->cancel();
+}
 
 BrandCheck::VisualReaders BrandGuardianState::defaultReaders() { return VisualAnalysis::layoutReaders(); }
+
+BrandGuide BrandGuardianState::freshGuide(const QString& name)
+{
+    return BrandGuide(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name);
+}
 
 bool BrandGuardianState::canCheck() const
 {
@@ -190,11 +201,30 @@ void BrandGuardianState::handleDrop(BrandDropZone zone, const QList<QUrl>& files
 {
     switch (zone) {
     case BrandDropZone::layouts: dropLayouts(files); break;
-    case BrandDropZone::guide:
-        if (host_.dropOnGuide(files))
-            setPage(1);
-        break;
+    case BrandDropZone::guide: dropOnGuide(files); break;
     }
+}
+
+QCoro::Task<> BrandGuardianState::dropOnGuide(QList<QUrl> files)
+{
+    const QPointer<BrandGuardianState> self(this);
+    QCoro::Task<bool> taking = dropOnGuideZone(std::move(files));
+    const bool took = co_await taking;
+    if (self && took)
+        self->setPage(1);
+}
+
+bool BrandGuardianState::guideIsSaved() const
+{
+    return std::ranges::any_of(guides_, [this](const BrandGuide& saved) { return saved.id == guide_.id; });
+}
+
+bool BrandGuardianState::editGuide(const BrandGuide& edited)
+{
+    if (reading())
+        return false;
+    setGuide(edited);
+    return true;
 }
 
 void BrandGuardianState::saveGuide()

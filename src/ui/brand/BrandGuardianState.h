@@ -5,7 +5,9 @@
 #include "checks/brand/LayoutReview.h"
 #include "checks/brand/LayoutSample.h"
 #include "checks/preflight/PreflightReport.h"
+#include "core/fileops/ChoiceQuestion.h"
 #include "core/fileops/FilesQuestion.h"
+#include "core/jobs/CancelFlag.h"
 
 #include <QCoro/QCoroTask>
 
@@ -53,7 +55,20 @@ enum class BrandDropZone { guide, layouts };
 // - `saveGuide` writes the guide and reloads the list; a failed write
 //   leaves the list and puts the failure's sentence in `notice`.
 // - A state that goes away ends its run after the file under way; nothing
-//   is written to it afterwards.
+//   is written to it afterwards. It raises its stop flag, so a reading
+//   under way reads no further page and asks the model nothing more.
+// - Guide files: `dropOnGuideZone` takes pictures as logo files and asks
+//   of PDFs whether they make a new brand or join the guide;
+//   `takeGuideFiles` sorts chosen PDFs into guide parts (read into the
+//   guide) and layouts (checked). What a file is, is found on the work
+//   pool, never on the window's thread.
+// - A reading (`startNewBrand`, `readGuide`) runs while `analyzing` holds
+//   its line: mark colours, a card logo when the guide has no logo files,
+//   then the model's analysis when the local server has the model, else
+//   the text's guide with the editor open and a notice. Each end saves the
+//   guide. While it runs the guide is locked: `editGuide` refuses the
+//   card's edits (they would be overwritten by the result), the guide zone
+//   refuses drops and a second reading is refused.
 // Main thread.
 class BrandGuardianState : public QObject {
     Q_OBJECT
@@ -64,11 +79,12 @@ public:
     // What the view hosting the state knows: the layout files of the
     // current selection (the tool tab's sources or the active pane's
     // selected files, folders left out), the chooser of layout files, and
-    // what a drop on the guide zone does (true when it took the files).
+    // the question of several answers (the index of the button chosen,
+    // the cancel button's when closed).
     struct Host {
         std::function<QList<QUrl>()> layouts = [] { return QList<QUrl>(); };
         std::function<QCoro::Task<QList<QUrl>>(FileOps::FilesQuestion)> chooseFiles;
-        std::function<bool(const QList<QUrl>&)> dropOnGuide = [](const QList<QUrl>&) { return false; };
+        std::function<QCoro::Task<int>(FileOps::ChoiceQuestion)> askChoice;
     };
 
     BrandGuardianState(Host host, Defaults& defaults, BrandStore store,
@@ -77,6 +93,9 @@ public:
 
     // The visual analysis the program's checks read pictures and videos with.
     static BrandCheck::VisualReaders defaultReaders();
+    // A guide never saved, with a new id: "New brand" for a guide begun by
+    // hand.
+    static BrandGuide freshGuide(const QString& name);
 
     const QList<BrandGuide>& guides() const { return guides_; }
     const BrandGuide& guide() const { return guide_; }
@@ -123,8 +142,63 @@ public:
     // to check against and neither a run nor a reading goes on; the page
     // stays. Whether a run started.
     QCoro::Task<bool> dropLayouts(QList<QUrl> files);
+    // A drop on a zone: the layouts zone checks (dropLayouts), the guide
+    // zone takes the files (dropOnGuideZone) and then shows the guide page.
     void handleDrop(BrandDropZone zone, const QList<QUrl>& files);
     void saveGuide();
+
+    // Whether a reading runs (`analyzing` holds its line; follow
+    // analyzingChanged): the card's fields are read-only meanwhile.
+    bool reading() const { return analyzing_.has_value(); }
+    // Whether the guide on the card is one of the saved guides (by id).
+    bool guideIsSaved() const;
+    // An edit of the card: the guide as the card changed it. Refused (false,
+    // nothing changed) while a reading runs.
+    bool editGuide(const BrandGuide& edited);
+
+    // Reading PDFs into a guide. A new guide from the files (the first
+    // file's text import, named by the files' guide name, their names as
+    // its source), then read as below; the reports emptied, the editor
+    // closed. False (nothing changed) for no files or while a reading runs.
+    bool startNewBrand(const QList<QUrl>& files);
+    // Reads the files into a copy of `into`, which replaces the guide on
+    // the card when the reading ends. False (nothing changed) for no files
+    // or while a reading runs.
+    bool readGuide(const QList<QUrl>& files, const BrandGuide& into);
+    // "Reading brand.pdf…", "Reading 3 documents…".
+    static QString readingLine(const QList<QUrl>& files);
+
+    // Guide files coming in. The chooser of PDFs (several, no folders),
+    // its button and message localised; the chosen files sorted by name as
+    // the file list sorts them; none when cancelled.
+    QCoro::Task<QList<QUrl>> chooseGuideFiles(QString prompt, QString message);
+    // "Import Brandbook…": the chosen PDFs start a new brand. Nothing while
+    // a reading runs.
+    QCoro::Task<> importBrandbook();
+    // "Add Guide Part…": the chosen PDFs are sorted into guide parts and
+    // layouts (takeGuideFiles). Nothing while a reading runs or for a guide
+    // never saved.
+    QCoro::Task<> addGuideParts();
+    // Guide parts (BrandAnalyzer::looksLikeBrandGuide) are read into the
+    // guide; layouts are checked against it, with a notice saying so (and
+    // the review page when nothing was a guide part).
+    QCoro::Task<> takeGuideFiles(QList<QUrl> files);
+    // Whether the guide zone took the files: refused while a reading runs;
+    // folders left out; pictures added as logo files; PDFs (sorted by name)
+    // to the new-brand question, asked once the drop is over. Accepted
+    // when there was a PDF or a picture.
+    QCoro::Task<bool> dropOnGuideZone(QList<QUrl> files);
+    // A new brand from the PDFs, or more of the guide: asked only when the
+    // guide on the card is saved and the files' names do not tell
+    // (BrandAnalyzer::isGuide).
+    QCoro::Task<> askNewBrandOrPart(QList<QUrl> pdfs);
+    // Copies the pictures among the files into the guide's folder as logo
+    // files (off the window's thread), then saves the guide. A picture that
+    // cannot be copied is skipped.
+    QCoro::Task<> addLogoFiles(QList<QUrl> files);
+
+    // Raised when the state goes: what still runs for it stops.
+    const std::shared_ptr<CancelFlag>& stopFlag() const { return stop_; }
     // The reports' texts, one empty line between two.
     QString reportText() const;
 
@@ -181,6 +255,12 @@ private:
                              BrandCheck::ReviewAsk ask);
     BrandCheck::ReviewAsk reviewAsk() const;
     QString modelName() const;
+    quint64 beginReading(const QList<QUrl>& files);
+    void applyProgress(quint64 reading, const QString& line);
+    static QCoro::Task<> newBrandTask(QPointer<BrandGuardianState> state, QList<QUrl> files, quint64 reading);
+    static QCoro::Task<> readingTask(QPointer<BrandGuardianState> state, QList<QUrl> files, BrandGuide guide,
+                                     quint64 reading);
+    QCoro::Task<> dropOnGuide(QList<QUrl> files);
 
     void setGuides(const QList<BrandGuide>& guides);
     void setRunning(bool running);
@@ -192,6 +272,10 @@ private:
     Defaults& defaults_;
     std::shared_ptr<const BrandStore> store_;
     BrandCheck::VisualReaders readers_;
+    std::shared_ptr<CancelFlag> stop_ = std::make_shared<CancelFlag>();
+    // Which reading the progress lines belong to: a line arriving after its
+    // reading ended changes nothing.
+    quint64 readings_ = 0;
 
     QList<BrandGuide> guides_;
     BrandGuide guide_;

@@ -67,6 +67,7 @@ protected:
         BrandGuardianState::Host made;
         made.layouts = [this, layouts] { return layouts.isEmpty() ? selection : layouts; };
         made.chooseFiles = [this](FileOps::FilesQuestion question) { return prompter.ask(std::move(question)); };
+        made.askChoice = [this](FileOps::ChoiceQuestion question) { return prompter.ask(std::move(question)); };
         return made;
     }
 

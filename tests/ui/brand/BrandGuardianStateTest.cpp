@@ -140,12 +140,11 @@ TEST_F(BrandGuardianStateTest, DroppedLayoutsLeaveFoldersOutAndAreRefusedWhileBu
     EXPECT_EQ(state->lastChecked(), (QList<QUrl>{url(u"l/a.pdf"_s), url(u"l/b.pdf"_s)}));
     EXPECT_EQ(state->reports().size(), 2);
 
-    // The layouts zone checks; the guide zone goes to the guide page when
-    // the host took the files.
+    // The layouts zone checks; the guide zone refuses what it cannot take.
     state->setGuide(*store().current());
     state->setPage(0);
-    state->handleDrop(BrandDropZone::guide, {url(u"l/c.pdf"_s)});
-    EXPECT_EQ(state->page(), 0) << "the host took nothing";
+    EXPECT_FALSE(test::runTask(state->dropOnGuideZone({url(u"l"_s)}))) << "a folder alone";
+    EXPECT_EQ(state->page(), 0);
     state->handleDrop(BrandDropZone::layouts, {url(u"l/c.pdf"_s)});
     EXPECT_TRUE(spinUntil([&] { return state->lastChecked() == QList<QUrl>{url(u"l/c.pdf"_s)}; }));
     ASSERT_TRUE(ranOut(*state));
