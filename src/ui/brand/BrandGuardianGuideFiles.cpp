@@ -123,13 +123,6 @@ QCoro::Task<> BrandGuardianState::takeGuideFiles(QList<QUrl> files)
     for (qsizetype index = 0; index < files.size(); ++index)
         (isPart[index] ? parts : layouts).append(files[index]);
     if (!layouts.isEmpty()) {
-        const QString what =
-            layouts.size() == 1
-                ? localized(u"“%1” looks like a layout, not part of a guide — checked against the brand instead."_s)
-                      .arg(lastPathComponent(layouts.front()))
-                : localized(u"%1 files look like layouts, not parts of a guide — checked against the brand instead."_s)
-                      .arg(layouts.size());
-        self->setNotice(pseudoMarked(what));
         if (parts.isEmpty())
             self->setPage(0);
         self->checkLayouts(layouts);
@@ -138,6 +131,16 @@ QCoro::Task<> BrandGuardianState::takeGuideFiles(QList<QUrl> files)
     // side.
     if (!parts.isEmpty())
         self->readGuide(parts, self->guide_);
+    // After the reading has started, as a reading clears the notice it finds.
+    if (!layouts.isEmpty()) {
+        const QString what =
+            layouts.size() == 1
+                ? localized(u"“%1” looks like a layout, not part of a guide — checked against the brand instead."_s)
+                      .arg(lastPathComponent(layouts.front()))
+                : localized(u"%1 files look like layouts, not parts of a guide — checked against the brand instead."_s)
+                      .arg(layouts.size());
+        self->setNotice(pseudoMarked(what));
+    }
 }
 
 QCoro::Task<bool> BrandGuardianState::dropOnGuideZone(QList<QUrl> files)

@@ -10,6 +10,7 @@
 #include "ui/alerts/ChoiceAlert.h"
 #include "ui/alerts/FilesChooser.h"
 #include "ui/brand/BrandCheckButtons.h"
+#include "ui/brand/BrandDropZones.h"
 #include "ui/brand/BrandFooter.h"
 #include "ui/brand/BrandGuardianTexts.h"
 #include "ui/brand/BrandLayoutsBox.h"
@@ -97,6 +98,9 @@ BrandGuardianSheet::BrandGuardianSheet(AppState& app, ToolTab* tool, QWidget* pa
     previewLayer_ = new BrandPreviewLayer(
         [this](const QUrl& file) { return makePage_ ? makePage_(file) : nullptr; },
         [this] { return tool_ && Theme::resolved().glass; }, [this] { state_->closePreview(); }, this);
+    dropZones_ = new BrandDropZones(*this, *state_, [this](BrandDropZone zone, const QList<QUrl>& files) {
+        state_->handleDrop(zone, files);
+    });
 
     const BrandGuardianState& state = *state_;
     for (const auto signal : {&BrandGuardianState::reportsChanged, &BrandGuardianState::runningChanged,

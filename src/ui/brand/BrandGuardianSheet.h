@@ -17,6 +17,7 @@ namespace tarnwick {
 
 class AppState;
 class BrandCheckButtons;
+class BrandDropZones;
 class BrandFooter;
 class BrandLayoutsBox;
 class BrandResultsView;
@@ -48,6 +49,8 @@ class ToolTargetWatch;
 //   on.
 // - With a page maker, a preview asked for covers the sheet with that
 //   page (its content hidden instead in a glass tool tab) until closed.
+// - Files dragged over the whole sheet show the drop zones; a drop goes to
+//   the state's handleDrop.
 // Main thread; the state of the application outlives it.
 class BrandGuardianSheet : public QWidget {
     Q_OBJECT
@@ -81,6 +84,7 @@ public:
     // The region the guide card fills.
     QWidget& guidePage() const { return *guidePage_; }
     BrandPreviewLayer& previewLayer() const { return *previewLayer_; }
+    BrandDropZones& dropZones() const { return *dropZones_; }
     // What lies under the preview: hidden (opacity 0) in a glass tab.
     QWidget& content() const { return *content_; }
     double contentOpacity() const;
@@ -123,6 +127,7 @@ private:
     ToolTargetWatch* selection_ = nullptr;
     QWidget* guidePage_ = nullptr;
     BrandPreviewLayer* previewLayer_ = nullptr;
+    BrandDropZones* dropZones_ = nullptr;
     BrandPreviewLayer::MakePage makePage_;
 };
 
