@@ -219,6 +219,36 @@ TEST_F(BrandBookAnalysisTest, AServerThatStopsMidWayFailsTheWholeAnalysis)
     EXPECT_FALSE(systems.contains(u"You read the \"Dos"_s));
 }
 
+TEST_F(BrandBookAnalysisTest, AStopAsksNothingMoreAndGivesTheGuideBackAsGiven)
+{
+    const OllamaClient client(server.base());
+    const Ask asking = [client](const QString& system, const QString& prompt, const QString& schema) {
+        return BrandAnalyzer::ask(system, prompt, schema, client, QString::fromLatin1(kModel));
+    };
+    BrandGuide given(u"G"_s, u"Acme"_s);
+    given.fonts = {u"Inter"_s};
+    const QList<QUrl> files{book(u"acme.pdf"_s)};
+
+    // Set before: no page is read, and a book without pages is no failure
+    // then, as nobody waits for the answer.
+    const auto stopped = std::make_shared<CancelFlag>();
+    stopped->cancel();
+    EXPECT_EQ(test::runTask(analyze(files, given, QString::fromLatin1(kModel), asking, [](const QString&) {}, stopped)),
+              given);
+    EXPECT_TRUE(server.chatBodies().isEmpty());
+
+    // Set while the colours are asked: that answer is the last.
+    const auto stop = std::make_shared<CancelFlag>();
+    const BrandGuide returned = test::runTask(analyze(files, given, QString::fromLatin1(kModel), asking,
+                                                      [&stop](const QString& line) {
+                                                          if (line == u"Qwen reads the colour pages…"_s)
+                                                              stop->cancel();
+                                                      },
+                                                      stop));
+    EXPECT_EQ(returned, given) << "nothing read before the stop reaches the caller";
+    EXPECT_EQ(asked(), QStringList{u"You read a brand"_s});
+}
+
 TEST_F(BrandBookAnalysisTest, TypographyIsClearedOnlyWhenTheSameBookNoLongerSpeaksOfIt)
 {
     QList<test::PdfPage> pages = kBook;
