@@ -91,8 +91,14 @@ QCoro::Task<> BrandGuardianState::newBrandTask(QPointer<BrandGuardianState> stat
     const auto importing = [first = files.front(), colours = pictureColours(state->readers_)] {
         return BrandImport::guide(first, colours);
     };
-    QCoro::Task<std::optional<BrandGuide>> import = onWorkPool(importing);
-    std::optional<BrandGuide> imported = co_await import;
+    std::optional<BrandGuide> imported;
+    try {
+        QCoro::Task<std::optional<BrandGuide>> import = onWorkPool(importing);
+        imported = co_await import;
+    } catch (const Error&) {
+        // A book the import cannot take starts an empty guide, as one that
+        // is no PDF does; the reading must still end and unlock the guide.
+    }
     if (!state || stop->isCancelled())
         co_return;
     BrandGuide guide = imported ? *std::move(imported) : freshGuide(QFileInfo(files.front().fileName()).completeBaseName());
