@@ -170,30 +170,42 @@ TEST_F(GuideReadingTest, AFileThatIsNoPdfStartsAnEmptyBrandNamedByTheFile)
     EXPECT_TRUE(store().guide(state->guide().id));
 }
 
-TEST_F(GuideReadingTest, ALogoIsSearchedForOnlyWhenTheGuideHasNoLogoFiles)
+TEST_F(GuideReadingTest, ALogoIsSearchedForOnlyWhenTheGuideHasNoLogoFilesAndOnTheFirstFortyPages)
 {
     stopServer();
-    const QUrl marked = markedBook(u"book.pdf"_s);
+    // 41 pages, the red mark on one of them only.
+    const auto bookMarkedOn = [this](int markedPage) {
+        QList<test::MarkedPage> pages;
+        for (int page = 1; page <= 41; ++page)
+            pages.append({u"Chapter %1"_s.arg(page)});
+        pages[markedPage - 1].marks = {{QRectF(60, 60, 140, 100), kRed}};
+        const QString name = u"l/marked on %1.pdf"_s.arg(markedPage);
+        test::writeMarkedBook(temp / name, pages);
+        return url(name);
+    };
     const struct {
+        int markedPage;
         QStringList logoFiles;
-        std::optional<QString> cardLogo;
+        bool found;
     } table[] = {
-        {{}, QString::fromLatin1(BrandCheck::kGuideLogoName)},
-        {{u"mark.png"_s}, std::nullopt},
+        {40, {}, true},
+        {41, {}, false},  // past the pages searched
+        {1, {u"mark.png"_s}, false},  // the user's logo files stand for the guide
     };
     for (const auto& row : table) {
-        SCOPED_TRACE(row.logoFiles.join(u", "_s).toStdString());
+        SCOPED_TRACE(testing::Message() << "mark on page " << row.markedPage << ", logo files "
+                                        << row.logoFiles.join(u", "_s).toStdString());
         const std::unique_ptr<BrandGuardianState> state = makeState();
         BrandGuide guide = BrandGuardianState::freshGuide(u"Acme"_s);
         guide.logoFiles = row.logoFiles;
-        ASSERT_TRUE(state->readGuide({pdf(u"no logo.pdf"_s, {u"Chapter"_s}), marked}, guide));
+        ASSERT_TRUE(state->readGuide({pdf(u"no logo.pdf"_s, {u"Chapter"_s}), bookMarkedOn(row.markedPage)}, guide));
         ASSERT_TRUE(readOut(*state));
-        EXPECT_EQ(state->guide().cardLogo, row.cardLogo);
-        const std::optional<QUrl> written =
-            store().fileURL(guide, QString::fromLatin1(BrandCheck::kGuideLogoName));
+        EXPECT_EQ(state->guide().cardLogo,
+                  row.found ? std::optional(QString::fromLatin1(BrandCheck::kGuideLogoName)) : std::nullopt);
+        const std::optional<QUrl> written = store().fileURL(guide, QString::fromLatin1(BrandCheck::kGuideLogoName));
         ASSERT_TRUE(written);
-        EXPECT_EQ(QFileInfo::exists(localPath(*written)), row.cardLogo.has_value())
-            << "no search, so nothing written beside the guide";
+        EXPECT_EQ(QFileInfo::exists(localPath(*written)), row.found) << "nothing written beside the guide unfound";
+        EXPECT_EQ(store().guide(guide.id)->cardLogo, state->guide().cardLogo) << "saved with it";
     }
 }
 
