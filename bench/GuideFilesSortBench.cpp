@@ -1,10 +1,10 @@
 // Thirty dropped PDFs of 12 pages sorted into guide parts and layouts
-// through the brand guardian's state (the test on the work pool, awaited on
-// the event loop) beside asking BrandAnalyzer::looksLikeBrandGuide of the
-// same files in a loop. A reading is under way in the state, so the parts
-// are sorted and not read. Moving the test off the window's thread adds
-// only a hop to the pool and back, so it should take at most 1.2 times the
-// loop.
+// through the brand guardian's state (the files tested side by side on the
+// work pool, awaited on the event loop) beside asking
+// BrandAnalyzer::looksLikeBrandGuide of the same files in a loop. A reading
+// is under way in the state, so the parts are sorted and not read. Moving
+// the test off the window's thread adds only the hops to the pool and
+// back, so it should take at most 1.2 times the loop.
 #include "BesideBaseline.h"
 
 #include "checks/brand/GuideFiles.h"

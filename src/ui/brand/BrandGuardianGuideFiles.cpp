@@ -12,9 +12,11 @@
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedStandardCompare.h"
 #include "platform/threads/OnWorkPool.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QFileInfo>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <utility>
@@ -107,17 +109,15 @@ QCoro::Task<> BrandGuardianState::takeGuideFiles(QList<QUrl> files)
 {
     const QPointer<BrandGuardianState> self(this);
     const std::shared_ptr<CancelFlag> stop = stop_;
-    // Up to seven pages of text a file: many files would hold the window.
-    const auto sorting = [files, stop] {
-        QList<bool> parts;
-        for (const QUrl& file : files)
-            parts.append(!stop->isCancelled() && BrandAnalyzer::looksLikeBrandGuide(file));
-        return parts;
-    };
-    QCoro::Task<QList<bool>> sort = onWorkPool(sorting);
-    const QList<bool> isPart = co_await sort;
+    // Up to seven pages of text a file: many files would hold the window,
+    // and one after another they would keep the user waiting.
+    QFuture<bool> sorting = QtConcurrent::mapped(&workPool(), files, [stop](const QUrl& file) {
+        return !stop->isCancelled() && BrandAnalyzer::looksLikeBrandGuide(file);
+    });
+    co_await sorting;
     if (!self || stop->isCancelled())
         co_return;
+    const QList<bool> isPart = sorting.results();
     QList<QUrl> parts;
     QList<QUrl> layouts;
     for (qsizetype index = 0; index < files.size(); ++index)
