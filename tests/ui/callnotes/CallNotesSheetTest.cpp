@@ -29,7 +29,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -353,7 +358,23 @@ TEST_F(CallNotesSheetTest, ThePrivacyLineFollowsTheSpeechEngine)
 
 TEST_F(CallNotesSheetTest, AnEndedJobInAnotherLanguageTakesTheSettingAlong)
 {
-    server.answer(u"You take notes"_s, answer(notes(u"Notes."_s)));
+    // The summary is held until the setting has changed, so the change
+    // surely falls while the job works: with a cached transcript and a warm
+    // language guesser the whole job can otherwise end between two looks.
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    const QString summary = answer(notes(u"Notes."_s));
+    server.answerChatsBy([opened, summary](int, const QByteArray&) {
+        opened.wait_for(std::chrono::seconds(60));
+        return FakeModelServer::reply(summary);
+    });
+    bool released = false;
+    const auto release = [&] {
+        if (!std::exchange(released, true))
+            gate.set_value();
+    };
+    // Also on a failed assertion, so the server's thread is not kept waiting.
+    const auto releaseAtEnd = qScopeGuard(release);
     CallSettings::setNotesLanguage(Defaults::standard(), u"de"_s);
     const QUrl call = heard(u"Weekly.m4a"_s, english());
     CallNotesSheet& shown = openTab({call});
@@ -362,6 +383,7 @@ TEST_F(CallNotesSheetTest, AnEndedJobInAnotherLanguageTakesTheSettingAlong)
     ASSERT_TRUE(spinUntil([&] { return shown.page().job().works(); }));
     // Another page changes the setting meanwhile.
     CallSettings::setNotesLanguage(Defaults::standard(), u"fr"_s);
+    release();
     ASSERT_TRUE(spinUntil([&] { return shown.page().savedNotes().has_value(); }));
     EXPECT_EQ(CallSettings::notesLanguage(Defaults::standard()), u"de"_s);
     EXPECT_EQ(shown.languageRow().picker().shownTitle(), u"Deutsch"_s);
