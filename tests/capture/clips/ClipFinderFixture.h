@@ -62,15 +62,12 @@ protected:
     ~ClipFinderFixture() override { qunsetenv("VL_MEMORY_GB"); }
 
     // `seconds` of test picture and tone.
-    QUrl video(const QString& name, int seconds = 10)
-    {
-        const QString path = temp / name;
-        const QString length = QString::number(seconds);
-        EXPECT_TRUE(makeWithFfmpeg(path, {"-f", "lavfi", "-i", "testsrc=s=160x90:r=10:d=" + length, "-f", "lavfi",
-                                          "-i", "sine=f=440:d=" + length, "-c:v", "libx264", "-preset",
-                                          "ultrafast", "-pix_fmt", "yuv420p", "-shortest"}));
-        return fileURL(path);
-    }
+    QUrl video(const QString& name, int seconds = 10) { return made(name, seconds, 10, {}); }
+    // A long video is heard, not watched: one picture a second and MP3
+    // sound make it in a third of the time, well inside the deadline of
+    // its making on a loaded machine (AAC of a 20-minute tone alone takes
+    // seven seconds on an idle one).
+    QUrl longVideo(const QString& name, int seconds) { return made(name, seconds, 1, {"-c:a", "libmp3lame"}); }
 
     // A transcript of `count` lines of `length` seconds each, every line a
     // short sentence of its own.
@@ -138,6 +135,18 @@ protected:
     std::vector<Seen> seen;
 
 private:
+    QUrl made(const QString& name, int seconds, int rate, const QStringList& sound)
+    {
+        const QString path = temp / name;
+        const QString length = QString::number(seconds);
+        const QString picture = "testsrc=s=160x90:r=" + QString::number(rate) + ":d=" + length;
+        EXPECT_TRUE(makeWithFfmpeg(path, QStringList{"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i",
+                                                     "sine=f=440:d=" + length, "-c:v", "libx264", "-preset",
+                                                     "ultrafast", "-pix_fmt", "yuv420p", "-shortest"}
+                                             + sound));
+        return fileURL(path);
+    }
+
     std::unique_ptr<ClipFinderJob> job_;
 };
 

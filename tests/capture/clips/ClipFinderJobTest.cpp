@@ -249,7 +249,7 @@ namespace {
 // is the one the cache now holds.
 TEST_F(ClipFinderJobTest, aTwentyMinuteVideoIsHeardWholeThenRead)
 {
-    const QUrl long_ = video(u"Long.mp4"_s, 1200);
+    const QUrl long_ = longVideo(u"Long.mp4"_s, 1200);
     server.answerChatsBy([](int, const QByteArray&) { return FakeModelServer::reply(answer({proposal(0, 1)})); });
     ClipFinderJob& finder = job();
     finder.start(long_, 60, 1200);
