@@ -58,6 +58,8 @@ struct StudioDecoder::State {
     {
         const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         const int64_t target = start + int64_t(std::floor(std::max(seconds, 0.0) / av_q2d(stream->time_base)));
+        // A seek after a long pause reads too: it gets the reading time anew.
+        input->allowReading();
         av_seek_frame(input->format(), stream->index, target, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(decoder.get());
         reader.emplace(*input, *stream, *decoder);

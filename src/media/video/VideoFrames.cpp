@@ -44,9 +44,10 @@ struct VideoInput {
     AVStream* stream = nullptr;
 };
 
-std::optional<VideoInput> openVideo(const QByteArray& path)
+std::optional<VideoInput> openVideo(const QByteArray& path,
+                                   std::chrono::seconds readingTime = MediaInput::kReadingTime)
 {
-    std::optional<MediaInput> media = MediaInput::open(path);
+    std::optional<MediaInput> media = MediaInput::open(path, readingTime);
     if (!media)
         return std::nullopt;
     AVFormatContext* context = media->format();
@@ -234,9 +235,10 @@ struct FrameReader::State {
     }
 };
 
-FrameReader::FrameReader(const QByteArray& path, int threads) : state_(std::make_unique<State>())
+FrameReader::FrameReader(const QByteArray& path, int threads, std::chrono::seconds readingTime)
+    : state_(std::make_unique<State>())
 {
-    state_->input = openVideo(path);
+    state_->input = openVideo(path, readingTime);
     if (state_->input)
         state_->decoder = openDecoder(*state_->input, threads);
 }
@@ -250,6 +252,7 @@ QImage FrameReader::frameAt(double seconds, double tolerance, int edge, Pick pic
     if (!std::isfinite(seconds) || !std::isfinite(tolerance) || tolerance < 0 || !state_->decoder)
         return {};
     VideoInput& input = *state_->input;
+    input.media.allowReading();
     const AVStream& stream = *input.stream;
     const double base = av_q2d(stream.time_base);
     if (base <= 0)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "media/video/MediaInput.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -61,10 +64,13 @@ QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edg
 // frame lies at or before the last frame read decodes on from there
 // instead of seeking back, so times in rising order cost about one pass
 // over the frames they span. The frames are frameAt's. One thread at a
-// time; `threads` decode at once.
+// time; `threads` decode at once. Each frame asked for is given the
+// input's reading time anew, so a reader kept for a long scan (or a loaded
+// machine) goes on finding frames, and only a read that stalls gives up.
 class FrameReader {
 public:
-    explicit FrameReader(const QByteArray& path, int threads = 4);
+    explicit FrameReader(const QByteArray& path, int threads = 4,
+                         std::chrono::seconds readingTime = MediaInput::kReadingTime);
     ~FrameReader();
     FrameReader(FrameReader&&) noexcept;
     FrameReader& operator=(FrameReader&&) noexcept;

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -172,6 +174,23 @@ TEST_F(VideoFramesTest, AReaderGivesEveryTimeTheFrameThatFrameAtGives)
     EXPECT_TRUE(FrameReader(gap.toUtf8()).frameAt(2.5, 0.15, 128).isNull());
     EXPECT_FALSE(FrameReader(gap.toUtf8()).frameAt(2.9, 0.15, 128).isNull());
     EXPECT_TRUE(FrameReader((temp / "missing.mp4").toUtf8()).frameAt(0, 0.5, 128).isNull());
+}
+
+// A reader kept longer than the input's reading time, as a scan of many
+// frames on a loaded machine is, still finds every frame: the time runs
+// per frame asked for, not from the opening.
+TEST_F(VideoFramesTest, AReaderKeptPastItsReadingTimeStillFindsFrames)
+{
+    // Large enough that reading on goes past what the input holds buffered.
+    const QString path = video("long.mp4", {"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25:duration=4", "-g",
+                                            "10", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(path.isEmpty());
+    FrameReader reader(path.toUtf8(), 4, std::chrono::seconds(1));
+    ASSERT_FALSE(reader.frameAt(0.5, 0.15, 128).isNull());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // Far on (a seek) and then back (another), both after the time passed.
+    EXPECT_FALSE(reader.frameAt(3.0, 0.15, 128).isNull());
+    EXPECT_FALSE(reader.frameAt(1.0, 0.15, 128).isNull());
 }
 
 TEST_F(VideoFramesTest, AFrameAtATimeIsTurnedUprightAndFitted)
