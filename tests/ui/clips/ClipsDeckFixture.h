@@ -87,17 +87,25 @@ protected:
         EXPECT_TRUE(settled());
         EXPECT_TRUE(spinUntil([this] { return sheet->clipsDeck() && sheet->clipsDeck()->checked(); }));
         settle();
-        return *sheet->clipsDeck();
+        ClipsDeck& deck = *sheet->clipsDeck();
+        // Searches are counted as the finder tells them: with a cached
+        // transcript and a quick answer a whole search may start and end
+        // between two looks at the deck.
+        searchesEnded = searchesAwaited = 0;
+        wasSearching = false;
+        QObject::connect(&deck.finder(), &ClipFinderJob::changed, &deck, [this, &deck] {
+            const bool now = deck.searching();
+            searchesEnded += wasSearching && !now ? 1 : 0;
+            wasSearching = now;
+        });
+        return deck;
     }
 
-    // Lets the finder run to its end.
-    bool found(ClipsDeck& deck) const
+    // Lets the search started since the last one ended run to its end.
+    bool found(ClipsDeck&)
     {
-        bool ran = false;
-        return spinUntil([&] {
-            ran = ran || deck.searching();
-            return ran && !deck.searching();
-        });
+        const int wanted = ++searchesAwaited;
+        return spinUntil([&] { return searchesEnded >= wanted; });
     }
 
     // A transcript of `count` sentences of 5 s.
@@ -133,6 +141,9 @@ protected:
     std::shared_ptr<PicturesAsked> picturesAsked = std::make_shared<PicturesAsked>();
     bool speechReady = true;
     bool remote = false;
+    int searchesEnded = 0;
+    int searchesAwaited = 0;
+    bool wasSearching = false;
 };
 
 } // namespace tarnwick::test
