@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,11 +12,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <mutex>
+
 namespace tarnwick::test {
 
-// Every entry below `root`, sorted: "path=content" for a file, "path/" for a
-// folder, "path@" for a link (not followed), "path|" for anything else (a
-// pipe, a device), never opened. Empty for a missing folder.
+// A large file's bytes as "<size> bytes, <hash>". The hash of a file whose
+// device, inode, size and change time are as at its last hashing is taken
+// from then: a file cannot be written, truncated or replaced without its
+// change time moving, and a test that looks at a tree before and after
+// every step would otherwise read a large file whole each time.
+inline QString largeFileSummary(const QString& path, QFile& file)
+{
+    struct Known {
+        QByteArray stamp;
+        QString summary;
+    };
+    static std::mutex lock;
+    static std::map<QString, Known> known;
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0)
+        return QStringLiteral("unreadable");
+    const QByteArray stamp = QByteArray::number(qulonglong(status.st_dev)) + ':'
+                             + QByteArray::number(qulonglong(status.st_ino)) + ':'
+                             + QByteArray::number(qlonglong(status.st_size)) + ':'
+                             + QByteArray::number(qlonglong(status.st_ctim.tv_sec)) + '.'
+                             + QByteArray::number(qlonglong(status.st_ctim.tv_nsec));
+    {
+        const std::lock_guard held(lock);
+        if (const auto found = known.find(path); found != known.end() && found->second.stamp == stamp)
+            return found->second.summary;
+    }
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    hash.addData(&file);
+    const QString summary = QStringLiteral("%1 bytes, %2")
+                                .arg(qlonglong(status.st_size))
+                                .arg(QString::fromLatin1(hash.result().toHex()));
+    const std::lock_guard held(lock);
+    known[path] = {stamp, summary};
+    return summary;
+}
+
+// Every entry below `root`, sorted: "path=content" for a file (its size and
+// hash past 64 KiB), "path/" for a folder, "path@" for a link (not
+// followed), "path|" for anything else (a pipe, a device), never opened.
+// Empty for a missing folder.
 inline QStringList tree(const QString& root)
 {
     QStringList entries;
@@ -33,7 +74,9 @@ inline QStringList tree(const QString& root)
         else {
             QFile file(info.filePath());
             file.open(QIODevice::ReadOnly);
-            entries.append(relative + u'=' + QString::fromUtf8(file.readAll()));
+            entries.append(relative + u'='
+                           + (file.size() > 64 * 1024 ? largeFileSummary(info.filePath(), file)
+                                                      : QString::fromUtf8(file.readAll())));
         }
     }
     entries.sort();
