@@ -1,6 +1,7 @@
 #include "ui/studio/StudioTimeline.h"
 
 #include "capture/studio/StudioModel.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
@@ -120,10 +121,17 @@ void StudioTimeline::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     const QColor text = Theme::text().resolve();
 
+    // An off zoom is still a mark to click: its faint fill is edged in the
+    // controls' outline ink, so it stands apart by 3:1 in both appearances.
+    const QPen offEdge(Theme::controlOutline().resolve(), 1);
     for (const ZoomMark& mark : shown.zooms) {
         painter.setBrush(mark.on ? signalOrange() : withAlpha(text, 0.14));
-        painter.drawRoundedRect(mark.rect, 3, 3);
+        painter.setPen(mark.on ? QPen(Qt::NoPen) : offEdge);
+        // The edge on whole pixels, so its one point is not halved into two.
+        const QRectF edged = QRectF(mark.rect.toAlignedRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(mark.on ? mark.rect : edged, 3, 3);
     }
+    painter.setPen(Qt::NoPen);
 
     painter.save();
     const double corner = Theme::radius(5);

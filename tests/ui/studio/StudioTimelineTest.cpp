@@ -1,6 +1,10 @@
 #include "ui/studio/StudioTimeline.h"
 
 #include "capture/studio/StudioModel.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ColorMath.h"
+#include "core/theme/Theme.h"
+#include "core/theme/ThemeRoles.h"
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
@@ -125,6 +129,34 @@ TEST_F(StudioTimeline, AZoomClickedWhileZoomIsOffStaysOffUntilZoomIsOn)
     EXPECT_TRUE(model.style().skippedZooms.isEmpty());
     EXPECT_TRUE(view.layout(600).zooms[0].on);
     EXPECT_EQ(view.layout(600).zooms[0].tip, "Zoom — click to turn off");
+}
+
+// An off zoom can still be clicked: its edge stands apart from what lies
+// around it by 3:1 in both appearances, though its fill is faint.
+TEST_F(StudioTimeline, AnOffZoomIsEdgedToBeSeenInBothAppearances)
+{
+    model.setAllZooms({{12.34, 15}});
+    StudioStyle style = model.style();
+    style.autoZoom = false;
+    model.setStyle(style);
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        const Timeline::ZoomMark mark = view.layout(600).zooms.value(0);
+        ASSERT_FALSE(mark.on);
+        // Drawn over the card it lies on in the sheet.
+        QImage shown(view.size(), QImage::Format_RGB32);
+        shown.fill(Theme::elevated().resolve());
+        view.render(&shown, {}, {}, QWidget::DrawChildren);
+        const QRect whole = mark.rect.toAlignedRect();
+        // The top edge's straight middle, and the card just beside the mark.
+        const QColor edge = shown.pixelColor(whole.center().x(), whole.top());
+        const QColor ground = shown.pixelColor(whole.left() - 3, whole.top());
+        EXPECT_GE(Theme::contrastRatio(ThemeColor(edge.rgb() & 0xFFFFFF), ThemeColor(ground.rgb() & 0xFFFFFF)),
+                  3.0 - 0.01)
+            << (dark ? "dark" : "light") << " " << edge.name().toStdString() << " on "
+            << ground.name().toStdString();
+    }
+    Theme::setDark(false);
 }
 
 TEST_F(StudioTimeline, ZoomsOfOneKeyTurnTogether)
