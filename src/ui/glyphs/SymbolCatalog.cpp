@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPaintDevice>
+#include <QPixmapCache>
 #include <QSet>
 
 #include <algorithm>
@@ -385,12 +386,13 @@ QIcon icon(const QString& symbol)
     return found;
 }
 
-QPixmap tinted(const QString& symbol, double side, const QColor& ink, double pixelRatio)
+namespace {
+
+QPixmap tintedAnew(const QString& symbol, int pixels, const QColor& ink, double pixelRatio)
 {
     const QIcon drawn = icon(symbol);
     if (drawn.isNull())
         return {};
-    const int pixels = int(std::ceil(side * pixelRatio));
     QPixmap pixmap = drawn.pixmap(QSize(pixels, pixels));
     if (pixmap.isNull())
         return {};
@@ -401,6 +403,28 @@ QPixmap tinted(const QString& symbol, double side, const QColor& ink, double pix
     painter.fillRect(pixmap.rect(), ink);
     painter.end();
     pixmap.setDevicePixelRatio(pixelRatio);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap tinted(const QString& symbol, double side, const QColor& ink, double pixelRatio)
+{
+    // Views draw their symbols on every paint, and finding the theme's
+    // icon, drawing it and tinting a copy cost a row of a list more than
+    // its texts: each is made once for its size, ink and icon theme.
+    const int pixels = int(std::ceil(side * pixelRatio));
+    const QString key = QStringLiteral("tarnwick.symbol/%1/%2/%3/%4/%5")
+                            .arg(symbol, QIcon::themeName())
+                            .arg(pixels)
+                            .arg(ink.rgba64().toArgb32(), 0, 16)
+                            .arg(pixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = tintedAnew(symbol, pixels, ink, pixelRatio);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

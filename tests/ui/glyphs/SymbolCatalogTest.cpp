@@ -46,6 +46,44 @@ TEST(SymbolCatalogTest, ATintedSymbolIsDrawnInTheInkOnly)
     EXPECT_GT(clear, 100) << "around the lock";
 }
 
+// Tinted symbols are kept once made: one asked again in another ink, side
+// or pixel ratio must not come back as the one made first.
+TEST(SymbolCatalogTest, ASymbolAskedAgainOtherwiseComesAsAsked)
+{
+    const QColor blue(0x12, 0x80, 0xF0);
+    const struct {
+        const char* change;
+        double side;
+        QColor ink;
+        double ratio;
+    } table[] = {
+        {"the first", 20, blue, 1.0},
+        {"another ink", 20, QColor(0xE0, 0x30, 0x20), 1.0},
+        {"another side", 24, blue, 1.0},
+        {"another pixel ratio", 20, blue, 2.0},
+        {"the first again", 20, blue, 1.0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.change);
+        const QPixmap pixmap = SymbolCatalog::tinted("lock.fill", row.side, row.ink, row.ratio);
+        const int pixels = int(row.side * row.ratio);
+        ASSERT_EQ(pixmap.size(), QSize(pixels, pixels));
+        EXPECT_EQ(pixmap.devicePixelRatio(), row.ratio);
+        const QImage image = pixmap.toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 255) {
+                    ++inked;
+                    ASSERT_EQ(pixel.rgb(), row.ink.rgb()) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(inked, pixels * pixels / 10);
+    }
+}
+
 TEST(SymbolCatalogTest, EverySymbolOfTheProgramsTablesHasASolidIconInTheInstalledTheme)
 {
     const QStringList symbols = test::programSymbols();
