@@ -70,9 +70,20 @@ void ThemeText::restyle()
     colours.setColor(QPalette::Text, ink());
     setPalette(colours);
     setWordWrap(style_.wraps);
+    natural_ = QSizeF();
     heights_.fill({});
     updateGeometry();
     update();
+}
+
+QSizeF ThemeText::naturalSize() const
+{
+    if (!natural_.isValid() || text() != naturalText_) {
+        naturalText_ = text();
+        const QFontMetricsF metrics(styledFont());
+        natural_ = QSizeF(metrics.horizontalAdvance(naturalText_), metrics.height());
+    }
+    return natural_;
 }
 
 int ThemeText::limitedHeight() const
@@ -113,8 +124,8 @@ QSize ThemeText::sizeHint() const
     }
     if (style_.wraps)
         return QLabel::sizeHint();
-    const QFontMetricsF metrics(styledFont());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 1, int(std::ceil(metrics.height())));
+    const QSizeF natural = naturalSize();
+    return QSize(int(std::ceil(natural.width())) + 1, int(std::ceil(natural.height())));
 }
 
 QSize ThemeText::minimumSizeHint() const
@@ -133,7 +144,7 @@ QSize ThemeText::minimumSizeHint() const
 
 double ThemeText::fittingScale() const
 {
-    const double natural = QFontMetricsF(styledFont()).horizontalAdvance(text());
+    const double natural = naturalWidth();
     if (natural <= width() || natural <= 0)
         return 1.0;
     // Letter spacing does not shrink with the size, so the first guess may
@@ -150,11 +161,9 @@ QString ThemeText::shownText() const
 {
     if (limitsLines())
         return limitedToLines(text(), font(), contentsRect().width(), style_.lines, style_.cut);
-    if (style_.wraps)
+    if (style_.wraps || style_.elide == Qt::ElideNone || naturalWidth() <= width())
         return text();
     const QFont font = fontAt(fittingScale());
-    if (style_.elide == Qt::ElideNone)
-        return text();
     if (style_.elide == Qt::ElideRight && style_.cut == TextCut::atWordEnd)
         return elidedAtWordEnd(text(), font, width());
     return QFontMetricsF(font).elidedText(text(), style_.elide, width());

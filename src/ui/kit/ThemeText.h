@@ -83,6 +83,13 @@ private:
     bool limitsLines() const { return style_.wraps && style_.lines > 0; }
     // The height of `lines` lines of the styled font, with the margins.
     int limitedHeight() const;
+    // The width and height of the text on one line in the styled font.
+    // Layouts ask for the size hint again after any change among their
+    // items and every paint asks whether the text fits: shaping the text
+    // was most of a first paint of a page of texts. For `naturalText_` in
+    // the present style; empty until asked.
+    QSizeF naturalSize() const;
+    double naturalWidth() const { return naturalSize().width(); }
 
     Style style_;
     // The heights of the text shown at the last few widths asked: a layout
@@ -93,6 +100,8 @@ private:
         int width = -1;
         int height = 0;
     };
+    mutable QString naturalText_;
+    mutable QSizeF natural_;
     mutable QString heightsText_;
     mutable std::array<Height, 4> heights_{};
     mutable size_t nextHeight_ = 0;

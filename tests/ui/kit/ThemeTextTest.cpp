@@ -54,5 +54,45 @@ TEST(ThemeTextTest, AChangedTextIsMeasuredAnewAtTheWidthsAskedBefore)
     }
 }
 
+// A one-line text keeps its measured width between paints; changed, it
+// answers its size and what it shows at a narrow width as a text made that
+// way at once does.
+TEST(ThemeTextTest, AChangedOneLineTextIsMeasuredAnew)
+{
+    const ThemeText::Style cut{.size = 12, .elide = Qt::ElideRight};
+    struct Change {
+        const char* name;
+        std::function<void(ThemeText&)> apply;
+    };
+    const Change changes[] = {
+        {"a longer text", [](ThemeText& text) { text.setText(kLong); }},
+        {"a text short enough to show whole", [](ThemeText& text) { text.setText(u"Board.psd"_s); }},
+        {"a larger size", [cut](ThemeText& text) {
+             ThemeText::Style style = cut;
+             style.size = 18;
+             text.setStyle(style);
+         }},
+        {"letter spacing", [cut](ThemeText& text) {
+             ThemeText::Style style = cut;
+             style.letterSpacing = 3;
+             text.setStyle(style);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ThemeText changed(cut, u"Board 000017 final.psd"_s);
+        changed.resize(120, changed.sizeHint().height());
+        const QSize before = changed.sizeHint();
+        const QString shownBefore = changed.shownText();
+        change.apply(changed);
+
+        ThemeText fresh(changed.style(), changed.text());
+        fresh.resize(changed.size());
+        EXPECT_EQ(changed.sizeHint(), fresh.sizeHint());
+        EXPECT_EQ(changed.shownText(), fresh.shownText());
+        EXPECT_TRUE(changed.sizeHint() != before || changed.shownText() != shownBefore) << "the change shows";
+    }
+}
+
 } // namespace
 } // namespace tarnwick
