@@ -1,8 +1,10 @@
 // Painting the brand preview's side-by-side picture with six marked spots
 // into a 1000 × 424 picture, beside drawing the same page picture scaled
 // into its place alone. The markers, leader lines and rows add to the
-// scaled page, so the whole should take at most 1.5 times as long.
-#include "BesideBaseline.h"
+// scaled page, so the whole should take at most 1.5 times as long: both
+// the first paint of a picture just made and a repaint of one shown.
+//   build/relwithdebinfo/bench/brand_spot_picture_bench
+#include "TimesReporter.h"
 
 #include "ui/brand/BrandSpotPicture.h"
 
@@ -84,16 +86,44 @@ void markedPicture(benchmark::State& state)
     }
 }
 
-BENCHMARK(pageAlone)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(markedPicture)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The paint the page first shows: a picture just made, laid out and
+// drawn once, so nothing it keeps between paints is made yet. Making the
+// widget is left out of the time.
+void firstPaint(benchmark::State& state)
+{
+    const QImage page = pagePicture();
+    const QList<BrandPreview::Spot> spots = sixSpots();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<BrandSpotPicture>(QUrl::fromLocalFile(u"/work/Spring Poster.pdf"_s), page,
+                                                        spots, BrandSpotPicture::Layout::sideBySide);
+        fresh->resize(1000, 424);
+        state.ResumeTiming();
+        QImage target(1000, 424, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        fresh->render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(target);
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(pageAlone)->Iterations(20)->Apply(fiveRuns);
+BENCHMARK(markedPicture)->Iterations(20)->Apply(fiveRuns);
+BENCHMARK(firstPaint)->Iterations(20)->Apply(fiveRuns);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    bench::runBesideBaseline(&argc, argv, prepare, "markedPicture/iterations:20/repeats:5",
-                             "pageAlone/iterations:20/repeats:5", 1.5);
+    prepare();
+    runBeside(&argc, argv,
+              {{"pageAlone/iterations:20", "firstPaint/iterations:20",
+                "first paint beside the page picture alone (goal: at most 1.5x)"},
+               {"pageAlone/iterations:20", "markedPicture/iterations:20",
+                "repaint beside the page picture alone (goal: at most 1.5x)"}});
     shown.reset();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "ui/brand/BrandSpotRow.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -170,22 +171,77 @@ void BrandSpotPicture::place()
     }
 }
 
+QRect BrandSpotPicture::drawnPixels(qreal pixelRatio) const
+{
+    QRectF covered = pictureRect();
+    // A ring's rim reaches a point and a half past the marker's side.
+    const double reach = kMarkerSide / 2 + 2;
+    for (const std::optional<QPointF>& centre : markerCentres()) {
+        if (centre)
+            covered |= QRectF(*centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    }
+    for (const auto& [from, to] : leaderLines())
+        covered |= QRectF(from, to).normalized().adjusted(-1, -1, 1, 1);
+    const QRectF pixels(covered.topLeft() * pixelRatio, covered.size() * pixelRatio);
+    const QRect whole(QPoint(int(std::floor(pixels.left())), int(std::floor(pixels.top()))),
+                      QPoint(int(std::ceil(pixels.right())) - 1, int(std::ceil(pixels.bottom())) - 1));
+    return whole & QRect(QPoint(0, 0), (QSizeF(size()) * pixelRatio).toSize());
+}
+
 void BrandSpotPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const Made wanted{size(), devicePixelRatioF(), Theme::textDim().resolve().rgba()};
-    if (drawn_.isNull() || !(made_ == wanted)) {
-        drawn_ = QImage((QSizeF(size()) * wanted.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (!(made_ == wanted)) {
+        drawnAt_ = drawnPixels(wanted.pixelRatio);
+        drawn_ = QImage(drawnAt_.size(), QImage::Format_ARGB32_Premultiplied);
         drawn_.setDevicePixelRatio(wanted.pixelRatio);
         drawn_.fill(Qt::transparent);
-        QPainter drawing(&drawn_);
-        draw(drawing);
+        if (!drawn_.isNull()) {
+            QPainter drawing(&drawn_);
+            // A shift by whole pixels: the drawing is the one made in place.
+            drawing.translate(-QPointF(drawnAt_.topLeft()) / wanted.pixelRatio);
+            draw(drawing, wanted.pixelRatio);
+        }
         made_ = wanted;
     }
-    painter.drawImage(QPointF(0, 0), drawn_);
+    if (!drawn_.isNull())
+        painter.drawImage(QPointF(drawnAt_.topLeft()) / wanted.pixelRatio, drawn_);
 }
 
-void BrandSpotPicture::draw(QPainter& painter) const
+namespace {
+
+// The side-by-side layout's marker, a white ring on a soft dark rim that
+// keeps it seen on white, drawn once for each pixel ratio: stroking the
+// twelve ellipses of six markers cost a first paint more than scaling
+// the page picture. The ring is centred on the image's middle, a pixel
+// corner.
+const QImage& ringMarker(qreal pixelRatio)
+{
+    static QHash<qreal, QImage> made;
+    const auto found = made.constFind(pixelRatio);
+    if (found != made.constEnd())
+        return *found;
+    const int side = 2 * int(std::ceil((BrandSpotPicture::kMarkerSide / 2 + 2) * pixelRatio));
+    QImage ring(side, side, QImage::Format_ARGB32_Premultiplied);
+    ring.setDevicePixelRatio(pixelRatio);
+    ring.fill(Qt::transparent);
+    QPainter painter(&ring);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double middle = side / 2.0 / pixelRatio;
+    const double half = BrandSpotPicture::kMarkerSide / 2;
+    const QRectF circle = QRectF(middle - half, middle - half, 2 * half, 2 * half).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(QColor(0, 0, 0, 89), 3));
+    painter.drawEllipse(circle);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawEllipse(circle);
+    painter.end();
+    return *made.insert(pixelRatio, ring);
+}
+
+} // namespace
+
+void BrandSpotPicture::draw(QPainter& painter, qreal pixelRatio) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -200,14 +256,14 @@ void BrandSpotPicture::draw(QPainter& painter) const
         painter.setPen(QPen(line, 1));
         for (const auto& [from, to] : leaderLines())
             painter.drawLine(from, to);
+        const QImage& ring = ringMarker(pixelRatio);
+        // On whole device pixels (the layer lies on them too), so the ring
+        // is copied, not resampled: at most half a pixel from its centre.
         for (const std::optional<QPointF>& centre : centres) {
             if (!centre)
                 continue;
-            // A soft dark rim under the white ring keeps it seen on white.
-            painter.setPen(QPen(QColor(0, 0, 0, 89), 3));
-            painter.drawEllipse(marker.translated(*centre).adjusted(1, 1, -1, -1));
-            painter.setPen(QPen(Qt::white, 2));
-            painter.drawEllipse(marker.translated(*centre).adjusted(1, 1, -1, -1));
+            const QPointF corner = *centre * pixelRatio - QPointF(ring.width(), ring.height()) / 2;
+            painter.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())) / pixelRatio, ring);
         }
         return;
     }

@@ -90,11 +90,18 @@ private:
     // The stacked picture's rectangle for a width.
     QRectF stackedPicture(double width) const;
     void place();
-    // The picture with its markers and lines, as drawn for `made_`.
-    void draw(QPainter& painter) const;
+    // The picture with its markers and lines, as drawn for `made_` into a
+    // layer lying on whole pixels of a device with `pixelRatio`.
+    void draw(QPainter& painter, qreal pixelRatio) const;
+    // What the picture, its markers and its lines cover, in whole pixels
+    // of a device with `pixelRatio`.
+    QRect drawnPixels(qreal pixelRatio) const;
 
     // What the drawing in `drawn_` was made for: scrolling the page
     // repaints often, and scaling the page picture is most of a paint.
+    // It covers `drawnPixels` only: the rows beside it are widgets of
+    // their own, and filling and blending a whole-area layer would cost
+    // the first paint half as much again as the picture.
     struct Made {
         QSize size;
         qreal pixelRatio = 0;
@@ -102,6 +109,7 @@ private:
         bool operator==(const Made&) const = default;
     };
     QImage drawn_;
+    QRect drawnAt_;
     Made made_;
 
     QImage picture_;

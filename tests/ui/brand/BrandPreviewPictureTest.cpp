@@ -1,4 +1,5 @@
 #include "core/theme/ThemeFixture.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/brand/BrandSpotPicture.h"
 #include "ui/brand/BrandSpotRow.h"
@@ -7,6 +8,9 @@
 #include <QFontDatabase>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -127,6 +131,76 @@ TEST_F(BrandPreviewPictureTest, ASpotWithoutAPointHasARowButNoMarkerAndNoLeaderL
     EXPECT_TRUE(stacked.leaderLines().isEmpty()) << "stacked markers are numbered, not led";
     EXPECT_GT(stacked.rows()[1]->geometry().top(), stacked.rows()[0]->geometry().bottom());
     EXPECT_GT(stacked.rows()[0]->geometry().top(), stacked.pictureRect().bottom());
+}
+
+QImage rendered(BrandSpotPicture& picture)
+{
+    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    picture.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The largest of the pixel's three colours and how far its colour is from
+// `colour`.
+int brightest(QRgb pixel) { return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}); }
+int distance(QRgb pixel, QColor colour)
+{
+    return std::max({std::abs(qRed(pixel) - colour.red()), std::abs(qGreen(pixel) - colour.green()),
+                     std::abs(qBlue(pixel) - colour.blue())});
+}
+
+// The picture keeps its drawing between paints: each ring must sit on its
+// marker, and a picture resized or shown in the other appearance must draw
+// what a picture made that way draws.
+TEST_F(BrandPreviewPictureTest, TheDrawingShowsEachRingOnItsMarkerAndFollowsSizeAndAppearance)
+{
+    const QColor blue(20, 60, 160);
+    page.fill(blue);
+    const QList<Spot> spots{matched(u"#0A3D62"_s, u"Navy"_s, u"primary"_s, QPointF(0.5, 0.25)),
+                            unmatched(u"#FF8000"_s, false, QPointF(0.2, 0.6)),
+                            unmatched(u"#808080"_s, true, QPointF(0.8, 0.9))};
+    BrandSpotPicture picture(file, page, spots, BrandSpotPicture::Layout::sideBySide);
+    picture.resize(1000, 420);
+    const QImage drawn = rendered(picture);
+    for (const std::optional<QPointF>& centre : picture.markerCentres()) {
+        const QPoint middle = centre->toPoint();
+        SCOPED_TRACE(testing::Message() << "the marker at " << middle.x() << ", " << middle.y());
+        // The white ring, 2 points wide, 8 from the centre; the picture
+        // inside it, left of the leader line going right.
+        int ring = 0;
+        for (int reach = 7; reach <= 9; ++reach)
+            ring = std::max(ring, brightest(drawn.pixel(middle - QPoint(reach, 0))));
+        EXPECT_GT(ring, 235);
+        EXPECT_LE(distance(drawn.pixel(middle - QPoint(3, 0)), blue), 2);
+        EXPECT_LE(distance(drawn.pixel(middle - QPoint(0, 3)), blue), 2);
+    }
+    EXPECT_EQ(distance(drawn.pixel(QPoint(100, 300)), blue), 0) << "the page picture itself";
+    // The picture where its rectangle says, 0, 26, 278.6 × 390, to the pixel.
+    EXPECT_EQ(qAlpha(drawn.pixel(100, 25)), 0);
+    EXPECT_EQ(drawn.pixel(100, 26), blue.rgb());
+    EXPECT_EQ(drawn.pixel(0, 300), blue.rgb());
+    EXPECT_EQ(drawn.pixel(277, 300), blue.rgb());
+    EXPECT_EQ(qAlpha(drawn.pixel(279, 300)), 0);
+    EXPECT_EQ(drawn.pixel(100, 415), blue.rgb());
+    EXPECT_EQ(qAlpha(drawn.pixel(100, 416)), 0);
+
+    const struct {
+        const char* name;
+        QSize size;
+        bool dark;
+    } changes[] = {{"narrower", QSize(800, 420), false},
+                   {"wider and taller", QSize(1200, 500), false},
+                   {"dark", QSize(1200, 500), true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        Theme::setDark(change.dark);
+        Q_EMIT ThemeNotifier::shared().didChange();
+        picture.resize(change.size);
+        BrandSpotPicture fresh(file, page, spots, BrandSpotPicture::Layout::sideBySide);
+        fresh.resize(change.size);
+        EXPECT_EQ(rendered(picture), rendered(fresh));
+    }
 }
 
 TEST_F(BrandPreviewPictureTest, EachRowSaysWhatTheGuideCallsItsColour)
