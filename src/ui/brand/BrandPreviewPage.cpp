@@ -18,6 +18,7 @@
 #include "ui/kit/ViewEnvironment.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +115,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), signalOrange()); }
+};
+
+// The footer caption: one line while the page has room for it, else
+// broken at its spaces onto more lines, as a compact page has too little
+// room for even its shrunk line and would cut it.
+class FooterCaption : public Mono {
+public:
+    explicit FooterCaption(const QString& text) : Mono(text)
+    {
+        Style wrapping = style();
+        wrapping.wraps = true;
+        setStyle(wrapping);
+        setAlignment(Qt::AlignCenter);
+    }
+
+    // Its one line, where a wrapping label would guess a narrower width.
+    QSize sizeHint() const override
+    {
+        const int width = int(std::ceil(QFontMetricsF(styledFont()).horizontalAdvance(text()))) + 2;
+        return {width, heightForWidth(width)};
+    }
 };
 
 QColor passInk()
@@ -213,7 +237,7 @@ BrandPreviewPage::BrandPreviewPage(QUrl file, BrandGuide guide, std::function<vo
     footer->setSpacing(8);
     footer->addStretch(1);
     footer->addWidget(new SignalSquare, 0, Qt::AlignVCenter);
-    footer->addWidget(new Mono(u"BRAND GUARDIAN · COLOURS · FONTS · LOGO · LEGAL TEXT — AGAINST THE BRAND BOOK"_s));
+    footer->addWidget(new FooterCaption(u"BRAND GUARDIAN · COLOURS · FONTS · LOGO · LEGAL TEXT — AGAINST THE BRAND BOOK"_s));
     footer->addStretch(1);
     stack_->addLayout(footer);
     stack_->addStretch(1);

@@ -12,12 +12,16 @@
 #include "ui/kit/ViewEnvironment.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -195,6 +199,64 @@ TEST_F(BrandPreviewPageTest, TheTitleAndThePictureFollowTheFormsWidth)
         six.append(spot(u"#0A3D6%1"_s.arg(index), true));
     EXPECT_EQ(answered(answering(picture(six.mid(0, 5))))->picture()->height(), 420);
     EXPECT_EQ(answered(answering(picture(six)))->picture()->height(), 424);
+}
+
+// Whether `text` shows all of its words inside its rectangle: a line cut
+// with "…" or running past its width, or wrapped lines taller than it, is
+// cut.
+std::optional<std::string> cutText(const ThemeText& text)
+{
+    const std::string name = text.text().toStdString();
+    if (text.style().wraps) {
+        const QFontMetricsF metrics(text.font());
+        for (const QString& word : text.text().split(u' '))
+            if (metrics.horizontalAdvance(word) > text.width())
+                return name + " has a word wider than its " + std::to_string(text.width()) + " points";
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, text.width(), 1e6), Qt::TextWordWrap, text.text());
+        if (needed.height() > text.height() + 0.5)
+            return name + " needs " + std::to_string(needed.height()) + " points of its " +
+                   std::to_string(text.height());
+        return std::nullopt;
+    }
+    if (text.shownText() != text.text())
+        return name + " is shown as " + text.shownText().toStdString();
+    QFont shown = text.styledFont();
+    shown.setPointSizeF(shown.pointSizeF() * text.shownSize() / text.style().size);
+    const double width = QFontMetricsF(shown).horizontalAdvance(text.text());
+    if (width > text.width() + 0.5)
+        return name + " is " + std::to_string(width) + " wide in " + std::to_string(text.width());
+    return std::nullopt;
+}
+
+TEST_F(BrandPreviewPageTest, NoLabelIsCutOnACompactPageAndTheFooterKeepsOneLineWhenItHasRoom)
+{
+    ViewEnvironment::set<FormCompactKey>(host, true);
+    auto page = answered(answering(picture({spot(u"#0a3d62"_s, true), spot(u"#FF8000"_s, false, u"#F6B93B"_s)})));
+    // Layouts are laid out only in shown windows.
+    host.resize(1000, 1400);
+    host.show();
+    page->resize(460, 1400);
+    QCoreApplication::processEvents();
+    int looked = 0;
+    ThemeText* footer = nullptr;
+    for (ThemeText* text : page->findChildren<ThemeText*>()) {
+        if (!text->isVisibleTo(page.get()) || text->text().isEmpty())
+            continue;
+        ++looked;
+        if (text->text().startsWith(u"BRAND GUARDIAN"_s))
+            footer = text;
+        const std::optional<std::string> cut = cutText(*text);
+        EXPECT_FALSE(cut) << *cut;
+    }
+    EXPECT_GT(looked, 6) << "the title, the rows, the card and the footer";
+    ASSERT_TRUE(footer);
+    EXPECT_GT(footer->height(), QFontMetricsF(footer->font()).lineSpacing() * 1.5) << "broken onto lines";
+
+    ViewEnvironment::set<FormCompactKey>(host, false);
+    page->resize(1000, 1400);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cutText(*footer));
+    EXPECT_LT(footer->height(), QFontMetricsF(footer->font()).lineSpacing() * 1.5) << "one line";
 }
 
 TEST_F(BrandPreviewPageTest, APageClosedWhileReadingStopsTheEngineAndGetsNoAnswer)
