@@ -3,6 +3,7 @@
 #include "capture/studio/StudioModel.h"
 #include "core/fileops/FilesQuestion.h"
 #include "core/panes/ToolTab.h"
+#include "ui/studio/StudioBinding.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -18,13 +19,6 @@
 class QWidget;
 
 namespace tarnwick {
-
-// A two-way binding onto one field of the studio's style.
-template <typename Value>
-struct StudioStyleBinding {
-    std::function<Value()> get;
-    std::function<void(Value)> set;
-};
 
 // What the studio sheet holds for its whole life, in both hostings: the
 // tool tab that hosts it (none as a sheet), its dismiss action, whether
@@ -69,17 +63,7 @@ public:
                  std::same_as<Value, StudioStyle::Aspect>)
     StudioStyleBinding<Value> binding(Value StudioStyle::*field)
     {
-        const QPointer<StudioSheetState> state(this);
-        return {[state, field] { return state ? state->model().style().*field : Value{}; },
-                [state, field](Value value) {
-                    if (!state)
-                        return;
-                    StudioModel& model = state->model();
-                    StudioStyle style = model.style();
-                    style.*field = value;
-                    model.setStyle(style);
-                    model.restyle();
-                }};
+        return StudioBinding::style(model(), field);
     }
 
     QCoro::Task<std::optional<QString>> chooseMarkPicture(QWidget* window);
