@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeStore.h"
+#include "ui/kit/EqualColumns.h"
 #include "ui/settings/ThemeCard.h"
 
 #include <algorithm>
@@ -22,7 +23,13 @@ ThemeGrid::ThemeGrid(ThemeStore& store, QWidget* parent) : QWidget(parent), stor
     rebuild();
 }
 
-int ThemeGrid::columnCount(int width) { return std::max(1, (width + kSpacing) / (kMinimumColumn + kSpacing)); }
+namespace {
+
+constexpr EqualColumns kColumns{ThemeGrid::kMinimumColumn, ThemeGrid::kSpacing};
+
+} // namespace
+
+int ThemeGrid::columnCount(int width) { return kColumns.count(width); }
 
 void ThemeGrid::rebuild()
 {
@@ -49,9 +56,7 @@ int ThemeGrid::rowHeight() const
 
 int ThemeGrid::heightForWidth(int width) const
 {
-    const int columns = columnCount(width);
-    const int rows = int((cards_.size() + columns - 1) / columns);
-    return rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * kSpacing;
+    return kColumns.height(cards_.size(), width, rowHeight());
 }
 
 QSize ThemeGrid::sizeHint() const
@@ -66,15 +71,7 @@ void ThemeGrid::resizeEvent(QResizeEvent*) { place(); }
 
 void ThemeGrid::place()
 {
-    const int columns = columnCount(width());
-    // Whole points, the same for every card; what is left over stays at the end.
-    const int cell = std::max(1, (width() - (columns - 1) * kSpacing) / columns);
-    const int height = rowHeight();
-    for (qsizetype index = 0; index < cards_.size(); ++index) {
-        const int column = int(index % columns);
-        const int row = int(index / columns);
-        cards_[index]->setGeometry(column * (cell + kSpacing), row * (height + kSpacing), cell, height);
-    }
+    kColumns.place(cards_, width(), rowHeight());
 }
 
 } // namespace tarnwick

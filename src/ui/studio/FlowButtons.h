@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QGridLayout;
-
 namespace tarnwick {
 
 class ThemeText;
@@ -41,10 +39,10 @@ private:
 
 // A wrapping grid of plain action buttons on the studio's cards: one cell
 // per item in order, in as many columns as fit at least 104 points each
-// with 8 between (at least one), sharing the width equally; rows 8 apart.
-// The columns are counted again on every resize; with fewer items than
-// columns the cells take the first ones and the rest of the row stays
-// empty. Pressing a cell calls its item's action. Main thread.
+// with 8 between (at least one), sharing the width equally (EqualColumns);
+// rows 8 apart. The cells are placed again on every resize; with fewer
+// items than columns they take the first columns and the rest of the row
+// stays empty. Pressing a cell calls its item's action. Main thread.
 class FlowButtons : public QWidget {
     Q_OBJECT
 public:
@@ -60,10 +58,9 @@ public:
 
     // How many columns a grid `width` points wide holds.
     static int columnsFor(int width);
-    int columns() const { return columns_; }
+    int columns() const { return columnsFor(width()); }
     int rows() const;
     const QList<FlowButton*>& cells() const { return cells_; }
-    QGridLayout& grid() const { return *grid_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -74,12 +71,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void place(int columns);
     int cellHeight() const;
 
-    QGridLayout* grid_;
     QList<FlowButton*> cells_;
-    int columns_ = 0;
 };
 
 } // namespace tarnwick

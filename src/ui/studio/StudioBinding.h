@@ -2,6 +2,7 @@
 
 #include "capture/studio/StudioModel.h"
 #include "ui/deck/DeckMenu.h"
+#include "ui/kit/SmallSwitch.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -38,6 +39,7 @@ struct StudioStyleBinding {
 //   of that first mark, sets the field and puts the copy back in its place
 //   (StudioModel::updateAnnotation, which restyles); without such a mark
 //   it changes nothing and does not restyle.
+// - `toggle`: a flag of the style as a switch's binding.
 // - `menu`: an enumeration binding as a DeckMenu's, whose values are the
 //   cases' numbers (`menuOption`).
 namespace StudioBinding {
@@ -77,6 +79,12 @@ StudioStyleBinding<Value> mark(StudioModel& model, QUuid id, Value StudioMark::*
                 edited.*field = std::move(value);
                 held->updateAnnotation(edited);
             }};
+}
+
+inline SmallSwitch::Binding toggle(StudioModel& model, bool StudioStyle::*field)
+{
+    StudioStyleBinding<bool> binding = style(model, field);
+    return {std::move(binding.get), std::move(binding.set)};
 }
 
 template <typename Enum>

@@ -4,7 +4,6 @@
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ThemeText.h"
 
-#include <QGridLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,16 +30,14 @@ protected:
     {
         grid.resize(width, grid.heightForWidth(width));
         grid.show();
-        grid.layout()->activate();
     }
-    // The (row, column) of each cell, in item order.
+    // The (row, column) of each cell, in item order, from where it lies.
     static QList<std::pair<int, int>> places(const Grid& grid)
     {
         QList<std::pair<int, int>> found;
         for (FlowButton* cell : grid.cells()) {
-            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-            grid.grid().getItemPosition(grid.grid().indexOf(cell), &row, &column, &rowSpan, &columnSpan);
-            found.append({row, column});
+            const QRect at = cell->geometry();
+            found.append({at.top() / (at.height() + Grid::kSpacing), at.left() / (at.width() + Grid::kSpacing)});
         }
         return found;
     }
