@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ protected:
     {
         grid.resize(width, grid.heightForWidth(width));
         grid.show();
+        for (FlowButton* cell : grid.cells())
+            cell->layout()->activate();
     }
     // The (row, column) of each cell, in item order, from where it lies.
     static QList<std::pair<int, int>> places(const Grid& grid)
@@ -110,7 +113,7 @@ TEST_F(FlowButtons, PressingACellCallsItsOwnAction)
 TEST_F(FlowButtons, ALongTitleShrinksToFourFifthsThenIsCutOnOneLine)
 {
     use(plainTheme());
-    const QString title = u"Speed up every pause longer than a second"_s;
+    const QString title = u"Speed up the pauses"_s;
     Grid grid({{title, {}}});
     FlowButton& cell = *grid.cells().first();
     const ThemeText& label = cell.label();
@@ -122,6 +125,7 @@ TEST_F(FlowButtons, ALongTitleShrinksToFourFifthsThenIsCutOnOneLine)
     const int natural = label.sizeHint().width();
     // A little short of room: smaller, whole.
     layOut(grid, natural * 9 / 10 + 12);
+    ASSERT_EQ(grid.columns(), 1) << natural;
     EXPECT_LT(label.shownSize(), 12);
     EXPECT_GE(label.shownSize(), 12 * 0.8);
     EXPECT_EQ(label.shownText(), title);
