@@ -98,7 +98,11 @@ ThemeSlider::ThemeSlider(Binding value, double lower, double upper, std::optiona
 
 int ThemeSlider::controlHeight() const
 {
-    return marks_.kind == Marks::Kind::none ? 20 : 36;
+    if (marks_.kind == Marks::Kind::none)
+        return 20;
+    // 36, or more when the labels' font is taller than the room under the
+    // ticks (at 96 dpi a 9-point line needs 40): a label is never cut.
+    return std::max(36, int(std::ceil(labelBox(0).bottom())));
 }
 
 QSize ThemeSlider::sizeHint() const { return {160, controlHeight()}; }

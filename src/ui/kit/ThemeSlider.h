@@ -17,9 +17,10 @@ namespace tarnwick {
 // binding and keeps no copy of it.
 //
 // Contract (points, in the control's coordinates):
-// - 36 tall with marks, 20 without; as wide as laid out. The usable width
-//   U is max(1, width − 16); the thumb's centre is at 8 + f × U, f the
-//   value's fraction of the range (0 for an empty or inverted range).
+// - 36 tall with marks (taller when needed to hold the labels whole), 20
+//   without; as wide as laid out. The usable width U is max(1, width −
+//   16); the thumb's centre is at 8 + f × U, f the value's fraction of the
+//   range (0 for an empty or inverted range).
 // - A press, a drag and a release: the press says true to
 //   `onEditingChanged`, the release false; every position (the press's
 //   included) commits L + p × (H − L), p the pointer's fraction of U

@@ -111,10 +111,12 @@ TEST(ThemeSliderTest, MarksLabelTheirTicksAndSetTheHeight)
     EXPECT_EQ(none.slider->markLabel(0), "");
 
     Slid percent(0, 1, std::nullopt, 216, ThemeSlider::Marks::percent());
-    EXPECT_EQ(percent.slider->height(), 36);
+    EXPECT_GE(percent.slider->height(), 36);
     QStringList labels;
-    for (int index = 0; index <= 4; ++index)
+    for (int index = 0; index <= 4; ++index) {
         labels << percent.slider->markLabel(index);
+        EXPECT_LE(percent.slider->labelBox(index).bottom(), percent.slider->height()) << "no label cut: " << index;
+    }
     EXPECT_EQ(labels, (QStringList{"0%", "25%", "50%", "75%", "100%"}));
     EXPECT_EQ(percent.slider->labelBox(0).left(), 0) << "the first flush left";
     EXPECT_EQ(percent.slider->labelBox(4).right(), 216) << "the last flush right";
