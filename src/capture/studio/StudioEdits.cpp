@@ -97,6 +97,16 @@ void StudioModel::removeSpeed(const SpeedSpan& speed)
     editStyle(style);
 }
 
+bool StudioModel::zoomInEffect(const StudioCamera::Zoom& zoom) const
+{
+    return style_.autoZoom && !style_.skippedZooms.contains(StudioCamera::key(zoom));
+}
+
+qsizetype StudioModel::activeZoomCount() const
+{
+    return std::ranges::count_if(allZooms_, [this](const StudioCamera::Zoom& zoom) { return zoomInEffect(zoom); });
+}
+
 void StudioModel::toggleZoom(const StudioCamera::Zoom& zoom)
 {
     const double key = StudioCamera::key(zoom);

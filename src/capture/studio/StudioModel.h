@@ -182,6 +182,11 @@ public:
     void removeCut(const TimeSpan& cut);
     void removeSpeed(const SpeedSpan& speed);
     void toggleZoom(const StudioCamera::Zoom& zoom);
+    // Whether the zoom plays: zooms are on and its start, to a tenth of a
+    // second (halves away from zero), is not among the skipped ones.
+    bool zoomInEffect(const StudioCamera::Zoom& zoom) const;
+    // The zooms of the recording that play; 0 with zooms off.
+    qsizetype activeZoomCount() const;
     void addAnnotation(StudioMark::Kind kind, std::optional<QString> imagePath = std::nullopt);
     void updateAnnotation(const StudioMark& mark);
     void removeAnnotation(const QUuid& id);

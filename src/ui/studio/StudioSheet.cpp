@@ -8,6 +8,7 @@
 #include "platform/text/Localization.h"
 #include "state/AppNotice.h"
 #include "state/AppState.h"
+#include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckSourceCard.h"
@@ -15,11 +16,16 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/FirstAppear.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/studio/StudioCameraCard.h"
+#include "ui/studio/StudioCursorSection.h"
+#include "ui/studio/StudioFrameSection.h"
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
 #include "ui/studio/StudioSheetState.h"
+#include "ui/studio/StudioSoundCard.h"
 #include "ui/studio/StudioSpeech.h"
 #include "ui/studio/StudioTimeline.h"
+#include "ui/studio/StudioZoomSection.h"
 #include "ui/tools/HostTab.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
@@ -117,6 +123,12 @@ void StudioSheet::build()
 
     // The cards of the other sections join this table as they are made.
     cards_[Card::preview] = new DeckCard(std::nullopt, nullptr, makePreviewCard());
+    cards_[Card::frame] = new DeckCard(u"Frame"_s, nullptr, new StudioFrameSection(model()));
+    auto* zoom = new StudioZoomSection(model());
+    cards_[Card::zoom] = new DeckCard(u"Zoom"_s, &zoom->badge(), zoom);
+    cards_[Card::camera] = new StudioCameraCard(model());
+    cards_[Card::sound] = new StudioSoundCard(model());
+    cards_[Card::cursor] = new DeckCard(u"Cursor"_s, nullptr, new StudioCursorSection(model()));
     for (const auto& [kind, made] : cards_)
         scaffold_->addCard(made);
 }

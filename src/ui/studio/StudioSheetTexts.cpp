@@ -81,6 +81,13 @@ QString previewHint(const StudioModel& model)
     return hint;
 }
 
+QString zoomBadgeText(const StudioModel& model)
+{
+    if (!model.project() || !model.project()->track)
+        return localized(u"no clicks recorded"_s);
+    return countPhrase(model.activeZoomCount(), u"zoom"_s, u"zooms"_s);
+}
+
 double previewAspect(const StudioModel& model)
 {
     if (!model.project())

@@ -33,6 +33,9 @@ QString sourceNote(const StudioModel& model);
 // The sentence under the preview: how to trim, and with a track how the
 // zoom marks work.
 QString previewHint(const StudioModel& model);
+// The "Zoom" card's badge: the zooms that play ("2 zooms", "1 zoom", "0
+// zooms" with zooms off); "no clicks recorded" without a pointer track.
+QString zoomBadgeText(const StudioModel& model);
 // Width over height of the exported picture for the current style; 16:9
 // without a project.
 double previewAspect(const StudioModel& model);

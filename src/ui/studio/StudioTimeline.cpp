@@ -81,7 +81,7 @@ StudioTimeline::Layout StudioTimeline::layout(double width) const
         ZoomMark mark;
         mark.zoom = zoom;
         mark.rect = QRectF(x(zoom.start), 0, std::max(kShortestMark, x(zoom.end) - x(zoom.start)), kMarkHeight);
-        mark.on = style.autoZoom && !style.skippedZooms.contains(StudioCamera::key(zoom));
+        mark.on = model.zoomInEffect(zoom);
         mark.tip = mark.on ? localized(u"Zoom — click to turn off"_s) : localized(u"Zoom off — click to turn on"_s);
         made.zooms.append(mark);
     }

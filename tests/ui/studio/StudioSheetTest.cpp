@@ -10,7 +10,10 @@
 #include "support/RunTask.h"
 #include "support/MediaFixtures.h"
 #include "ui/PaneFixture.h"
+#include "ui/deck/DeckBadge.h"
+#include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckSourceCard.h"
+#include "ui/kit/Mono.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SignalColors.h"
@@ -134,6 +137,33 @@ TEST_F(StudioSheet, OpeningShowsOnlyTheNoteThenTheCards)
     EXPECT_TRUE(shown.card(Card::preview)->isVisible());
     EXPECT_EQ(shown.previewHint().text(), "Drag the edges of the bar to trim.");
     EXPECT_EQ(shown.scaffold().head(), DeckHead{});
+}
+
+TEST_F(StudioSheet, AVideoFromElsewhereShowsTheLookCardsButNoCameraSoundOrCursor)
+{
+    Sheet& shown = openTab({clip(u"talk.mp4"_s)});
+    ASSERT_TRUE(loaded());
+    settle();
+    const struct {
+        Card card;
+        std::optional<QString> caption;
+    } cases[] = {
+        {Card::frame, u"FRAME"_s}, {Card::zoom, u"ZOOM"_s}, {Card::camera, std::nullopt},
+        {Card::sound, std::nullopt}, {Card::cursor, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        auto* card = qobject_cast<DeckCard*>(shown.card(each.card));
+        EXPECT_EQ(card != nullptr, each.caption.has_value()) << int(each.card);
+        if (card && each.caption) {
+            EXPECT_EQ(card->caption()->text(), *each.caption);
+        }
+    }
+    auto* badge = shown.card(Card::zoom)->findChild<DeckBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), u"no clicks recorded"_s);
+    EXPECT_TRUE(badge->isVisible());
+    // The zoom card follows the preview's frame card in the column.
+    EXPECT_LT(shown.card(Card::frame)->y(), shown.card(Card::zoom)->y());
 }
 
 TEST_F(StudioSheet, AFileWithoutPictureShowsTheFailureAndNeitherCardsNorHint)
