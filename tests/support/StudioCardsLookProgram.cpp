@@ -2,7 +2,8 @@
 // a screen recording with clicks, a camera, both sound tracks and the
 // pointer recorded apart, to be looked at under Xvfb. Run with "dark" (or
 // "light"), a theme style ("classic", "bauhaus", "mono", "instrument",
-// "teenage") and a PNG path prefix; it writes <prefix>-column.png (the
+// "teenage"), a PNG path prefix and optionally "plain" (a video from
+// elsewhere: no track, no camera); it writes <prefix>-column.png (the
 // whole column of cards at the sheet's width) and <prefix>-sheet.png (the
 // 820 × 760 sheet scrolled to its end), then quits.
 #include "capture/studio/CursorTrack.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     Theme::applyAppearance(arguments.value(1) == u"dark"_s ? AppearanceMode::dark : AppearanceMode::light);
     const QString styleName = arguments.value(2, u"classic"_s);
     const QString prefix = arguments.value(3, u"studio-cards"_s);
+    const bool plain = arguments.value(4) == u"plain"_s;
     for (const ThemeSpec& theme : ThemeSpec::builtIns())
         if (theme.style.rawValue() == styleName) {
             ThemeStore::shared().select(theme);
@@ -54,16 +56,18 @@ int main(int argc, char* argv[])
     test::makeWithFfmpeg(recording, {"-f", "lavfi", "-i", "testsrc2=s=1280x720:r=30:d=20", "-c:v", "libx264",
                                      "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     const QUrl url = fileURL(recording);
-    const QString camera = StudioSideFile::path(url, StudioModel::tracksFolder(), u".camera.mov"_s);
-    CursorTrack track;
-    track.points = {{0, 0.2, 0.2, 0}, {20, 0.8, 0.7, 0}};
-    track.clicks = {{3, 0.3, 0.3, -1}, {9, 0.5, 0.5, -1}, {15, 0.7, 0.6, -1}};
-    track.audioTracks = QStringList{u"system"_s, u"mic"_s};
-    track.cursorSeparate = true;
-    track.cameraOffset = 0;
-    track.save(url, StudioModel::tracksFolder());
-    test::makeWithFfmpeg(camera, {"-f", "lavfi", "-i", "color=red:s=320x320:r=30:d=20", "-c:v", "libx264",
-                                  "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    if (!plain) {
+        const QString camera = StudioSideFile::path(url, StudioModel::tracksFolder(), u".camera.mov"_s);
+        CursorTrack track;
+        track.points = {{0, 0.2, 0.2, 0}, {20, 0.8, 0.7, 0}};
+        track.clicks = {{3, 0.3, 0.3, -1}, {9, 0.5, 0.5, -1}, {15, 0.7, 0.6, -1}};
+        track.audioTracks = QStringList{u"system"_s, u"mic"_s};
+        track.cursorSeparate = true;
+        track.cameraOffset = 0;
+        track.save(url, StudioModel::tracksFolder());
+        test::makeWithFfmpeg(camera, {"-f", "lavfi", "-i", "color=red:s=320x320:r=30:d=20", "-c:v", "libx264",
+                                      "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    }
 
     Defaults defaults(temp / u"defaults.json"_s);
     AppState state(Clock::system(), defaults);
