@@ -1,5 +1,6 @@
 #include "ui/studio/StudioSheet.h"
 
+#include "capture/studio/CursorTrack.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -23,6 +24,7 @@
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
 #include "ui/studio/StudioSheetState.h"
+#include "ui/studio/StudioSoundCard.h"
 #include "ui/tools/ToolTabContent.h"
 #include "ui/tools/ToolTabView.h"
 
@@ -164,6 +166,25 @@ TEST_F(StudioSheet, AVideoFromElsewhereShowsTheLookCardsButNoCameraSoundOrCursor
     EXPECT_TRUE(badge->isVisible());
     // The zoom card follows the preview's frame card in the column.
     EXPECT_LT(shown.card(Card::frame)->y(), shown.card(Card::zoom)->y());
+}
+
+TEST_F(StudioSheet, AScreenRecordingWithItsPointerApartShowsTheSoundAndCursorCards)
+{
+    const QUrl video = clip(u"talk.mp4"_s);
+    CursorTrack track;
+    track.points = {{0, 0.5, 0.5, 0}, {2, 0.5, 0.5, 0}};
+    track.clicks = {{1, 0.5, 0.5, -1}};
+    track.audioTracks = QStringList{u"mic"_s};
+    track.cursorSeparate = true;
+    ASSERT_TRUE(track.save(video, StudioModel::tracksFolder()));
+    Sheet& shown = openTab({video});
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_NE(qobject_cast<StudioSoundCard*>(shown.card(Card::sound)), nullptr);
+    EXPECT_NE(shown.card(Card::cursor), nullptr);
+    EXPECT_EQ(shown.card(Card::camera), nullptr) << "no camera recorded";
+    EXPECT_EQ(shown.card(Card::zoom)->findChild<DeckBadge*>()->text(), u"1 zoom"_s);
+    EXPECT_LT(shown.card(Card::sound)->y(), shown.card(Card::cursor)->y());
 }
 
 TEST_F(StudioSheet, AFileWithoutPictureShowsTheFailureAndNeitherCardsNorHint)
