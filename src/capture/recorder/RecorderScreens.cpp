@@ -113,6 +113,8 @@ CaptureGeometry captureGeometry(const RecorderArea& area, const RecorderScreens&
         const QPointF offset = (points.topLeft() - display.frame.topLeft()) * display.scale;
         geometry.source = QRect(display.pixelOrigin + QPoint(int(offset.x()), int(offset.y())),
                                 QSize(geometry.pixels.width, geometry.pixels.height));
+        geometry.screen = QRect(display.pixelOrigin, QSize(int(display.frame.width() * display.scale),
+                                                           int(display.frame.height() * display.scale)));
     }
     geometry.output = outputSize(geometry.pixels.width, geometry.pixels.height, format);
     return geometry;

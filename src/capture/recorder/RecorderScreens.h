@@ -47,6 +47,7 @@ struct RecorderScreens {
 // Where on the screen a recording reads and how large its movie is.
 struct CaptureGeometry {
     QRect source;       // pixels on the whole screen; empty for a window
+    QRect screen;       // the display `source` lies on, likewise; empty for a window
     PixelSize pixels;   // the captured size
     PixelSize output;   // the movie's size (outputSize)
 };

@@ -1,6 +1,7 @@
 #include "capture/recorder/ScreenRecorder.h"
 
 #include "capture/recorder/CameraCapture.h"
+#include "capture/recorder/CaptureRoad.h"
 #include "capture/recorder/CursorPositionSource.h"
 #include "capture/recorder/MicCapture.h"
 #include "capture/recorder/RecorderError.h"
@@ -10,7 +11,7 @@
 #include "core/panes/ObservedField.h"
 #include "core/recordings/TrackFolder.h"
 #include "platform/media/HostClock.h"
-#include "platform/media/X11GrabStream.h"
+#include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
 
 #include <QLocale>
@@ -27,17 +28,11 @@ ScreenRecorder::Services ScreenRecorder::Services::standard()
     services.screens = &RecorderScreens::current;
     services.devices = CaptureDevices::standard();
     services.display = qgetenv("DISPLAY");
-    services.openStream = [display = services.display](const ScreenCaptureStream::Request& request)
-        -> std::unique_ptr<ScreenCaptureStream> {
-        // X11 is the road this desktop offers when its display answers.
-        if (!X11GrabStream::displayAnswers(display))
-            throw RecorderError::noCaptureRoad();
-        ScreenCaptureStream::Request onDisplay = request;
-        onDisplay.display = display;
-        return std::make_unique<X11GrabStream>(onDisplay);
+    services.openStream = [display = services.display](const ScreenCaptureStream::Request& request) {
+        return CaptureRoad{QDBusConnection::sessionBus(), display, &Defaults::standard()}.open(request);
     };
     services.windowShown = [display = services.display](quint32 window) {
-        return X11GrabStream::windowShown(display, window);
+        return CaptureRoad{QDBusConnection::sessionBus(), display, &Defaults::standard()}.windowShown(window);
     };
     services.cameraFrames = &CameraFrames::standard;
     services.pointerSource = []() -> std::unique_ptr<PointerSource> {

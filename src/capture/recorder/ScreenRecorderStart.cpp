@@ -198,6 +198,7 @@ QCoro::Task<> ScreenRecorder::begin(Area area)
     ScreenCaptureStream::Request request;
     request.window = area.kind == Area::window ? std::optional(area.windowId) : std::nullopt;
     request.source = geometry.source;
+    request.screen = geometry.screen;
     request.frameRate = std::max(frameRate, 1);
     request.showsCursor = !cursorSeparate;
     request.capturesAudio = kinds.contains(QStringLiteral("system"));
@@ -230,8 +231,11 @@ QCoro::Task<> ScreenRecorder::begin(Area area)
     }
     capturing_ = true;
     const std::shared_ptr<ScreenCaptureStream> stream = stream_;
+    bool declined = false;
     try {
         co_await stream->start(streamHandlers());
+    } catch (const CaptureDeclined&) {
+        declined = true;
     } catch (const Error& error) {
         problem = error.message();
     }
@@ -240,10 +244,23 @@ QCoro::Task<> ScreenRecorder::begin(Area area)
     if (stream_ != stream) {
         // The stream ended while it started and that failure has unwound
         // this start already.
-        if (!problem)
+        if (!problem && !declined)
             co_await stream->stop();
         if (self)
             setStartInFlight(false);
+        co_return;
+    }
+    if (declined) {
+        // The user said no in the desktop's own dialog: the start ends as
+        // a cancelled one, quietly, unless a stop meanwhile ended it so.
+        co_await abandonStart(false);
+        if (!self)
+            co_return;
+        if (!startCancelled_) {
+            setPhase(Phase::of(Phase::idle));
+            tellFinished(std::nullopt);
+        }
+        setStartInFlight(false);
         co_return;
     }
     streamStarted = !problem;

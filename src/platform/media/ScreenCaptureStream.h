@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/media/MediaSample.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ namespace tarnwick {
 //   (the display went away, a read failed), with the reason.
 // - `stop` ends both; no handler call begins after it answers. A stop
 //   before `start` or a second one does nothing.
+// - `start` throws CaptureDeclined when the user declined to share the
+//   screen (the desktop asked): a start that ends quietly, not a failure.
 class ScreenCaptureStream {
 public:
     enum class FrameStatus { complete, idle, blank, suspended, started, stopped };
@@ -45,6 +48,10 @@ public:
         QByteArray display;
         std::optional<quint32> window;
         QRect source;
+        // The display `source` lies on, pixels on the whole screen: a
+        // capture that reads one display at a time (the portal's) cuts
+        // `source` out of it. Empty reads the display whole.
+        QRect screen;
         int frameRate = 30;  // below 1 counts as 1
         bool showsCursor = true;
         bool capturesAudio = false;
@@ -54,6 +61,12 @@ public:
 
     virtual QCoro::Task<> start(Handlers handlers) = 0;
     virtual QCoro::Task<> stop() = 0;
+};
+
+// The user declined to share the screen when the desktop asked.
+class CaptureDeclined : public Error {
+public:
+    CaptureDeclined();
 };
 
 } // namespace tarnwick
