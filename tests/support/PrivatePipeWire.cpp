@@ -78,6 +78,7 @@ struct PrivatePipeWire::Source {
     QColor left;
     QColor right;
     std::optional<QColor> corrupt;
+    bool linking = true;
     std::atomic<quint32> node{SPA_ID_INVALID};
     std::atomic<int> sent{0};
     std::atomic<int> linked{0};
@@ -93,7 +94,7 @@ struct PrivatePipeWire::Source {
     {
         const quint32 self = node;
         const auto output = outputs.find(self);
-        if (self == SPA_ID_INVALID || output == outputs.end())
+        if (!linking || self == SPA_ID_INVALID || output == outputs.end())
             return;
         for (const quint32 reader : readers) {
             const auto input = inputs.find(reader);
@@ -312,6 +313,7 @@ std::optional<quint32> PrivatePipeWire::cast(QSize size, QColor left, QColor rig
     source.left = left;
     source.right = right;
     source.corrupt = corrupt;
+    source.linking = linking;
     source.thread = pw_thread_loop_new("test.cast", nullptr);
     pw_thread_loop_lock(source.thread);
     source.context = pw_context_new(pw_thread_loop_get_loop(source.thread), nullptr, 0);

@@ -27,6 +27,10 @@ public:
 
     const QString& problem() const { return problem_; }
 
+    // Whether readers are joined to the cast; off, a reader waits for
+    // pictures that never come, as without a session manager.
+    bool linking = true;
+
     // A new connection to the daemon, as the portal hands one over; -1 when
     // none can be made. The caller owns it.
     int connect() const;

@@ -3,6 +3,7 @@
 #include "capture/recorder/CaptureRoad.h"
 #include "capture/recorder/CursorPositionSource.h"
 #include "capture/recorder/ScreenRecorder.h"
+#include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "platform/media/PortalCaptureStream.h"
 #include "platform/store/Defaults.h"
@@ -13,6 +14,16 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include <pthread.h>
+
+#include <future>
+#include <mutex>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -234,6 +245,94 @@ TEST_F(RecorderOnPortal, TheDesktopEndingTheShareSavesWhatWasRecorded)
     const QJsonArray streams = test::probedStreams(localPath(*told_[0]));
     ASSERT_EQ(streams.size(), 1);
     EXPECT_GT(duration(streams[0].toObject()), 0.8);
+}
+
+// The stream itself, without the recorder: whole BGRA pictures of the cast
+// on the frames thread, and nothing after the stop.
+TEST_F(RecorderOnPortal, PicturesComeOnTheFramesThreadUntilTheStop)
+{
+    if (!cast())
+        GTEST_SKIP() << why_;
+    // Asked off the main thread, whose event loop the stand-in answers from.
+    std::future<std::optional<ScreenCastPortal::Offer>> asked =
+        std::async(std::launch::async, [bus = client_] { return ScreenCastPortal::offer(bus, 2s); });
+    ASSERT_TRUE(test::spinUntil([&] { return asked.wait_for(0s) == std::future_status::ready; }));
+    const std::optional<ScreenCastPortal::Offer> offer = asked.get();
+    ASSERT_TRUE(offer);
+    ScreenCaptureStream::Request request;
+    request.screen = QRect(0, 0, 1280, 720);
+    request.source = request.screen;
+    PortalCaptureStream stream(request, client_, *offer, *defaults_);
+    struct Seen {
+        std::mutex mutex;
+        int pictures = 0;
+        QStringList threads;
+        QSize size;
+        int format = -1;
+    };
+    auto seen = std::make_shared<Seen>();
+    ScreenCaptureStream::Handlers handlers;
+    handlers.frame = [seen](ScreenCaptureStream::FrameStatus status, const MediaSample& sample) {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        const std::lock_guard lock(seen->mutex);
+        if (status != ScreenCaptureStream::FrameStatus::complete || !sample.frame)
+            return;
+        ++seen->pictures;
+        if (!seen->threads.contains(QString::fromLatin1(name)))
+            seen->threads.append(QString::fromLatin1(name));
+        seen->size = QSize(sample.frame->width, sample.frame->height);
+        seen->format = sample.frame->format;
+    };
+    bool started = false;
+    std::optional<QString> problem;
+    [](PortalCaptureStream& stream, ScreenCaptureStream::Handlers handlers, bool& started,
+       std::optional<QString>& problem) -> QCoro::Task<> {
+        try {
+            co_await stream.start(std::move(handlers));
+        } catch (const Error& error) {
+            problem = error.message();
+        }
+        started = true;
+    }(stream, handlers, started, problem);
+    ASSERT_TRUE(test::spinUntil([&] { return started; }, 30s));
+    ASSERT_FALSE(problem) << problem->toStdString();
+    ASSERT_TRUE(test::spinUntil([&] {
+        const std::lock_guard lock(seen->mutex);
+        return seen->pictures >= 5;
+    }));
+    bool stopped = false;
+    [](PortalCaptureStream& stream, bool& stopped) -> QCoro::Task<> {
+        co_await stream.stop();
+        stopped = true;
+    }(stream, stopped);
+    ASSERT_TRUE(test::spinUntil([&] { return stopped; }));
+    const std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->threads, QStringList{QStringLiteral("recorder.frames")});
+    EXPECT_EQ(seen->size, QSize(640, 360));
+    EXPECT_EQ(seen->format, int(AV_PIX_FMT_BGRA));
+    const int atStop = seen->pictures;
+    seen->mutex.unlock();
+    test::runEventLoop(300ms);
+    seen->mutex.lock();
+    EXPECT_EQ(seen->pictures, atStop) << "pictures after the stop";
+    EXPECT_TRUE(test::spinUntil([&] { return portal_.calls().contains(QStringLiteral("Session.Close")); }));
+}
+
+// A node nobody joins gives no pictures: the start ends by its deadline and
+// the session is closed, instead of waiting for ever.
+TEST_F(RecorderOnPortal, ACastThatNeverFlowsFailsTheStartByItsDeadline)
+{
+    pipewire_.linking = false;
+    if (!cast())
+        GTEST_SKIP() << why_;
+    std::unique_ptr<ScreenRecorder> recorder = makeRecorder(800ms);
+    startAndSettle(*recorder, Area::ofFullScreen());
+    EXPECT_EQ(recorder->phase().kind, Phase::failed);
+    EXPECT_TRUE(recorder->phase().message.contains(QStringLiteral("gave no pictures")))
+        << recorder->phase().message.toStdString();
+    EXPECT_TRUE(moviesLeft().isEmpty()) << moviesLeft().join(u' ').toStdString();
+    EXPECT_TRUE(test::spinUntil([&] { return portal_.calls().contains(QStringLiteral("Session.Close")); }));
 }
 
 TEST_F(RecorderOnPortal, ADeclinedShareEndsTheStartQuietly)
