@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ void FakeScreenCast::closeSession()
 QString FakeScreenCast::introspect(const QString&) const { return {}; }
 
 void FakeScreenCast::respond(const QDBusMessage& call, const QDBusConnection& connection, uint code,
-                             const QVariantMap& results)
+                             const QVariantMap& results, int delayMs)
 {
     const QVariantList arguments = call.arguments();
     const QVariantMap options = qdbus_cast<QVariantMap>(arguments.constLast());
@@ -94,7 +95,11 @@ void FakeScreenCast::respond(const QDBusMessage& call, const QDBusConnection& co
     QDBusMessage response =
         QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
     response.setArguments({code, results});
-    connection.send(response);
+    if (delayMs <= 0) {
+        connection.send(response);
+        return;
+    }
+    QTimer::singleShot(delayMs, [connection, response] { QDBusConnection(connection).send(response); });
 }
 
 bool FakeScreenCast::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
@@ -139,7 +144,7 @@ bool FakeScreenCast::handleMessage(const QDBusMessage& message, const QDBusConne
             results.insert(QStringLiteral("restore_token"), tokenGiven);
             results.insert(QStringLiteral("persist_mode"), 2u);
         }
-        respond(message, connection, startCode, results);
+        respond(message, connection, startCode, results, startDelayMs);
     } else if (member == QStringLiteral("OpenPipeWireRemote")) {
         const int fd = remote ? remote() : -1;
         if (fd < 0) {

@@ -29,6 +29,8 @@ public:
     QString tokenGiven = QStringLiteral("restore-2");
     // Answers no Response to CreateSession: a portal that hangs.
     bool silent = false;
+    // How long the user takes in the dialog before Start's Response.
+    int startDelayMs = 0;
     std::function<int()> remote;
 
     // The methods asked, in order ("Session.Close" for a close), and what
@@ -45,7 +47,8 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
-    void respond(const QDBusMessage& call, const QDBusConnection& connection, uint code, const QVariantMap& results);
+    void respond(const QDBusMessage& call, const QDBusConnection& connection, uint code, const QVariantMap& results,
+                 int delayMs = 0);
 
     QDBusConnection connection_{QString()};
     mutable std::mutex mutex_;

@@ -104,9 +104,9 @@ protected:
 
     // Starts `area` at once and waits until the start has ended one way or
     // the other.
-    static void startAndSettle(ScreenRecorder& recorder, const Area& area)
+    static void startAndSettle(ScreenRecorder& recorder, const Area& area, int countdown = 0)
     {
-        recorder.start(area, 0);
+        recorder.start(area, countdown);
         EXPECT_TRUE(test::spinUntil([&] { return recorder.startInFlight(); }, 10s));
         EXPECT_TRUE(test::spinUntil([&] { return !recorder.startInFlight(); }, 30s));
     }
@@ -339,8 +339,10 @@ TEST_F(RecorderOnPortal, ADeclinedShareEndsTheStartQuietly)
 {
     portal_.startCode = 1;
     std::unique_ptr<ScreenRecorder> recorder = makeRecorder();
-    startAndSettle(*recorder, Area::ofFullScreen());
-    EXPECT_EQ(recorder->phase(), Phase::of(Phase::idle));
+    QList<Phase> phases;
+    QObject::connect(recorder.get(), &ScreenRecorder::phaseChanged, [&] { phases.append(recorder->phase()); });
+    startAndSettle(*recorder, Area::ofFullScreen(), 1);
+    EXPECT_EQ(phases, (QList<Phase>{Phase::inCountdown(1), Phase::of(Phase::idle)}));
     test::runEventLoop(200ms);
     ASSERT_EQ(told_.size(), 1);
     EXPECT_FALSE(told_[0]);
@@ -350,6 +352,25 @@ TEST_F(RecorderOnPortal, ADeclinedShareEndsTheStartQuietly)
     EXPECT_FALSE(portal_.calls().contains(QStringLiteral("OpenPipeWireRemote")));
     EXPECT_FALSE(defaults_->contains(PortalCaptureStream::monitorTokenKey));
     EXPECT_TRUE(recorder->canStart());
+}
+
+// The user stops while the portal's dialog is open, then declines: the
+// stop has ended the start, and the decline tells nobody again.
+TEST_F(RecorderOnPortal, AStopDuringTheDialogTellsTheEndOnce)
+{
+    portal_.startCode = 1;
+    portal_.startDelayMs = 400;
+    std::unique_ptr<ScreenRecorder> recorder = makeRecorder();
+    recorder->start(Area::ofFullScreen(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return portal_.calls().contains(QStringLiteral("Start")); }, 10s));
+    recorder->stop();
+    EXPECT_EQ(recorder->phase(), Phase::of(Phase::idle));
+    EXPECT_EQ(told_.size(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return !recorder->startInFlight(); }, 10s));
+    test::runEventLoop(200ms);
+    EXPECT_EQ(told_.size(), 1);
+    EXPECT_EQ(recorder->phase(), Phase::of(Phase::idle));
+    EXPECT_TRUE(moviesLeft().isEmpty()) << moviesLeft().join(u' ').toStdString();
 }
 
 TEST_F(RecorderOnPortal, AFailedShareFailsTheStartWithThePortalsWords)
