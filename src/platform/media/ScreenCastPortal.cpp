@@ -156,8 +156,10 @@ QCoro::Task<QVariantMap> ScreenCastPortal::request(QDBusMessage call, QString to
     const std::optional<QDBusMessage> answer =
         co_await response.next(waitsForUser ? std::chrono::milliseconds(-1) : deadline_);
     if (!answer) {
-        bus_.asyncCall(QDBusMessage::createMethodCall(PortalSignal::portalService, handle,
-                                                      u"org.freedesktop.portal.Request"_s, u"Close"_s));
+        if (!handle.isEmpty())
+            bus_.asyncCall(QDBusMessage::createMethodCall(PortalSignal::portalService, handle,
+                                                          u"org.freedesktop.portal.Request"_s, u"Close"_s),
+                           int(deadline_.count()));
         refuse(localized(u"it did not answer"_s));
     }
     if (answer->type() == QDBusMessage::ErrorMessage)
