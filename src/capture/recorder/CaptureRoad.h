@@ -20,8 +20,9 @@ struct CaptureRoad {
     QDBusConnection bus;
     QByteArray display;  // X11's display name; empty when there is none
     Defaults* defaults = nullptr;  // keeps the portal's picks
-    // How long the portal may take to say what it offers.
-    std::chrono::milliseconds deadline = std::chrono::seconds(2);
+    // How long the portal may take to say what it offers: the bus may
+    // have to start it first. One that is not installed answers at once.
+    std::chrono::milliseconds deadline = std::chrono::seconds(5);
 
     // The capture for `request` on the road there is; throws
     // RecorderError::noCaptureRoad without one. Blocking: on the work pool.
