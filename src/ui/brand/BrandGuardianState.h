@@ -206,6 +206,22 @@ public:
     void openPreview(const QUrl& file);
     void closePreview();
 
+    // The editor's colour entry: the first colour `newColor` names
+    // (typedColour), named "Colour 4" (the place it takes) when the search
+    // gave it no name, appended to the guide, and the entry emptied. A text
+    // naming no colour, or a colour of a hex the guide already has, changes
+    // nothing, the entry included. Whether it was added.
+    bool addColor();
+    // Takes out every colour of exactly this hex text.
+    void removeColor(const BrandGuide::Color& color);
+    // The guide's ΔE limit, as the editor's slider sets it.
+    void setColorTolerance(double tolerance);
+    // The first colour the brand import's search finds in a typed text,
+    // named by the search: the text trimmed of spaces and tabs, and read as
+    // a hex when, without its "#"s, it is six hex digits ("f40009"). A
+    // Pantone name alone is no colour. None when nothing is found.
+    static std::optional<BrandGuide::Color> typedColour(const QString& typed);
+
     void setGuide(const BrandGuide& guide);
     void setReports(const QList<Preflight::Report>& reports);
     void setEditing(bool editing);

@@ -103,6 +103,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"globe", "web-browser-symbolic"},
     {"textformat", "font-x-generic-symbolic"},
     {"doc.zipper", "package-x-generic-symbolic"},
+    {"printer", "printer-symbolic"},
     {"cpu", "drive-harddisk-solidstate-symbolic"},
     {"memorychip", "media-flash-symbolic"},
     {"network", "network-transmit-receive-symbolic"},

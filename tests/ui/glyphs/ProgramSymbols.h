@@ -75,6 +75,9 @@ inline QStringList programSymbols()
     // chevrons and refresh, the place line of its details.
     names += QStringList{"xmark", "sun.max.fill", "video.fill", "mappin", "calendar", "person.2.fill",
                          "chevron.up", "chevron.down", "arrow.clockwise", "mappin.and.ellipse"};
+    // The brand guide: its menu button, the marks of its rules, the printer
+    // mark of a colour with CMYK values and a colour's remove button.
+    names += QStringList{"ellipsis", "checkmark", "xmark", "printer", "xmark.circle.fill"};
     names.sort();
     names.removeDuplicates();
     return names;

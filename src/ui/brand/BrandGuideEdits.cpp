@@ -1,0 +1,70 @@
+#include "ui/brand/BrandGuardianState.h"
+
+#include "checks/brand/ColourSpecs.h"
+#include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+namespace {
+
+// How far apart the values of one colour may stand in a typed line: the
+// whole field, as one line of a guide names one colour.
+constexpr qsizetype kEntryWindow = 160;
+
+bool isSixHexDigits(const QString& text)
+{
+    return text.size() == 6 && std::ranges::all_of(text, [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+           });
+}
+
+} // namespace
+
+std::optional<BrandGuide::Color> BrandGuardianState::typedColour(const QString& typed)
+{
+    QString text = trimmedOfSpacesAndTabs(typed);
+    // A bare hex value is a hex too; the search wants its "#".
+    if (const QString digits = QString(text).remove(u'#'); isSixHexDigits(digits))
+        text = u'#' + digits;
+    const QList<BrandImport::Spec> specs = BrandImport::swatchSpecs(BrandImport::specs(text), text);
+    const QList<BrandGuide::Color> found = BrandImport::named(BrandImport::colors(specs, kEntryWindow), std::nullopt);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.front();
+}
+
+bool BrandGuardianState::addColor()
+{
+    std::optional<BrandGuide::Color> colour = typedColour(newColor_);
+    if (!colour)
+        return false;
+    if (std::ranges::any_of(guide_.colors, [&](const BrandGuide::Color& had) { return had.hex == colour->hex; }))
+        return false;
+    if (colour->name.isEmpty())
+        colour->name = pseudoMarked(localized(u"Colour %1"_s).arg(guide_.colors.size() + 1));
+    BrandGuide edited = guide_;
+    edited.colors.append(*std::move(colour));
+    setGuide(edited);
+    setNewColor(QString());
+    return true;
+}
+
+void BrandGuardianState::removeColor(const BrandGuide::Color& color)
+{
+    BrandGuide edited = guide_;
+    edited.colors.removeIf([&](const BrandGuide::Color& had) { return had.hex == color.hex; });
+    setGuide(edited);
+}
+
+void BrandGuardianState::setColorTolerance(double tolerance)
+{
+    BrandGuide edited = guide_;
+    edited.colorTolerance = tolerance;
+    setGuide(edited);
+}
+
+} // namespace tarnwick
