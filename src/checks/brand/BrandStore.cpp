@@ -131,7 +131,12 @@ void BrandStore::save(const BrandGuide& guide) const
     } catch (const JsonFile::WriteError& error) {
         throw Failure(localized(u"The brand guide “%1” can't be saved. %2"_s).arg(title(guide), error.message()));
     }
-    defaults_->set(kCurrentKey, saved.id);
+    makeCurrent(saved);
+}
+
+void BrandStore::makeCurrent(const BrandGuide& guide) const
+{
+    defaults_->set(kCurrentKey, guide.id);
     Q_EMIT changes().changed();
 }
 

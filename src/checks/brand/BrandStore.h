@@ -71,6 +71,9 @@ public:
     // into the folder named by its id (made when missing), then makes it
     // current and signals; a failed save does neither. Throws Failure.
     void save(const BrandGuide& guide) const;
+    // Makes the guide current, as a save does, without writing it, and
+    // signals, even when it already was current.
+    void makeCurrent(const BrandGuide& guide) const;
     // Copies the file at `source` (a link to one is followed) into the
     // guide's folder under its name, or the first of "name 2.ext",
     // "name 3.ext" ... that no entry holds when it is copied (a dangling

@@ -28,8 +28,9 @@ BrandColourRow::BrandColourRow(BrandGuide::Color color, bool large, std::functio
     else
         row->setContentsMargins(4, 3, 7, 3);
     row->setSpacing(kSpacing);
-    // The swatch is painted into the room kept for it.
-    row->addSpacing(int(swatchSide()));
+    // The swatch is painted into the room kept for it; a layout adds no
+    // spacing beside a spacer, so it holds the gap too.
+    row->addSpacing(int(swatchSide()) + kSpacing);
 
     auto* names = new QVBoxLayout;
     names->setContentsMargins(0, 0, 0, 0);

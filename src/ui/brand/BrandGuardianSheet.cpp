@@ -13,6 +13,7 @@
 #include "ui/brand/BrandDropZones.h"
 #include "ui/brand/BrandFooter.h"
 #include "ui/brand/BrandGuardianTexts.h"
+#include "ui/brand/BrandGuideHeader.h"
 #include "ui/brand/BrandLayoutsBox.h"
 #include "ui/brand/BrandPreviewPage.h"
 #include "ui/brand/BrandResultsView.h"
@@ -171,6 +172,9 @@ QWidget* BrandGuardianSheet::buildColumn()
     column_ = new QVBoxLayout(column);
     column_->setContentsMargins(0, 0, 0, 0);
 
+    header_ = new BrandGuideHeader(*state_);
+    column_->addWidget(header_);
+
     notice_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::readable(Theme::warning()); },
                              .wraps = true});
     column_->addWidget(notice_);
@@ -247,7 +251,9 @@ void BrandGuardianSheet::followPreview()
 
 void BrandGuardianSheet::relayout()
 {
-    column_->setSpacing(ViewEnvironment::value<FormCompactKey>(*this) ? 12 : 16);
+    const bool compact = ViewEnvironment::value<FormCompactKey>(*this);
+    column_->setSpacing(compact ? 12 : 16);
+    header_->setCompact(compact);
     reviewColumn_->setSpacing(column_->spacing());
 }
 

@@ -19,6 +19,7 @@ class AppState;
 class BrandCheckButtons;
 class BrandDropZones;
 class BrandFooter;
+class BrandGuideHeader;
 class BrandLayoutsBox;
 class BrandResultsView;
 class PillSwitch;
@@ -34,7 +35,7 @@ class ToolTargetWatch;
 // padded 20).
 //
 // Contract:
-// - The column: the notice line (warning colour, only with a notice), the
+// - The column: the active guide's header, the notice line (warning colour, only with a notice), the
 //   page switch ("Review" or "Review · N findings", "Brand guide") and the
 //   page: the review page (the layouts box with the check buttons while
 //   there are no reports, else the results) or the guide page, 520 high.
@@ -74,6 +75,8 @@ public:
     // The sheet's scrolling column; none in a tab.
     QScrollArea* scrollArea() const { return scroll_; }
     QVBoxLayout& column() const { return *column_; }
+    // The active guide's card atop the column.
+    BrandGuideHeader& guideHeader() const { return *header_; }
     ThemeText& noticeLine() const { return *notice_; }
     PillSwitch& pageSwitch() const { return *pageSwitch_; }
     QWidget& reviewPage() const { return *reviewPage_; }
@@ -117,6 +120,7 @@ private:
     QGraphicsOpacityEffect* contentEffect_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* reviewColumn_ = nullptr;
+    BrandGuideHeader* header_ = nullptr;
     ThemeText* notice_ = nullptr;
     PillSwitch* pageSwitch_ = nullptr;
     QWidget* reviewPage_ = nullptr;

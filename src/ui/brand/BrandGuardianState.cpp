@@ -227,15 +227,18 @@ bool BrandGuardianState::editGuide(const BrandGuide& edited)
     return true;
 }
 
-void BrandGuardianState::saveGuide()
+bool BrandGuardianState::saveGuide()
 {
+    bool saved = true;
     try {
         store_->save(guide_);
     } catch (const Error& failure) {
         // A lost guide must not look saved.
         setNotice(QString::fromUtf8(failure.what()));
+        saved = false;
     }
     setGuides(store_->list());
+    return saved;
 }
 
 QString BrandGuardianState::reportText() const

@@ -145,7 +145,8 @@ public:
     // A drop on a zone: the layouts zone checks (dropLayouts), the guide
     // zone takes the files (dropOnGuideZone) and then shows the guide page.
     void handleDrop(BrandDropZone zone, const QList<QUrl>& files);
-    void saveGuide();
+    // Whether the guide was written.
+    bool saveGuide();
 
     // Whether a reading runs (`analyzing` holds its line; follow
     // analyzingChanged): the card's fields are read-only meanwhile.
@@ -206,13 +207,43 @@ public:
     void openPreview(const QUrl& file);
     void closePreview();
 
+    // The guide actions of the header's menu.
+    //
+    // `selectGuide` puts the guide on the card, makes it the store's
+    // current one (the store's listeners told, even when it already was)
+    // and empties the reports; the editor and the page stay as they are.
+    void selectGuide(const BrandGuide& guide);
+    // An unsaved guide "New brand" in the open editor on the guide page;
+    // the store is not touched.
+    void newBrand();
+    // "Done Editing" saves the guide (a failure in `notice`) and closes
+    // the editor, "Edit Guide" opens it; the guide page either way.
+    void toggleEditing();
+    // Whether the open editor holds edits the saved guide lacks (its save
+    // time aside); for a guide never saved, anything beyond the blank "New
+    // brand". A closed editor holds none.
+    bool hasUnsavedEdits() const;
+    // Before the guide on the card is replaced: with unsaved edits, asks
+    // "Save changes to “Acme”?" (Save, Don't Save, Cancel). Whether to go
+    // on: Save goes on once the guide is written (a failed write stays),
+    // Don't Save goes on, Cancel and a question already open stay.
+    QCoro::Task<bool> leaveEdits();
+    // The menu's choices that replace the guide on the card, each after
+    // leaveEdits: another saved guide (as stored after a Save of the
+    // same guide), a new brand, a brand book to import.
+    QCoro::Task<> chooseGuide(BrandGuide guide);
+    QCoro::Task<> chooseNewBrand();
+    QCoro::Task<> chooseBrandbook();
+
     // The editor's colour entry: the first colour `newColor` names
     // (typedColour), named "Colour 4" (the place it takes) when the search
     // gave it no name, appended to the guide, and the entry emptied. A text
     // naming no colour, or a colour of a hex the guide already has, changes
-    // nothing, the entry included. Whether it was added.
+    // nothing, the entry included, as does a reading under way. Whether it
+    // was added.
     bool addColor();
-    // Takes out every colour of exactly this hex text.
+    // Takes out every colour of exactly this hex text. These edits, like
+    // all of the card's, are refused while a reading runs (editGuide).
     void removeColor(const BrandGuide::Color& color);
     // The guide's ΔE limit, as the editor's slider sets it.
     void setColorTolerance(double tolerance);
@@ -313,6 +344,8 @@ private:
     QList<QUrl> lastChecked_;
     QSet<QString> openFix_;
     std::optional<QUrl> previewURL_;
+    // The unsaved-edits question is open.
+    bool askingToSave_ = false;
 };
 
 } // namespace tarnwick

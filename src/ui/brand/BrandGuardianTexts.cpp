@@ -2,6 +2,8 @@
 
 #include "platform/text/Localization.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::BrandGuardianTexts {
@@ -33,6 +35,22 @@ QString countsLine(qsizetype errors, qsizetype warnings, qsizetype passed)
 {
     return countPhrase(errors, u"error"_s) + u" · "_s + countPhrase(warnings, u"warning"_s) + u" · "_s
            + countPhrase(passed, u"passed check"_s);
+}
+
+QString guideSummary(const BrandGuide& guide)
+{
+    QStringList parts;
+    if (!guide.colors.isEmpty())
+        parts.append(countPhrase(guide.colors.size(), u"colour"_s));
+    if (!guide.fonts.isEmpty())
+        parts.append(countPhrase(guide.fonts.size(), u"typeface"_s));
+    if (!guide.legalText.isEmpty())
+        parts.append(pseudoMarked(localized(u"legal text"_s)));
+    if (!guide.logoFiles.isEmpty())
+        parts.append(pseudoMarked(localized(u"logo"_s)));
+    if (parts.isEmpty())
+        return pseudoMarked(localized(u"Add colours, fonts and logos — or import a brandbook"_s));
+    return parts.join(u" · "_s);
 }
 
 QString heroValue(qsizetype problems) { return u"%1"_s.arg(qlonglong(problems), 2, 10, QChar(u'0')); }

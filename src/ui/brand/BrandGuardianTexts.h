@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checks/brand/BrandGuide.h"
+
 #include <QString>
 
 #include <optional>
@@ -22,5 +24,9 @@ QString verdict(qsizetype errors, qsizetype warnings);
 QString countsLine(qsizetype errors, qsizetype warnings, qsizetype passed);
 // The problems as the hero shows them, at least two digits: "00", "07".
 QString heroValue(qsizetype problems);
+// What the guide holds in one line: "2 colours · 1 typeface · legal text
+// · logo", those it has; "Add colours, fonts and logos — or import a
+// brandbook" for a guide with none of them.
+QString guideSummary(const BrandGuide& guide);
 
 } // namespace tarnwick::BrandGuardianTexts

@@ -48,7 +48,9 @@ bool BrandGuardianState::addColor()
         colour->name = pseudoMarked(localized(u"Colour %1"_s).arg(guide_.colors.size() + 1));
     BrandGuide edited = guide_;
     edited.colors.append(*std::move(colour));
-    setGuide(edited);
+    // Refused while a reading runs: the field keeps what was typed.
+    if (!editGuide(edited))
+        return false;
     setNewColor(QString());
     return true;
 }
@@ -57,14 +59,14 @@ void BrandGuardianState::removeColor(const BrandGuide::Color& color)
 {
     BrandGuide edited = guide_;
     edited.colors.removeIf([&](const BrandGuide::Color& had) { return had.hex == color.hex; });
-    setGuide(edited);
+    editGuide(edited);
 }
 
 void BrandGuardianState::setColorTolerance(double tolerance)
 {
     BrandGuide edited = guide_;
     edited.colorTolerance = tolerance;
-    setGuide(edited);
+    editGuide(edited);
 }
 
 } // namespace tarnwick

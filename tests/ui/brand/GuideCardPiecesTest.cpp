@@ -187,6 +187,8 @@ TEST_F(GuideCardPiecesTest, AColourRowShowsItsSwatchTitleDetailAndMarks)
     large.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(large.swatchRect().size(), QSizeF(30, 30));
+    EXPECT_EQ(large.swatchRect().left(), 5) << "padded 5 at the leading edge";
+    EXPECT_EQ(large.title().x() - large.swatchRect().right(), BrandColourRow::kSpacing) << "5 from the swatch";
     EXPECT_EQ(large.title().text(), u"Acme Red"_s);
     EXPECT_EQ(large.title().styledFont().pointSizeF(), 13);
     ASSERT_NE(large.detail(), nullptr);
@@ -207,7 +209,12 @@ TEST_F(GuideCardPiecesTest, AColourRowShowsItsSwatchTitleDetailAndMarks)
     EXPECT_EQ(removed, 1);
 
     BrandColourRow compact(colour(u"#00A0E0"_s), false);
+    compact.resize(compact.sizeHint());
+    compact.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(compact.swatchRect().size(), QSizeF(18, 18));
+    EXPECT_EQ(compact.swatchRect().left(), 4);
+    EXPECT_EQ(compact.title().x() - compact.swatchRect().right(), BrandColourRow::kSpacing);
     EXPECT_EQ(compact.title().text(), u"#00A0E0"_s);
     EXPECT_EQ(compact.title().styledFont().pointSizeF(), 11);
     EXPECT_EQ(compact.detail(), nullptr);
