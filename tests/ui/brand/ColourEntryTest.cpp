@@ -149,6 +149,20 @@ TEST_F(ColourEntryTest, TypedTextsAddWhatTheColourSearchFinds)
     }
 }
 
+TEST_F(ColourEntryTest, WhileAGuideIsReadTheEntryAddsNothingAndKeepsTheText)
+{
+    brand->setAnalyzing(u"Reading acme.pdf…"_s);
+    enter(u"#F40009"_s);
+    EXPECT_EQ(brand->guide(), saved) << "the reading's result would drop it";
+    EXPECT_EQ(entry.field->text(), u"#F40009"_s);
+    brand->removeColor(saved.colors.front());
+    entry.tolerance->commit(12);
+    EXPECT_EQ(brand->guide(), saved);
+    brand->setAnalyzing(std::nullopt);
+    QTest::keyClick(entry.field, Qt::Key_Return);
+    EXPECT_EQ(brand->guide().colors.size(), 2);
+}
+
 TEST_F(ColourEntryTest, TheSearchNamesACmykColourByItsHex)
 {
     const std::optional<BrandGuide::Color> red = BrandGuardianState::typedColour(u"C0 M100 Y100 K0"_s);
