@@ -1,6 +1,8 @@
 #include "app/LaunchSequence.h"
 
 #include "app/MainWindow.h"
+#include "capture/recorder/CaptureDevices.h"
+#include "capture/recorder/RecordingOptions.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
 #include "fonts/library/FontLibrary.h"
@@ -13,10 +15,12 @@
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "state/opening/ViewHandlers.h"
+#include "state/recording/RecordingSequence.h"
 #include "ui/fonts/FontMenu.h"
 #include "ui/panes/WorkCopyBar.h"
 #include "ui/player/PlayerWindow.h"
 #include "ui/preview/QuickLook.h"
+#include "ui/recorder/RecorderWindows.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -51,6 +55,8 @@ void LaunchSequence::run()
     QuickLook::install(state);
     FontMenu::install(state);
     state.handlers().setSyncFolderHandler([](AppState& app) { WorkCopyBar::synchronizeFolder(app); });
+    state.recording().setWindows(
+        std::make_shared<RecorderWindows>(RecordingOptions::shared(), CaptureDevices::standard()));
     state.handlers().setSequencePlayerHandler(
         [](const QUrl& url, AppState& app) { PlayerWindow::shared().open(url, app); });
     window_.raise();

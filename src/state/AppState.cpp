@@ -29,6 +29,7 @@
 #include "state/opening/RevealCommands.h"
 #include "state/opening/ViewHandlers.h"
 #include "state/panes/PaneCommands.h"
+#include "state/recording/RecordingSequence.h"
 #include "state/rename/RenameCommands.h"
 #include "state/selection/SelectionCommands.h"
 #include "state/servers/Servers.h"
@@ -111,7 +112,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       revealing_(new RevealCommands(*this, this)),
       paneCommands_(new PaneCommands(*this, this)),
       syncUndo_(new SyncUndoRuns(*this, this)),
-      handlers_(new ViewHandlers(this))
+      handlers_(new ViewHandlers(this)),
+      recording_(new RecordingSequence(*this, *recorder_, nullptr, this))
 {
     search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
     // A search outlives the view that started it (it runs on while the sheet

@@ -51,6 +51,7 @@ class OperationProgress;
 class PaneCommands;
 class PaneModel;
 class PocketCommands;
+class RecordingSequence;
 class RenameCommands;
 class RevealCommands;
 class SavedFolders;
@@ -255,6 +256,8 @@ public:
     SyncUndoRuns& syncUndo() const { return *syncUndo_; }
     // What the views install: quick look, the sequence player, Synchronize Folder, font entries.
     ViewHandlers& handlers() const { return *handlers_; }
+    // A screen recording's road from the request to the saved file.
+    RecordingSequence& recording() const { return *recording_; }
 
     const std::optional<int>& hoveredPocket() const { return hoveredPocket_; }
     void setHoveredPocket(const std::optional<int>& value);
@@ -458,6 +461,7 @@ private:
     PaneCommands* paneCommands_ = nullptr;
     SyncUndoRuns* syncUndo_ = nullptr;
     ViewHandlers* handlers_ = nullptr;
+    RecordingSequence* recording_ = nullptr;
     std::optional<int> hoveredPocket_;
     std::optional<SheetKind> sheet_;
     std::optional<QUrl> editorTarget_;

@@ -50,6 +50,9 @@ public:
     QCoro::Task<bool> stop();
     QCoro::Task<> discard();
 
+    // The camera's pictures for a live preview; none where there is none.
+    QVideoSink* previewSink() const { return frames_ ? frames_->previewSink() : nullptr; }
+
     void setPaused(bool paused);
     // The recording's paused time so far, seconds.
     void setPauseShift(double seconds);

@@ -88,6 +88,8 @@ public:
         sink_.reset();
     }
 
+    QVideoSink* previewSink() const override { return sink_.get(); }
+
     ~QtCameraFrames() override { stop(); }
 
 private:

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QVideoSink;
+
 namespace tarnwick {
 
 // Where a camera's pictures come from: the real camera through Qt
@@ -24,6 +26,10 @@ public:
     virtual void start(const std::optional<QString>& deviceID, Deliver deliver) = 0;
     // No picture is delivered after it returns. Main thread.
     virtual void stop() = 0;
+    // The pictures as they come, for a live preview of the camera; none
+    // before `start`, after `stop` and where the pictures are not Qt's.
+    // Main thread.
+    virtual QVideoSink* previewSink() const { return nullptr; }
 
     // The system's cameras through QCamera, QMediaCaptureSession and
     // QVideoSink, at 1280 × 720 where the camera offers it, else at its

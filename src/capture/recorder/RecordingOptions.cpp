@@ -142,18 +142,24 @@ void RecordingOptions::setFlag(Flag flag, bool on)
 
 QUrl RecordingOptions::folder(const std::optional<QUrl>& activeFolder) const
 {
+    return folder(destination_, customFolder_, activeFolder);
+}
+
+QUrl RecordingOptions::folder(RecordingDestination destination, const std::optional<QUrl>& customFolder,
+                              const std::optional<QUrl>& activeFolder)
+{
     QUrl fallback = standardFolder(QStandardPaths::MoviesLocation);
     if (fallback.isEmpty())
         fallback = fileURL(QDir::homePath());
     std::optional<QUrl> candidate;
-    switch (destination_) {
+    switch (destination) {
     case RecordingDestination::currentFolder: candidate = activeFolder; break;
     case RecordingDestination::movies: return fallback;
     case RecordingDestination::desktop:
         if (const QUrl desktop = standardFolder(QStandardPaths::DesktopLocation); !desktop.isEmpty())
             candidate = desktop;
         break;
-    case RecordingDestination::custom: candidate = customFolder_; break;
+    case RecordingDestination::custom: candidate = customFolder; break;
     }
     return candidate && isUsableFolder(*candidate) ? *candidate : fallback;
 }

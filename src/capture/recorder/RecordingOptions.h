@@ -55,6 +55,11 @@ public:
     // destination's folder when it is usable, else the Movies folder (the
     // home folder when the desktop names none). Reads the disk.
     QUrl folder(const std::optional<QUrl>& activeFolder) const;
+    // The same for the destination and custom folder given, so that a
+    // caller can copy them on the main thread and look at the disk on
+    // another. Any thread.
+    static QUrl folder(RecordingDestination destination, const std::optional<QUrl>& customFolder,
+                       const std::optional<QUrl>& activeFolder);
     // Exists, is a folder, and this user may write in it.
     static bool isUsableFolder(const QUrl& url);
 

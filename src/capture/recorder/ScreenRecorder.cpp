@@ -116,6 +116,11 @@ QString ScreenRecorder::fileName(const QDateTime& start, RecordingFormat format)
            + format.fileExtension();
 }
 
+QVideoSink* ScreenRecorder::cameraSession() const
+{
+    return cam_ ? cam_->previewSink() : nullptr;
+}
+
 double ScreenRecorder::elapsed(const QDateTime& now) const
 {
     if (!startedAt_ || now < *startedAt_)

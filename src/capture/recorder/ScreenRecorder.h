@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+class QVideoSink;
+
 namespace tarnwick {
 
 class CameraCapture;
@@ -150,6 +152,9 @@ public:
     int samplesWaiting() const;
     bool hasMic() const { return bool(mic_); }
     const CameraCapture* cameraCapture() const { return cam_.get(); }
+    // The running camera's pictures, for the bubble that shows the user
+    // themself; none while no camera runs.
+    QVideoSink* cameraSession() const;
     const CursorLogger* logger() const { return logger_.get(); }
 
     // The settings of the next recording.

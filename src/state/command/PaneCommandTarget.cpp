@@ -8,6 +8,7 @@
 #include "state/chrome/WindowBars.h"
 #include "state/opening/ViewHandlers.h"
 #include "state/panes/PaneCommands.h"
+#include "state/recording/RecordingSequence.h"
 #include "state/tools/ToolTabs.h"
 
 #include <QDir>
@@ -131,6 +132,7 @@ AppState* PaneCommandTarget::openTool(Agent::OpenTarget target, const QList<QUrl
     case T::journal: app.pane(app.activeSide()).setTool(PaneTool::journal()); break;
     case T::fontManager: app.bars().setShowFontManager(true); break;
     case T::callNotes: app.setSheet(SheetKind::callNotes); break;
+    case T::recordScreen: app.recording().recordScreen(RecordMode::region); break;
     case T::syncFolder:
         if (app.handlers().syncFolderHandler()) {
             app.handlers().syncFolderHandler()(app);
@@ -138,8 +140,7 @@ AppState* PaneCommandTarget::openTool(Agent::OpenTarget target, const QList<QUrl
         }
         [[fallthrough]];
     case T::slideshow:
-    case T::screenshot:
-    case T::recordScreen: {
+    case T::screenshot: {
         AppNotice notice;
         notice.title = target.title();
         notice.text = localized(QStringLiteral("%1 isn't available in this version yet.")).arg(target.title());

@@ -18,6 +18,7 @@
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "state/command/VoiceCommandCenter.h"
+#include "state/recording/RecordingSequence.h"
 #include "state/selection/SelectionCommands.h"
 
 #include <QCoro/QCoroFuture>
@@ -376,12 +377,11 @@ void ToolTabs::runTool(const AllTools::Item& item)
     case A::slideshow:
     case A::syncFolder: return;
     case A::studio: state_.setSheet(SheetKind::studio); return;
-    // Their tools come with their subsystems (capture and the recording
-    // sequence).
-    case A::captureRegion:
-    case A::recordRegion:
-    case A::recordWindow:
-    case A::recordFullScreen: return;
+    case A::recordRegion: state_.recording().recordScreen(RecordMode::region); return;
+    case A::recordWindow: state_.recording().recordScreen(RecordMode::window); return;
+    case A::recordFullScreen: state_.recording().recordScreen(RecordMode::screen); return;
+    // Its tool comes with its subsystem (screenshots).
+    case A::captureRegion: return;
     }
 }
 

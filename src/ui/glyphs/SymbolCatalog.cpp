@@ -206,6 +206,13 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"sparkles", "starred-symbolic"},
     {"mic", "audio-input-microphone-symbolic"},
     {"mic.fill", "microphone-sensitivity-high-symbolic"},
+    // The record bar's and the recorder panel's switches, on and off.
+    {"mic.slash.fill", "microphone-disabled-symbolic"},
+    {"speaker.wave.2.fill", "audio-volume-high-symbolic"},
+    {"speaker.slash.fill", "audio-volume-muted-symbolic"},
+    {"video.slash.fill", "camera-disabled-symbolic"},
+    {"cursorarrow.motionlines", "input-mouse-symbolic"},
+    {"cursorarrow", "input-mouse-symbolic"},
     {"server.rack", "network-server-symbolic"},
     {"equal.square", "view-dual-symbolic"},
     {"tablecells", "x-office-spreadsheet-symbolic"},

@@ -18,6 +18,7 @@
 #include "state/archives/ArchiveCommands.h"
 #include "state/opening/ViewHandlers.h"
 #include "state/panes/PaneCommands.h"
+#include "state/recording/RecordingSequence.h"
 #include "state/selection/SelectionCommands.h"
 #include "state/sharing/Sharing.h"
 #include "state/tools/ToolTabs.h"
@@ -255,18 +256,21 @@ void ToolsMenu::buildArchive(QMenu& menu)
 
 void ToolsMenu::buildCapture(QMenu& menu)
 {
-    // Screenshots and the recording sequence come with their subsystem;
-    // stopping a recording works on the recorder itself.
+    // Screenshots come with their subsystem; stopping a recording works on
+    // the recorder itself.
     const Built notYet = [] { return false; };
     add(menu, localized(u"Capture Region to File"_s), [] {}, {}, notYet);
     add(menu, localized(u"Capture Window to File"_s), [] {}, {}, notYet);
     add(menu, localized(u"Capture Screen to File"_s), [] {}, {}, notYet);
     menu.addSeparator();
     const Rule ready = [this](const MenuSelection&) { return recorderReady(app_); };
-    add(menu, localized(u"Record Region…"_s), [] {}, ready, notYet)->setShortcuts(keySequences(Shortcut::recordRegion));
-    add(menu, localized(u"Record Full Screen"_s), [] {}, ready, notYet)
+    const auto record = [this](RecordMode mode) { return [this, mode] { app_.recording().recordScreen(mode); }; };
+    add(menu, localized(u"Record Region…"_s), record(RecordMode::region), ready)
+        ->setShortcuts(keySequences(Shortcut::recordRegion));
+    add(menu, localized(u"Record Full Screen"_s), record(RecordMode::screen), ready)
         ->setShortcuts(keySequences(Shortcut::recordFullScreen));
-    add(menu, localized(u"Record Window…"_s), [] {}, ready, notYet)->setShortcuts(keySequences(Shortcut::recordWindow));
+    add(menu, localized(u"Record Window…"_s), record(RecordMode::window), ready)
+        ->setShortcuts(keySequences(Shortcut::recordWindow));
     add(menu, localized(u"Stop Recording"_s), [this] { app_.recorder().stop(); },
         [this](const MenuSelection&) { return !recorderReady(app_); })
         ->setShortcuts(keySequences(Shortcut::stopRecording));

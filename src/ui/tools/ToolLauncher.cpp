@@ -37,11 +37,11 @@ bool built(const AllTools::Item& item, const AppState& app)
     case A::allTools:
     case A::ask:
     case A::syncFolder:
-    case A::fontManager: return true;
-    case A::captureRegion:
+    case A::fontManager:
     case A::recordRegion:
     case A::recordWindow:
-    case A::recordFullScreen: return false;
+    case A::recordFullScreen: return true;
+    case A::captureRegion: return false;
     }
     Q_UNREACHABLE();
 }

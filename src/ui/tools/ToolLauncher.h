@@ -24,9 +24,9 @@ bool builtKind(ToolTab::Kind kind);
 // Whether the entry's sheet, tool tab or command is built: sheets by
 // ToolViews::available; the duplicates, size map, studio and image editor
 // by their views; Play Sequence while a sequence player is installed; the
-// journal, the slideshow, the archive commands, All Tools and the
-// assistant always; the folder synchronisation, the font manager, capture
-// and the start of a recording not yet.
+// journal, the slideshow, the archive commands, All Tools, the assistant,
+// the folder synchronisation, the font manager and the recordings always;
+// the screenshot not yet.
 bool built(const AllTools::Item& item, const AppState& app);
 
 // Runs the entry on the state's active pane: the slideshow over the
