@@ -2,7 +2,10 @@
 
 #include "RecordingFixture.h"
 #include "capture/studio/StudioStyle.h"
+#include "actions/tools/AllTools.h"
+#include "state/command/PaneCommandTarget.h"
 #include "state/tools/ToolTabs.h"
+#include "ui/tools/ToolLauncher.h"
 #include "support/TwoScreens.h"
 #include "ui/recorder/BubblePlacement.h"
 #include "ui/recorder/CameraBubbleView.h"
@@ -486,6 +489,33 @@ TEST_F(RecordingSequenceTest, TheStudioTakesTheLastVideoOfTheSelectionAndSkipsWh
             << folder.toStdString();
         state().setActiveSide(PaneSide::left);
     }
+}
+
+TEST_F(RecordingSequenceTest, TheCatalogueAndTheAgentTakeTheStatesRoad)
+{
+    CaptureDevices none;
+    none.microphones = [] { return QList<CaptureDevices::Device>{}; };
+    none.cameras = none.microphones;
+    RecordingOptions::shared().setFlag(Flag::showBar, false);
+    state().recording().setWindows(std::make_shared<RecorderWindows>(RecordingOptions::shared(), none));
+    for (const char* key : {"recordRegion", "recordWindow", "recordFullScreen"})
+        EXPECT_TRUE(ToolLauncher::built(*AllTools::item(QString::fromLatin1(key)), state())) << key;
+
+    state().toolTabs().runTool(*AllTools::item(QStringLiteral("recordRegion")));
+    EXPECT_TRUE(RegionSelector::shared().isSelecting()) << "the quick button and the all-tools list";
+    RegionSelector::shared().finish(std::nullopt);
+
+    PaneCommandTarget(state(), PaneSide::left).openTool(Agent::OpenTarget::recordScreen, {}, std::nullopt);
+    EXPECT_TRUE(RegionSelector::shared().isSelecting()) << "the agent asks for a region";
+    EXPECT_EQ(state().notice(), std::nullopt) << "no longer refused";
+    RegionSelector::shared().finish(std::nullopt);
+
+    state().toolTabs().runTool(*AllTools::item(QStringLiteral("recordFullScreen")));
+    settleWork();
+    EXPECT_EQ(state().recorder().phase(), Phase::inCountdown(5));
+    state().recorder().stop();
+    settleWork();
+    EXPECT_EQ(state().recorder().phase().kind, Phase::idle);
 }
 
 } // namespace
