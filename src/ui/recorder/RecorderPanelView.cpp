@@ -187,7 +187,7 @@ RecorderPanelView::RecorderPanelView(ScreenRecorder& recorder, RecorderArea area
     column->addStretch(1);
     row->addLayout(column, 1);
 
-    auto* cancel = new TextButton(QStringLiteral("Cancel"), [] { return Theme::promptInk().resolve(); }, this);
+    auto* cancel = new TextButton(localized(QStringLiteral("Cancel")), [] { return Theme::promptInk().resolve(); }, this);
     connect(cancel, &QAbstractButton::clicked, this, [this] { recorder_.cancelStart(); });
     cancel_ = cancel;
     auto* mic = new IconButton(this);
@@ -196,7 +196,7 @@ RecorderPanelView::RecorderPanelView(ScreenRecorder& recorder, RecorderArea area
     auto* pause = new IconButton(this);
     connect(pause, &QAbstractButton::clicked, this, [this] { recorder_.togglePause(); });
     pause_ = pause;
-    auto* stop = new TextButton(QStringLiteral("Stop"), [] { return Theme::dangerFill(); }, this);
+    auto* stop = new TextButton(localized(QStringLiteral("Stop")), [] { return Theme::dangerFill(); }, this);
     connect(stop, &QAbstractButton::clicked, this, [this] { recorder_.stop(); });
     stop_ = stop;
     for (QWidget* button : {cancel_, mic_, pause_, stop_})
