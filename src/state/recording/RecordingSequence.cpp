@@ -9,7 +9,6 @@
 #include "core/panes/TabModel.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "core/recordings/TrackFolder.h"
-#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
 #include "platform/time/Clock.h"
@@ -108,12 +107,9 @@ QCoro::Task<> RecordingSequence::startRecording(RecorderArea area)
     if (!windows_ || !recorder_.canStart())
         co_return;
 
-    if (recorder_.format != options().format())
-        recorder_.format = options().format();
-    if (recorder_.frameRate != options().frameRate())
-        recorder_.frameRate = options().frameRate();
-    if (recorder_.destinationFolder != folder)
-        recorder_.destinationFolder = folder;
+    recorder_.format = options().format();
+    recorder_.frameRate = options().frameRate();
+    recorder_.destinationFolder = folder;
     recorder_.cursorSeparate = options().flag(Flag::cursorSeparate);
     recorder_.systemAudio = options().flag(Flag::systemAudio);
     recorder_.microphone = options().flag(Flag::microphone);
