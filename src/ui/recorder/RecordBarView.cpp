@@ -1,6 +1,7 @@
 #include "ui/recorder/RecordBarView.h"
 
 #include "core/theme/ControlInk.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
@@ -128,7 +129,12 @@ RecordBarView::RecordBarView(RecordMode mode, RecordingOptions& options, const C
 {
     setObjectName(QStringLiteral("recordBar"));
     setFixedSize(kBarSize);
-    new RoundedWindow(*this, cornerRadius());
+    auto* rounded = new RoundedWindow(*this, cornerRadius());
+    // Another theme's style rounds the bar and its tiles anew.
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this, rounded] {
+        rounded->setRadius(cornerRadius());
+        update();
+    });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 14, 0);

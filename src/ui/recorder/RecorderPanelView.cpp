@@ -2,6 +2,7 @@
 
 #include "capture/recorder/ScreenRecorder.h"
 #include "core/theme/ControlInk.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
@@ -156,7 +157,12 @@ RecorderPanelView::RecorderPanelView(ScreenRecorder& recorder, RecorderArea area
     setObjectName(QStringLiteral("recorderPanel"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(RecorderPanelPlacement::size);
-    new RoundedWindow(*this, Theme::cornerRadius());
+    auto* rounded = new RoundedWindow(*this, Theme::cornerRadius());
+    // Another theme's style rounds the panel and its buttons anew.
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this, rounded] {
+        rounded->setRadius(Theme::cornerRadius());
+        update();
+    });
     const auto dim = [] { return Theme::promptInk().resolve(); };
 
     auto* row = new QHBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "platform/store/Defaults.h"
 #include "support/TempFolder.h"
 #include "support/TwoScreens.h"
+#include "ui/kit/RoundedWindow.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/menus/ThemedMenuButton.h"
 
@@ -255,6 +256,23 @@ TEST_F(RecordBarTest, ItOpensOnTheScreenUnderThePointerCentredSixtyAboveItsBotto
         EXPECT_EQ(RecordBar::shared().window()->geometry(), c.frame);
         RecordBar::shared().close();
     }
+}
+
+TEST_F(RecordBarTest, AnOpenBarTakesTheNewStylesCornersWhenTheThemeChanges)
+{
+    std::unique_ptr<RecordBarView> bar = view();
+    bar->show();
+    const auto roundedBy = [&] {
+        const RoundedWindow* rounded = bar->findChild<RoundedWindow*>();
+        return rounded ? rounded->radius() : -1.0;
+    };
+    ThemeSpec theme = plainTheme();
+    theme.style = ThemeStyle::teenage;
+    use(theme);
+    EXPECT_EQ(roundedBy(), 8);
+    theme.style = ThemeStyle::instrument;
+    use(theme);
+    EXPECT_EQ(roundedBy(), 14);
 }
 
 } // namespace
