@@ -8,6 +8,7 @@
 #include "platform/threads/ExitDrainedPool.h"
 #include "platform/threads/OnWorkPool.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
 
@@ -291,10 +292,18 @@ void StudioModel::playerTicked(double outputSeconds)
         setTime(builtMap_->sourceTime(outputSeconds));
 }
 
-void StudioModel::reportExportProgress(double fraction)
+void StudioModel::reportExportProgress(const QPointer<StudioModel>& model, double fraction)
 {
-    // Queued to the model's own thread; dropped with the model.
-    QMetaObject::invokeMethod(this, [this, fraction] { setProgress(fraction); }, Qt::QueuedConnection);
+    // The engine's thread may call after the model went, so it never
+    // touches the model itself: the main thread looks whether it is still
+    // there.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [model, fraction] {
+            if (model)
+                model->setProgress(fraction);
+        },
+        Qt::QueuedConnection);
 }
 
 void StudioModel::editStyle(const StudioStyle& style)

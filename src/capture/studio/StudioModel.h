@@ -7,6 +7,7 @@
 #include "capture/studio/StudioProject.h"
 #include "capture/studio/StudioStyle.h"
 #include "core/jobs/CancelFlag.h"
+#include "media/convert/GIFOptions.h"
 #include "media/player/StudioPreviewPlayer.h"
 #include "platform/time/Clock.h"
 
@@ -169,8 +170,37 @@ public:
     double duration() const;
 
     // Called from any thread by the export engine: the progress lands on
-    // the main thread, while the model lives.
-    void reportExportProgress(double fraction);
+    // the main thread, while the model lives; a model gone by then (the
+    // sheet closed during an export) hears nothing.
+    static void reportExportProgress(const QPointer<StudioModel>& model, double fraction);
+
+    // The renderer an export runs, as StudioRender::exportProject: blocking,
+    // on a work thread; it throws to fail and calls `progress` and
+    // `isCancelled` on its own thread.
+    using Exporter = std::function<void(const StudioRender::Project& project, const QUrl& destination,
+                                        const StudioStyle& style,
+                                        const std::optional<MediaConvert::GIFOptions>& gif,
+                                        const std::function<void(double)>& progress,
+                                        const std::function<bool()>& isCancelled)>;
+    void setExporter(Exporter exporter) { exporter_ = std::move(exporter); }
+    // GIFs are made at 15 frames a second, unscaled.
+    static constexpr MediaConvert::GIFOptions kGIFOptions{15, 1};
+    // Where an export of `recording` goes: "<name> Studio.mp4" (".gif"),
+    // the name less its last extension, in the recording's folder when
+    // that may be written to (asked of the system), else in Movies (made
+    // when missing); numbered ("<name> Studio 2.mp4") when taken, so no
+    // file is ever replaced. Throws FileOps::NoFreeName, also for a name
+    // past the length limit. Blocking; not on the main thread.
+    static QUrl exportDestination(const QUrl& recording, bool gif);
+    // Renders the edited recording (its captions as edited) as a new MP4,
+    // or a GIF, named by exportDestination: at once the phase is
+    // exporting, with a new flag and the progress at 0; then done with the
+    // file, failed with the engine's sentence, or ready again when the
+    // flag was raised. The renderer's own rule keeps a failed or stopped
+    // export from leaving anything at the destination; nothing here
+    // removes a file. Nothing without a project, or while one runs.
+    // Throws nothing.
+    QCoro::Task<> exportVideo(bool gif);
 
     // The edit (source seconds throughout).
     // The span between the marks (the playhead for a missing end), when
@@ -224,6 +254,7 @@ private:
                                StudioRender::StudioComposition composition);
     void playerTicked(double outputSeconds);
     void editStyle(const StudioStyle& style);
+    static Exporter renderer();
 
     std::shared_ptr<Clock> clock_;
     std::optional<QUrl> url_;
@@ -254,6 +285,7 @@ private:
     std::shared_ptr<CancelFlag> soundTask_;
     bool saveFailureShown_ = false;
     SpeechSource speech_;
+    Exporter exporter_ = renderer();
 };
 
 } // namespace tarnwick

@@ -330,16 +330,21 @@ TEST_F(StudioModel, ExportProgressFromAnotherThreadLandsOnTheMainThread)
     model = std::make_unique<Model>(clock);
     QThread* landedOn = nullptr;
     QObject::connect(model.get(), &Model::progressChanged, model.get(), [&] { landedOn = QThread::currentThread(); });
-    std::thread engine([&] { model->reportExportProgress(0.4); });
+    std::thread engine([&, held = QPointer<Model>(model.get())] { Model::reportExportProgress(held, 0.4); });
     engine.join();
     EXPECT_EQ(model->progress(), 0) << "never written from the engine's thread";
     ASSERT_TRUE(test::spinUntil([&] { return model->progress() == 0.4; }));
     EXPECT_EQ(landedOn, QCoreApplication::instance()->thread());
 
-    std::thread late([&] { model->reportExportProgress(0.9); });
+    const QPointer<Model> held(model.get());
+    std::thread late([held] { Model::reportExportProgress(held, 0.9); });
     late.join();
     model.reset();
     settle();  // the progress of a model gone lands nowhere
+    // An engine still drawing after its sheet closed reports into nothing.
+    std::thread after([held] { Model::reportExportProgress(held, 1.0); });
+    after.join();
+    settle();
 }
 
 TEST_F(StudioModel, AModelReleasedWhileItWaitsWritesNothing)
