@@ -1,46 +1,16 @@
 #include "ui/theme/ColourControl.h"
 
-#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
-#include "ui/kit/SheetButtonStyle.h"
+#include "ui/kit/ColourWell.h"
 #include "ui/theme/ColorChooser.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 
 namespace tarnwick {
-namespace {
-
-// The well: the colour on a small rounded plate with a hairline border.
-class ColourWell : public QAbstractButton {
-public:
-    ColourWell(std::function<ThemeColor()> colour, QWidget* parent) : QAbstractButton(parent), colour_(std::move(colour))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-    }
-    QSize sizeHint() const override { return {34, 20}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = std::min(4.0, SheetButtonStyle::radius());
-        painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
-        painter.setBrush(QColor::fromRgb(colour_() & 0xFFFFFF));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    }
-
-private:
-    std::function<ThemeColor()> colour_;
-};
-
-} // namespace
 
 ColourControl::ColourControl(Binding colour, std::shared_ptr<ColorChooser> chooser, std::function<void()> edited,
                              QWidget* parent)

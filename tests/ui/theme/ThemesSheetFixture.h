@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempHome.h"
 #include "ui/theme/ColorChooser.h"
+#include "ui/theme/ScriptedColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
 
 #include <QCoreApplication>
@@ -17,23 +18,6 @@
 #include <memory>
 
 namespace tarnwick::test {
-
-// Hands out the colours a test scripted, as if the user picked them.
-class ScriptedColorChooser final : public ColorChooser {
-public:
-    std::deque<QColor> picks;
-    QList<QColor> initials;
-
-    void choose(const QColor& initial, QWidget*, Picked picked) override
-    {
-        initials.append(initial);
-        if (picks.empty())
-            return;
-        const QColor colour = picks.front();
-        picks.pop_front();
-        picked(colour);
-    }
-};
 
 // An editor over a real store on the temporary home's themes.json (the
 // application-data folder), a
