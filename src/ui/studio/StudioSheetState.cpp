@@ -31,14 +31,39 @@ bool StudioSheetState::exportGIF() const
 
 void StudioSheetState::setExportGIF(bool gif)
 {
+    const bool was = exportGIF();
     Defaults::standard().set(kExportGIF, gif);
+    if (was != gif)
+        Q_EMIT exportGIFChanged();
 }
 
 QCoro::Task<std::optional<QString>> StudioSheetState::chooseMarkPicture(QWidget* window)
 {
+    return choosePicture(pseudoMarked(localized(u"Choose a picture to put over the video"_s)), window);
+}
+
+QCoro::Task<> StudioSheetState::chooseBackgroundPicture(QWidget* window)
+{
+    const QPointer<StudioSheetState> self(this);
+    QCoro::Task<std::optional<QString>> asking =
+        choosePicture(pseudoMarked(localized(u"Choose a picture for the background"_s)), window);
+    const std::optional<QString> path = co_await std::move(asking);
+    if (!self || !path)
+        co_return;
+    StudioModel& studio = model();
+    StudioStyle style = studio.style();
+    style.imagePath = *path;
+    studio.setStyle(style);
+    style.background = StudioStyle::Background::image;
+    studio.setStyle(style);
+    studio.restyle();
+}
+
+QCoro::Task<std::optional<QString>> StudioSheetState::choosePicture(const QString& message, QWidget* window)
+{
     FileOps::FilesQuestion question;
     question.confirmTitle = pseudoMarked(localized(u"Choose"_s));
-    question.message = pseudoMarked(localized(u"Choose a picture to put over the video"_s));
+    question.message = message;
     question.onePicture = true;
     QCoro::Task<QList<QUrl>> asking = chooser_(question, window);
     const QList<QUrl> chosen = co_await std::move(asking);

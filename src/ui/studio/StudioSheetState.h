@@ -34,6 +34,9 @@ namespace tarnwick {
 //   the value is the one already there.
 // - `chooseMarkPicture` asks for one picture file, window-modal over
 //   `window`, and answers its path; none when cancelled.
+// - `chooseBackgroundPicture` asks the same way; a picture chosen becomes
+//   the style's picture and then its background (two changes), then
+//   restyles. Cancelled, nothing changes, whatever the background was.
 class StudioSheetState : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +59,7 @@ public:
     void setPaneWidth(double width) { paneWidth_ = width; }
 
     bool exportGIF() const;
+    // Stores the setting; exportGIFChanged when that changes it.
     void setExportGIF(bool gif);
 
     template <typename Value>
@@ -67,12 +71,18 @@ public:
     }
 
     QCoro::Task<std::optional<QString>> chooseMarkPicture(QWidget* window);
+    QCoro::Task<> chooseBackgroundPicture(QWidget* window);
 
     // Seconds as "m:ss" minutes and seconds, rounded to the nearest second
     // (halves away from zero); no hours ("60:00"); below 0 is "0:00".
     static QString clockText(double seconds);
 
+Q_SIGNALS:
+    void exportGIFChanged();
+
 private:
+    QCoro::Task<std::optional<QString>> choosePicture(const QString& message, QWidget* window);
+
     QPointer<ToolTab> tool_;
     std::function<void()> dismiss_ = [] {};
     bool narrow_ = false;
