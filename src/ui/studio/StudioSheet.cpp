@@ -14,10 +14,15 @@
 #include "ui/deck/DeckSourceCard.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/FirstAppear.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/kit/ViewEnvironment.h"
+#include "ui/studio/StudioBackgroundSection.h"
 #include "ui/studio/StudioCameraCard.h"
 #include "ui/studio/StudioCursorSection.h"
+#include "ui/studio/StudioExportCard.h"
+#include "ui/studio/StudioExportFooter.h"
 #include "ui/studio/StudioFrameSection.h"
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
@@ -26,6 +31,7 @@
 #include "ui/studio/StudioSpeech.h"
 #include "ui/studio/StudioTimeline.h"
 #include "ui/studio/StudioZoomSection.h"
+#include "ui/theme/ColorChooser.h"
 #include "ui/tools/HostTab.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
@@ -56,14 +62,14 @@ ThemeText* dimText(double size, const QString& text = {})
 
 } // namespace
 
-StudioSheet::StudioSheet(AppState& app, ToolTab* tool, QWidget* parent)
+StudioSheet::StudioSheet(AppState& app, ToolTab* tool, QWidget* parent, std::shared_ptr<ColorChooser> colours)
     : QWidget(parent)
     , app_(app)
     , tool_(tool)
     , state_(new StudioSheetState(tool, Clock::system(), {}, this))
     , tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { stopWork(); }))
 {
-    build();
+    build(colours ? std::move(colours) : ColorChooser::dialog());
     StudioModel& studio = model();
     for (auto changed : {&StudioModel::phaseChanged, &StudioModel::urlChanged, &StudioModel::projectChanged})
         connect(&studio, changed, this, &StudioSheet::follow);
@@ -91,7 +97,7 @@ QWidget* StudioSheet::card(Card card) const
     return found != cards_.end() && !found->second->isHidden() ? found->second : nullptr;
 }
 
-void StudioSheet::build()
+void StudioSheet::build(std::shared_ptr<ColorChooser> colours)
 {
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -129,8 +135,18 @@ void StudioSheet::build()
     cards_[Card::camera] = new StudioCameraCard(model());
     cards_[Card::sound] = new StudioSoundCard(model());
     cards_[Card::cursor] = new DeckCard(u"Cursor"_s, nullptr, new StudioCursorSection(model()));
+    background_ = new StudioBackgroundSection(*state_, std::move(colours));
+    cards_[Card::background] = new DeckCard(u"Background"_s, nullptr, background_);
+    export_ = new StudioExportCard(*state_);
+    cards_[Card::exporting] = new DeckCard(u"Export"_s, nullptr, export_);
     for (const auto& [kind, made] : cards_)
         scaffold_->addCard(made);
+
+    footer_ = new StudioExportFooter(*state_, {.start = [this] { startExport(); },
+                                               .stop = [this] { stopWork(); },
+                                               .close = [this] { ViewEnvironment::value<SheetDismissKey>(*this)(); },
+                                               .reveal = [this](const QUrl& file) { reveal(file); }});
+    scaffold_->setFooter(footer_);
 }
 
 QWidget* StudioSheet::makePreviewCard()
@@ -194,6 +210,12 @@ void StudioSheet::reveal(const QUrl& file)
 void StudioSheet::pausePreview() { model().player().pause(); }
 
 void StudioSheet::stopWork() { model().flag()->cancel(); }
+
+void StudioSheet::startExport()
+{
+    // The export holds the model until it ends; nothing waits for it.
+    model().exportVideo(state_->exportGIF());
+}
 
 void StudioSheet::showNotice(const QString& sentence)
 {

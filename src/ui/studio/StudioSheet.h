@@ -8,13 +8,18 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 namespace tarnwick {
 
 class AppState;
+class ColorChooser;
 class DeckCard;
 class DeckSourceCard;
 class StudioPlayerView;
+class StudioBackgroundSection;
+class StudioExportCard;
+class StudioExportFooter;
 class StudioSheetState;
 class StudioTimeline;
 class ThemeText;
@@ -34,6 +39,11 @@ class ToolTabJob;
 // - The head follows the model's phase; in a tool tab the tab is busy
 //   while an export runs and its stop raises the model's cancel flag.
 // - The model's notices reach the application's notice strip.
+// - The footer's export button exports in the format the shared setting
+//   holds at that moment; Stop and the tab's stop raise the model's flag;
+//   Close dismisses the sheet (or the tab's tool).
+// - The background's colour well asks `colours` (the desktop's colour
+//   dialog when none is given).
 // - `reveal` lists a written file's folder in the tab the tool came from
 //   (the active pane's tab when that one is gone, or for the sheet) with
 //   the file selected; in a tool tab that tab's side becomes the active
@@ -46,7 +56,8 @@ public:
     static constexpr int kPreviewMostHeight = 460;
     static constexpr double kBarHeight = 30;
 
-    StudioSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
+    StudioSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr,
+                std::shared_ptr<ColorChooser> colours = nullptr);
     ~StudioSheet() override;
 
     StudioSheetState& state() const { return *state_; }
@@ -62,17 +73,22 @@ public:
     QWidget& previewFrame() const { return *previewFrame_; }
     StudioTimeline& timeline() const { return *timeline_; }
     ThemeText& previewHint() const { return *hint_; }
+    StudioBackgroundSection& backgroundSection() const { return *background_; }
+    StudioExportCard& exportCard() const { return *export_; }
+    StudioExportFooter& footer() const { return *footer_; }
 
     void reveal(const QUrl& file);
     void pausePreview();
     void stopWork();
+    // Exports in the format the setting holds now; returns at once.
+    void startExport();
 
 protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void build();
+    void build(std::shared_ptr<ColorChooser> colours);
     QWidget* makePreviewCard();
     void follow();
     void followSource();
@@ -94,6 +110,9 @@ private:
     QWidget* previewFrame_ = nullptr;
     StudioTimeline* timeline_ = nullptr;
     ThemeText* hint_ = nullptr;
+    StudioBackgroundSection* background_ = nullptr;
+    StudioExportCard* export_ = nullptr;
+    StudioExportFooter* footer_ = nullptr;
 };
 
 } // namespace tarnwick
