@@ -2,7 +2,9 @@
 // microphone track, to be looked at under Xvfb. Run with "dark" (or
 // "light"), "tab" (or "sheet") and the PNG to write; it writes the page
 // once the recording has opened, with a cut and a zoom switched off, and
-// quits.
+// quits. A fourth argument, "end", shows the end of the page (the
+// background and export cards over the footer) with, as a fifth, the
+// background "colour" or "picture", or the export "exporting" or "done".
 #include "capture/studio/CursorTrack.h"
 #include "capture/studio/StudioModel.h"
 #include "core/panes/PaneModel.h"
@@ -13,6 +15,7 @@
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
+#include "ui/deck/ToolDeckScaffold.h"
 #include "ui/studio/StudioSheet.h"
 #include "ui/theme/ApplyAppearance.h"
 #include "ui/tools/ToolTabView.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace tarnwick;
@@ -35,6 +39,8 @@ int main(int argc, char* argv[])
     Theme::applyAppearance(arguments.value(1) == u"dark"_s ? AppearanceMode::dark : AppearanceMode::light);
     const bool inTab = arguments.value(2) == u"tab"_s;
     const QString output = arguments.value(3, u"studio-sheet.png"_s);
+    const bool atEnd = arguments.value(4) == u"end"_s;
+    const QString part = arguments.value(5);
 
     test::TempHome home;
     test::TempFolder temp;
@@ -81,6 +87,26 @@ int main(int argc, char* argv[])
         if (!model.allZooms().isEmpty())
             model.toggleZoom(model.allZooms().last());
         model.seek(6);
+        StudioStyle look = model.style();
+        if (part == u"colour"_s) {
+            look.background = StudioStyle::Background::color;
+        } else if (part == u"picture"_s) {
+            look.background = StudioStyle::Background::image;
+            look.imagePath = folder + u"/holiday-photo-with-a-very-long-name-from-the-summer-of-last-year.png"_s;
+        }
+        model.setStyle(look);
+        if (part == u"exporting"_s) {
+            model.setPhase(StudioModel::Phase::exporting());
+            model.setProgress(0.42);
+        } else if (part == u"done"_s) {
+            model.setPhase(StudioModel::Phase::done(fileURL(folder + u"/Screen Recording Studio.mp4"_s)));
+        }
+    });
+    QTimer::singleShot(4000, [&] {
+        if (atEnd) {
+            QScrollBar* bar = sheet->scaffold().scrollArea().verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
     });
     QTimer::singleShot(5000, [&] {
         shown->grab().save(output);
