@@ -166,15 +166,23 @@ TEST_F(StudioExportFooter, StopReturnsToReadyWithNoFileAndTheButtonBack)
     clip(u"clip.mov"_s);
     open(u"clip.mov"_s);
     renderer.outcome = Outcome::waitForStop;
-    press(footer().mainButton());
-    ASSERT_NE(footer().bar(), nullptr);
-    press(footer().secondary());
-    ASSERT_TRUE(test::spinUntil([this] { return model().phase().kind != Phase::Kind::exporting; }));
-    settle();
-    EXPECT_EQ(model().phase(), Phase::ready()) << "no message for a stop";
-    EXPECT_FALSE(sheet->failureLine().isVisible());
-    expectResting(true);
-    EXPECT_EQ(namesInV(), QStringList{u"clip.mov"_s});
+    // Stopped while the engine draws, and before it was even started (the
+    // free name is still being looked for).
+    for (const bool drawing : {true, false}) {
+        press(footer().mainButton());
+        ASSERT_NE(footer().bar(), nullptr);
+        if (drawing) {
+            ASSERT_TRUE(test::spinUntil([this] { return model().progress() == 0.5; }));
+        }
+        press(footer().secondary());
+        ASSERT_TRUE(test::spinUntil([this] { return model().phase().kind != Phase::Kind::exporting; }));
+        settle();
+        EXPECT_EQ(model().phase(), Phase::ready()) << "no message for a stop";
+        EXPECT_FALSE(sheet->failureLine().isVisible());
+        expectResting(true);
+        EXPECT_EQ(namesInV(), QStringList{u"clip.mov"_s});
+    }
+    EXPECT_EQ(renderer.calls().size(), 1) << "a stop before the engine starts it never";
 
     renderer.outcome = Outcome::write;
     EXPECT_EQ(exportNow(), Phase::done(fileURL(inV(u"clip Studio.mp4"_s)))) << "and it can start again";
