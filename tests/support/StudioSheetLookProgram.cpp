@@ -4,12 +4,15 @@
 // once the recording has opened, with a cut and a zoom switched off, and
 // quits. A fourth argument, "end", shows the end of the page (the
 // background and export cards over the footer) with, as a fifth, the
-// background "colour" or "picture", or the export "exporting" or "done".
+// background "colour" or "picture", or the export "exporting" or "done",
+// and as a sixth a theme style ("mono", "teenage" ...) to draw it in.
 #include "capture/studio/CursorTrack.h"
 #include "capture/studio/StudioModel.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/AppearanceMode.h"
+#include "core/theme/ThemeSpec.h"
+#include "core/theme/ThemeStore.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
@@ -41,6 +44,11 @@ int main(int argc, char* argv[])
     const QString output = arguments.value(3, u"studio-sheet.png"_s);
     const bool atEnd = arguments.value(4) == u"end"_s;
     const QString part = arguments.value(5);
+    for (const ThemeSpec& theme : ThemeSpec::builtIns())
+        if (theme.style.rawValue() == arguments.value(6)) {
+            ThemeStore::shared().select(theme);
+            break;
+        }
 
     test::TempHome home;
     test::TempFolder temp;
