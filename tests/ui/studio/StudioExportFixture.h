@@ -2,6 +2,7 @@
 
 #include "capture/studio/StudioError.h"
 #include "capture/studio/StudioModel.h"
+#include "platform/files/NativePath.h"
 #include "support/EventLoop.h"
 #include "support/MediaFixtures.h"
 #include "support/RunTask.h"
@@ -17,6 +18,9 @@
 #include <QFile>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,8 +60,12 @@ public:
             progress(0.5);
             switch (outcome.load()) {
             case Outcome::write: {
-                QFile file(destination.toLocalFile());
-                if (!file.open(QIODevice::WriteOnly) || file.write("rendered") != 8)
+                // By the name's bytes: a name need not be UTF-8.
+                const int file = ::open(nativePath(destination).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                const bool written = file >= 0 && ::write(file, "rendered", 8) == 8;
+                if (file >= 0)
+                    ::close(file);
+                if (!written)
                     throw StudioRender::StudioError::failed(QStringLiteral("the test could not write"));
                 progress(1.0);
                 return;

@@ -1,11 +1,13 @@
 #include "ui/studio/StudioExportFooter.h"
 
 #include "StudioExportFixture.h"
+#include "core/files/FolderPaths.h"
 #include "core/theme/ControlInk.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "support/ManualClock.h"
+#include "support/RunTask.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/SignalColors.h"
@@ -18,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 
 // The studio's footer and the export it starts: the model's export over
 // a recording ffmpeg made, through the sheet's button, with the renderer
@@ -126,6 +131,32 @@ TEST_F(StudioExportFooter, AFolderThatCannotBeWrittenSendsTheExportToMovies)
         ReadOnlyFolder readOnly(temp / u"v"_s);
         EXPECT_EQ(exportNow(), Phase::done(fileURL(movies + u"/clip Studio.mp4"_s))) << "Movies is made when missing";
     }
+}
+
+TEST_F(StudioExportFooter, NamesAreBytesAndOneLeftWithoutRoomFailsWithASentence)
+{
+    clip(u"clip.mov"_s);
+    open(u"clip.mov"_s);
+    // A recording whose name is not UTF-8 (from an old disk): the export's
+    // name keeps its bytes.
+    const QByteArray folder = nativePath(temp / u"v"_s);
+    ASSERT_EQ(::rename((folder + "/clip.mov").constData(), (folder + "/caf\xe9.mov").constData()), 0);
+    test::runTask(model().load(fileURL(folder + "/caf\xe9.mov")));
+    ASSERT_EQ(model().phase(), Phase::ready());
+    const QUrl written = fileURL(folder + "/caf\xe9 Studio.mp4");
+    EXPECT_EQ(exportNow(), Phase::done(written));
+    EXPECT_EQ(::access(nativePath(written).constData(), F_OK), 0);
+    EXPECT_EQ(footer().line().text(), displayName(written));
+
+    // 245 bytes and " Studio.mp4" pass the 255 a disk keeps of a name.
+    const QString longName = QString(245, u'a');
+    ASSERT_EQ(::rename((folder + "/caf\xe9.mov").constData(), (folder + "/" + longName.toUtf8() + ".mov").constData()),
+              0);
+    test::runTask(model().load(fileURL(inV(longName + u".mov"_s))));
+    const Phase failed = exportNow();
+    EXPECT_EQ(failed.kind, Phase::Kind::failed);
+    EXPECT_TRUE(failed.message.contains(u"bytes a disk keeps of a name"_s)) << failed.message.toStdString();
+    EXPECT_EQ(renderer.calls().size(), 1) << "the engine is not started on a name that cannot be";
 }
 
 TEST_F(StudioExportFooter, WhileExportingTheBarAndPercentFollowTheProgress)
