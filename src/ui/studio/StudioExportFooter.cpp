@@ -108,7 +108,12 @@ void StudioExportFooter::rebuild(Form form)
                 actions_.start();
         });
     }
-    delete footer_;
+    if (footer_) {
+        // Later: the press of its own button may be what remakes it.
+        layout()->removeWidget(footer_);
+        footer_->hide();
+        footer_->deleteLater();
+    }
     footer_ = new DeckFooter(leading, main_);
     layout()->addWidget(footer_);
 }
