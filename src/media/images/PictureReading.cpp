@@ -98,7 +98,11 @@ std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide)
     if (!stored.isValid())
         return std::nullopt;
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    if (const int longer = std::max(stored.width(), stored.height()); longer > maxSide) {
+    // A format that cannot scale while reading would be scaled by the
+    // reader without premultiplying, several times slower than the same
+    // smooth scaling of premultiplied pixels.
+    const bool scalesWhileReading = reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (const int longer = std::max(stored.width(), stored.height()); longer > maxSide && scalesWhileReading) {
         const double factor = double(maxSide) / longer;
         reader.setScaledSize({std::max(1, int(std::lround(stored.width() * factor))),
                               std::max(1, int(std::lround(stored.height() * factor)))});
@@ -106,6 +110,8 @@ std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide)
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
         return std::nullopt;
+    if (!scalesWhileReading)
+        picture = PixelPrep::downscaled(picture, maxSide);
     return DecodedPicture{std::move(picture), turned ? stored.transposed() : stored};
 }
 
