@@ -39,4 +39,14 @@ BrandCheck::VisualReaders layoutReaders()
     };
 }
 
+BrandImport::PictureColours bookColours()
+{
+    return [](const QImage& picture, int limit) {
+        QList<BrandImport::PictureColour> colours;
+        for (const VisualAsset::Swatch& swatch : swatches(picture, limit))
+            colours.append({swatch.hex, swatch.share, swatch.name});
+        return colours;
+    };
+}
+
 } // namespace tarnwick::VisualAnalysis

@@ -1,5 +1,5 @@
 #include "checks/brand/GuideImport.h"
-#include "search/visual/VisualAnalysis.h"
+#include "search/visual/LayoutReaders.h"
 #include "support/PdfPages.h"
 #include "support/TempFolder.h"
 
@@ -16,13 +16,7 @@ namespace {
 using namespace BrandImport;
 
 // The visual analysis' dominant colours, as the views hand them in.
-QList<PictureColour> realSwatches(const QImage& picture, int limit)
-{
-    QList<PictureColour> colours;
-    for (const VisualAsset::Swatch& swatch : VisualAnalysis::swatches(picture, limit))
-        colours.append({swatch.hex, swatch.share, swatch.name});
-    return colours;
-}
+const PictureColours realSwatches = VisualAnalysis::bookColours();
 
 QStringList paletteOf(const BrandGuide& guide)
 {

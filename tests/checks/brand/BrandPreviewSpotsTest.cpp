@@ -1,7 +1,7 @@
 #include "checks/brand/BrandPreview.h"
 #include "ColourPdfs.h"
 #include "GuideColours.h"
-#include "MarkedBooks.h"
+#include "support/MarkedBooks.h"
 #include "platform/colour/ManagedColour.h"
 #include "platform/files/NativePath.h"
 #include "search/visual/LayoutReaders.h"

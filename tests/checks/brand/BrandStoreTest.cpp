@@ -5,7 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/Defaults.h"
-#include "ReadOnlyFolder.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "checks/brand/GuideLogo.h"
 #include "checks/brand/LogoColours.h"
-#include "checks/brand/MarkedBooks.h"
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "support/HeldWorkPool.h"
+#include "support/MarkedBooks.h"
 #include "support/RunTask.h"
 #include "ui/brand/BrandFixture.h"
 
