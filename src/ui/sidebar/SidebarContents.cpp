@@ -4,6 +4,7 @@
 #include "ui/shelf/ShareDestinationSwitch.h"
 #include "ui/shelf/ShareShelf.h"
 #include "ui/shelf/ShelfRow.h"
+#include "ui/sidebar/BrandSlot.h"
 #include "ui/sidebar/FavoritesSection.h"
 #include "ui/sidebar/PlacesSection.h"
 
@@ -27,6 +28,8 @@ SidebarContents SidebarContents::standard()
     table.set(SidebarSection::share,
               {[](AppState& app, QWidget* parent) { return new ShareShelf(app, parent); },
                [](AppState& app, QWidget* parent) { return new ShareDestinationSwitch(app, parent); }});
+    table.set(SidebarSection::brand,
+              {[](AppState& app, QWidget* parent) { return new BrandSlot(app, parent); }, {}});
     table.set(SidebarSection::calendar,
               {[](AppState& app, QWidget* parent) { return DayCalendarCard::make(app, parent); }, {}});
     return table;

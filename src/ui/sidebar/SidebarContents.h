@@ -20,9 +20,9 @@ class AppState;
 // between areas and pages.
 //
 // `standard()` is the program's table: the favourites, volumes, system
-// places, pockets, the share shelf with its destination switch, and the
-// day calendar. The views of later sections add their makers there, one
-// call each; tests hand the sidebar a table of their own.
+// places, pockets, the share shelf with its destination switch, the brand
+// card and the day calendar. The views of later sections add their makers
+// there, one call each; tests hand the sidebar a table of their own.
 class SidebarContents {
 public:
     using Make = std::function<QWidget*(AppState&, QWidget* parent)>;
