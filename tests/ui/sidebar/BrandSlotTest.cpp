@@ -5,10 +5,13 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeSpec.h"
 #include "core/theme/ThemeStore.h"
+#include "platform/desktop/DesktopColorScheme.h"
 #include "platform/threads/WorkPool.h"
+#include "support/ControlAudit.h"
 #include "support/HeldWorkPool.h"
 #include "support/MarkedBooks.h"
 #include "support/ReadOnlyFolder.h"
@@ -16,7 +19,10 @@
 #include "ui/sidebar/BrandLogoTile.h"
 #include "ui/sidebar/BrandSlot.h"
 #include "ui/sidebar/SidebarContents.h"
+#include "ui/theme/ApplyAppearance.h"
 
+#include <QApplication>
+#include <QDBusConnection>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -142,6 +148,31 @@ TEST_F(BrandSlotTest, WithoutAGuideTheCardAsksForABookBesideTheShield)
         for (int x = 20; x < 38; ++x)
             inked += tile.pixel(x, y) != ground;
     EXPECT_GT(inked, 30);
+}
+
+TEST_F(BrandSlotTest, TheCardsTextsReadWholeInBothAppearances)
+{
+    const QPalette savedPalette = QApplication::palette();
+    const bool savedDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(u"no-bus"_s)};
+    BrandSlot& slot = card();
+    for (const bool withGuide : {false, true}) {
+        if (withGuide) {
+            BrandGuide guide(BrandGuide::newId(), u"Acme"_s);
+            store().addLogo(picture(u"mark.png"_s).toLocalFile(), guide);
+            store().save(guide);
+            readOut(slot);
+        }
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            SCOPED_TRACE(std::string(withGuide ? "a guide, " : "no guide, ") + (mode == AppearanceMode::dark ? "dark" : "light"));
+            Theme::applyAppearance(mode, desktop);
+            settle();
+            const QStringList faults = auditControls(window);
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+        }
+    }
+    QApplication::setPalette(savedPalette);
+    Theme::setDark(savedDark);
 }
 
 TEST_F(BrandSlotTest, TheStandardSidebarTableMakesTheCardForTheBrandSection)
