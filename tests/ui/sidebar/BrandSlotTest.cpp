@@ -99,13 +99,15 @@ protected:
     QString guideFolder(const BrandGuide& guide) const { return BrandStore::brandsFolder() + u'/' + guide.id; }
 
     // The drag entering the card and dropped on it, offered as a copy or a
-    // move as a file manager's drag is.
+    // move as a file manager's drag is, with Shift held, which proposes the
+    // move.
     static Answer dropOn(BrandSlot& slot, const QList<QUrl>& files)
     {
         const std::unique_ptr<QMimeData> data = SidebarTest::files(files);
         dragEnter(slot, *data);
         QDropEvent dropped(QPointF(slot.rect().center()), Qt::CopyAction | Qt::MoveAction, data.get(),
-                           Qt::LeftButton, Qt::NoModifier);
+                           Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(dropped.proposedAction(), Qt::MoveAction);
         QCoreApplication::sendEvent(&slot, &dropped);
         return {dropped.isAccepted(), dropped.dropAction()};
     }
