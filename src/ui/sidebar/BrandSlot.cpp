@@ -1,9 +1,10 @@
 #include "ui/sidebar/BrandSlot.h"
 
+#include "checks/brand/BrandStore.h"
 #include "core/files/FolderPaths.h"
 #include "core/theme/ThemeNotifier.h"
-#include "core/theme/ThemeRoles.h"
 #include "core/theme/ControlInk.h"
+#include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
 #include "platform/threads/OnWorkPool.h"
@@ -38,6 +39,13 @@ QString noticeTitle()
     return localized(u"Brand guide"_s);
 }
 
+// The program's brand store. Made where it is used, on the work pool: making
+// it makes the brands folder.
+BrandStore store(Defaults& defaults)
+{
+    return BrandStore(BrandStore::brandsFolder(), defaults);
+}
+
 // The outcome of a book's import, or the sentence of the save that failed.
 struct BookOutcome {
     BrandSlotDrop::Imported imported;
@@ -48,7 +56,7 @@ struct BookOutcome {
 
 BrandSlot::BrandSlot(AppState& app, QWidget* parent)
     : QAbstractButton(parent), app_(app),
-      store_(std::make_shared<const BrandStore>(BrandStore::brandsFolder(), app.d()))
+      defaults_(&app.d())
 {
     setFocusPolicy(Qt::NoFocus);
     setAcceptDrops(true);
@@ -135,8 +143,8 @@ QCoro::Task<> BrandSlot::reading(QPointer<BrandSlot> slot)
     do {
         slot->readAgain_ = false;
         QCoro::Task<BrandSlotReading::Shown> asking =
-            onWorkPool([store = slot->store_, before = slot->guide_, kept = slot->logo()] {
-                return BrandSlotReading::read(*store, before, kept);
+            onWorkPool([defaults = slot->defaults_, before = slot->guide_, kept = slot->logo()] {
+                return BrandSlotReading::read(store(*defaults), before, kept);
             });
         BrandSlotReading::Shown shown = co_await asking;
         if (!slot)
@@ -237,7 +245,7 @@ void BrandSlot::dropEvent(QDropEvent* event)
 QCoro::Task<> BrandSlot::takingDrop(QPointer<BrandSlot> slot, QPointer<AppState> app, BrandSlotDrop::Plan plan)
 {
     slot->setReading(true);
-    const std::shared_ptr<const BrandStore> store = slot->store_;
+    Defaults* const defaults = slot->defaults_;
     const std::shared_ptr<CancelFlag> stop = slot->stop_;
     const std::optional<BrandGuide> guide = slot->guide_;
     QStringList lines;
@@ -248,9 +256,10 @@ QCoro::Task<> BrandSlot::takingDrop(QPointer<BrandSlot> slot, QPointer<AppState>
                                  .text = localizedFilled(u"Reading “%@”…"_s, {displayName(*plan.book)}),
                                  .action = std::nullopt,
                                  .failed = false});
-        QCoro::Task<BookOutcome> importing = onWorkPool([book = *plan.book, store, stop] {
+        QCoro::Task<BookOutcome> importing = onWorkPool([book = *plan.book, defaults, stop] {
             try {
-                return BookOutcome{BrandSlotDrop::importBook(book, *store, VisualAnalysis::bookColours(), *stop),
+                return BookOutcome{
+                    BrandSlotDrop::importBook(book, store(*defaults), VisualAnalysis::bookColours(), *stop),
                                    std::nullopt};
             } catch (const BrandStore::Failure& failure) {
                 return BookOutcome{{}, failure.message()};
@@ -286,7 +295,9 @@ QCoro::Task<> BrandSlot::takingDrop(QPointer<BrandSlot> slot, QPointer<AppState>
                                      .action = std::nullopt,
                                      .failed = false});
         QCoro::Task<BrandSlotDrop::Added> adding = onWorkPool(
-            [images = plan.images, id = guide->id, store] { return BrandSlotDrop::addLogos(images, id, *store); });
+            [images = plan.images, id = guide->id, defaults] {
+                return BrandSlotDrop::addLogos(images, id, store(*defaults));
+            });
         const BrandSlotDrop::Added added = co_await adding;
         if (!added.names.isEmpty())
             lines.append(localizedFilled(u"%@ added to “%@”."_s, {countPhrase(added.names.size(), u"logo"_s),

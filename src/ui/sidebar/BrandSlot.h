@@ -1,7 +1,6 @@
 #pragma once
 
 #include "checks/brand/BrandGuide.h"
-#include "checks/brand/BrandStore.h"
 #include "core/jobs/CancelFlag.h"
 #include "ui/sidebar/BrandSlotDrop.h"
 #include "ui/sidebar/BrandSlotReading.h"
@@ -20,6 +19,7 @@ namespace tarnwick {
 
 class AppState;
 class BrandLogoTile;
+class Defaults;
 class ThemeText;
 
 // The content of the sidebar's brand section: a card showing the current
@@ -29,9 +29,10 @@ class ThemeText;
 // book or add pictures as the guide's logos.
 //
 // Contract:
-// - The guide and its logo are read on the work pool when the card is
-//   made and on every change signal of the brand store, one read at a
-//   time (signals meanwhile give one more read); each applied read emits
+// - The guide and its logo are read on the work pool (where the brand
+//   store, which makes its folder, is made too) when the card is made and
+//   on every change signal of the brand store, one read at a time
+//   (signals meanwhile give one more read); each applied read emits
 //   `shown`. The logo is decoded again only when the guide's id, logo
 //   files, card logo or last save changed.
 // - A drag is taken, and the card lit, only when its files would do
@@ -94,7 +95,8 @@ private:
     void restyle();
 
     AppState& app_;
-    std::shared_ptr<const BrandStore> store_;
+    // The settings the brand store keeps the current guide in.
+    Defaults* defaults_;
     std::shared_ptr<CancelFlag> stop_ = std::make_shared<CancelFlag>();
     std::optional<BrandGuide> guide_;
     bool targeted_ = false;

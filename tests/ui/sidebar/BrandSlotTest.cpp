@@ -166,7 +166,8 @@ TEST_F(BrandSlotTest, TheCardsTextsReadWholeInBothAppearances)
             readOut(slot);
         }
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
-            SCOPED_TRACE(std::string(withGuide ? "a guide, " : "no guide, ") + (mode == AppearanceMode::dark ? "dark" : "light"));
+            SCOPED_TRACE(std::string(withGuide ? "a guide, " : "no guide, ")
+                         + (mode == AppearanceMode::dark ? "dark" : "light"));
             Theme::applyAppearance(mode, desktop);
             settle();
             const QStringList faults = auditControls(window);
