@@ -258,8 +258,8 @@ QCoro::Task<> BrandSlot::takingDrop(QPointer<BrandSlot> slot, QPointer<AppState>
                                  .failed = false});
         QCoro::Task<BookOutcome> importing = onWorkPool([book = *plan.book, defaults, stop] {
             try {
-                return BookOutcome{
-                    BrandSlotDrop::importBook(book, store(*defaults), VisualAnalysis::bookColours(), *stop),
+                const BrandStore brands = store(*defaults);
+                return BookOutcome{BrandSlotDrop::importBook(book, brands, VisualAnalysis::bookColours(), *stop),
                                    std::nullopt};
             } catch (const BrandStore::Failure& failure) {
                 return BookOutcome{{}, failure.message()};
@@ -294,10 +294,9 @@ QCoro::Task<> BrandSlot::takingDrop(QPointer<BrandSlot> slot, QPointer<AppState>
                                                               BrandStore::title(*guide)}),
                                      .action = std::nullopt,
                                      .failed = false});
-        QCoro::Task<BrandSlotDrop::Added> adding = onWorkPool(
-            [images = plan.images, id = guide->id, defaults] {
-                return BrandSlotDrop::addLogos(images, id, store(*defaults));
-            });
+        QCoro::Task<BrandSlotDrop::Added> adding = onWorkPool([images = plan.images, id = guide->id, defaults] {
+            return BrandSlotDrop::addLogos(images, id, store(*defaults));
+        });
         const BrandSlotDrop::Added added = co_await adding;
         if (!added.names.isEmpty())
             lines.append(localizedFilled(u"%@ added to “%@”."_s, {countPhrase(added.names.size(), u"logo"_s),

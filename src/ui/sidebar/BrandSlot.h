@@ -44,8 +44,8 @@ class ThemeText;
 //   or why none was. A book that gives no guide lets the dropped pictures
 //   be added instead. Pictures that cannot be added are named in a failed
 //   notice; the others are added.
-// - A card that goes away stops the book's logo search and saves nothing
-//   it had not saved yet.
+// - A card that goes away while a book is read stops the book's logo
+//   search and saves no guide of it.
 // Main thread.
 class BrandSlot : public QAbstractButton {
     Q_OBJECT
