@@ -1,7 +1,7 @@
 #include "ui/brand/BrandGuideMenu.h"
 
-#include "checks/brand/ReadOnlyFolder.h"
 #include "platform/store/Defaults.h"
+#include "support/ReadOnlyFolder.h"
 #include "ui/brand/BrandFixture.h"
 #include "ui/brand/BrandGuideHeader.h"
 #include "ui/kit/ThemeText.h"
