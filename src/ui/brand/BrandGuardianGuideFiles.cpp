@@ -174,8 +174,18 @@ QCoro::Task<> BrandGuardianState::askNewBrandOrPart(QList<QUrl> pdfs)
 {
     if (pdfs.isEmpty())
         co_return;
+    const QPointer<BrandGuardianState> self(this);
+    // A new brand takes the card's place: unsaved edits are asked about
+    // first, as when another guide is chosen.
+    const auto newBrand = [](QPointer<BrandGuardianState> state, QList<QUrl> files) -> QCoro::Task<> {
+        QCoro::Task<bool> leaving = state->leaveEdits();
+        const bool goOn = co_await leaving;
+        if (goOn && state)
+            state->startNewBrand(files);
+    };
     if (!guideIsSaved()) {
-        startNewBrand(pdfs);
+        QCoro::Task<> starting = newBrand(self, pdfs);
+        co_await starting;
         co_return;
     }
     if (BrandAnalyzer::isGuide(guide_.name, pdfs)) {
@@ -193,16 +203,17 @@ QCoro::Task<> BrandGuardianState::askNewBrandOrPart(QList<QUrl> pdfs)
     question.cancel = 2;
     if (!host_.askChoice)
         co_return;
-    const QPointer<BrandGuardianState> self(this);
     QCoro::Task<int> asking = host_.askChoice(std::move(question));
     const int answer = co_await asking;
     if (!self)
         co_return;
     // The guide on the card when the answer came is the one added to.
-    if (answer == 0)
-        self->startNewBrand(pdfs);
-    else if (answer == 1)
+    if (answer == 0) {
+        QCoro::Task<> starting = newBrand(self, pdfs);
+        co_await starting;
+    } else if (answer == 1) {
         self->readGuide(pdfs, self->guide_);
+    }
 }
 
 QCoro::Task<> BrandGuardianState::addLogoFiles(QList<QUrl> files)

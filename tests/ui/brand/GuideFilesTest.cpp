@@ -260,6 +260,37 @@ TEST_F(GuideFilesTest, TheNewBrandQuestionsAnswersStartABrandOrReadIntoTheGuide)
     }
 }
 
+// A new brand from a drop takes the card's place: unsaved edits are asked
+// about first, and Cancel keeps the card as it was.
+TEST_F(GuideFilesTest, ANewBrandFromADropAsksAboutUnsavedEditsFirst)
+{
+    const struct {
+        int saveAnswer;
+        bool newBrand;
+    } table[] = {{2, false}, {1, true}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.saveAnswer);
+        savedGuide();
+        const std::unique_ptr<BrandGuardianState> state = makeState();
+        state->setEditing(true);
+        BrandGuide edited = state->guide();
+        edited.legalText = {u"Edited, not saved."_s};
+        ASSERT_TRUE(state->editGuide(edited));
+        prompter.choices = {0, row.saveAnswer};
+        test::runTask(state->askNewBrandOrPart({book(u"Zenith book.pdf"_s, 12)}));
+        ASSERT_EQ(prompter.choiceQuestions.size(), 2u);
+        EXPECT_EQ(prompter.choiceQuestions[1].message, u"Save changes to “Acme”?"_s);
+        if (row.newBrand) {
+            ASSERT_TRUE(readOut(*state));
+            EXPECT_EQ(state->guide().name, u"Zenith book"_s);
+        } else {
+            EXPECT_FALSE(state->reading());
+            EXPECT_EQ(state->guide(), edited) << "the card as it was";
+        }
+        prompter.choiceQuestions.clear();
+    }
+}
+
 TEST_F(GuideFilesTest, NoQuestionForAnUnsavedGuideOrFilesNamedLikeTheGuide)
 {
     {
