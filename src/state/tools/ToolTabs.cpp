@@ -376,7 +376,8 @@ void ToolTabs::runTool(const AllTools::Item& item)
     // Windows and choosers of the views (ToolLauncher starts them).
     case A::slideshow:
     case A::syncFolder: return;
-    case A::studio: state_.setSheet(SheetKind::studio); return;
+    // The video is taken from the selection, a ".ts" read off the window.
+    case A::studio: state_.recording().openStudioFromSelection(); return;
     case A::recordRegion: state_.recording().recordScreen(RecordMode::region); return;
     case A::recordWindow: state_.recording().recordScreen(RecordMode::window); return;
     case A::recordFullScreen: state_.recording().recordScreen(RecordMode::screen); return;

@@ -516,6 +516,18 @@ TEST_F(RecordingSequenceTest, TheCatalogueAndTheAgentTakeTheStatesRoad)
     state().recorder().stop();
     settleWork();
     EXPECT_EQ(state().recorder().phase().kind, Phase::idle);
+
+    // The list's Studio opens the last video of the selection in a studio tab.
+    temp.folder(QStringLiteral("films"));
+    for (const char* name : {"a.mp4", "notes.txt", "b.mov"})
+        writeBytes(temp / (QStringLiteral("films/") + QString::fromLatin1(name)), QByteArray("x"));
+    list(state().activeSide(), QStringLiteral("films"),
+         {QStringLiteral("a.mp4"), QStringLiteral("b.mov"), QStringLiteral("notes.txt")});
+    state().toolTabs().runTool(*AllTools::item(QStringLiteral("studio")));
+    settleWork();
+    const QList<TabModel*> studios = studioTabs();
+    ASSERT_EQ(studios.size(), 1);
+    EXPECT_EQ(studios[0]->toolTab()->sources(), QList<QUrl>{url(QStringLiteral("films/b.mov"))});
 }
 
 } // namespace
