@@ -6,6 +6,7 @@
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"
+#include "ui/deck/DeckProgressColumn.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
@@ -74,17 +75,10 @@ DeckFooter* SplitFooter::make()
     row->setSpacing(16);
     bar_ = nullptr;
     if (running()) {
-        auto* progress = new QWidget;
-        auto* stack = new QVBoxLayout(progress);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(5);
-        bar_ = new ToolProgressBar(signalOrange);
-        bar_->setMinimumWidth(120);
-        bar_->setMaximumWidth(kBarWidth);
-        stack->addWidget(bar_);
-        line_ = new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())});
-        stack->addWidget(line_);
-        row->addWidget(progress, 0, Qt::AlignVCenter);
+        const DeckProgressColumn progress = deckProgressColumn(kBarWidth);
+        bar_ = progress.bar;
+        line_ = progress.line;
+        row->addWidget(progress.column, 0, Qt::AlignVCenter);
         secondary_ = new DeckSecondaryButton(u"Stop"_s, false, actions_.stop);
     } else {
         const bool done = model_.phase() == Phase::done;
