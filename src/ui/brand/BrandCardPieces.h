@@ -50,8 +50,8 @@ QString colourTitle(const BrandGuide::Color& color);
 // The row's second line: the hex and, with limits, " · " and their text;
 // shown large or with limits only, none otherwise.
 std::optional<QString> colourDetail(const BrandGuide::Color& color, bool large);
-// The row's tool tip: the specification line, then " · " and the role when
-// set, then " · " and "20–40% of a layout" with limits.
+// The row's tool tip: the colour's codes (Pantone, CMYK, hex), then " · "
+// and the role when set, then " · " and "20–40% of a layout" with limits.
 QString colourToolTip(const BrandGuide::Color& color);
 // The tints group's label: "3 tints and special colours — on palette, not
 // for leading".

@@ -20,7 +20,7 @@ class ThemeText;
 // printer mark when the colour has CMYK values, and, given a remove
 // action, a button that asks for it. Padded 5/10/5 large, 4/7/3 compact,
 // on a rounded plate (the text colour at 7 % under glass, else the pane);
-// the whole row tells the colour's specification, role and limits in its
+// the whole row tells the colour's codes, role and limits in its
 // tool tip. The corners follow the theme's style. Main thread.
 class BrandColourRow : public QWidget {
     Q_OBJECT
