@@ -158,7 +158,11 @@ void BrandStore::addLogo(const QString& source, BrandGuide& guide) const
     if (from.isEmpty() || !isRegularFile(from))
         throw failure(localized(u"it is not a file"_s));
 
-    const QString name = lastPathComponent(sourceURL);
+    // The guide file is JSON, which holds text: a name whose bytes are no
+    // UTF-8 is given its readable form (the bytes that are none become
+    // U+FFFD), so the guide that lists it can still be read.
+    const QByteArray sourceBytes = nativePath(source);
+    const QString name = QString::fromUtf8(sourceBytes.mid(sourceBytes.lastIndexOf('/') + 1));
     const QString extension = pathExtension(name);
     const QString stem = extension.isEmpty() ? name : name.chopped(extension.size() + 1);
     const auto numbered = [&](qint64 number) {

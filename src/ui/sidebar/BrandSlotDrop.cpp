@@ -2,8 +2,9 @@
 
 #include "checks/brand/BrandStore.h"
 #include "checks/brand/GuideLogo.h"
-#include "platform/files/FileResources.h"
 #include "media/images/ImageFormat.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
 
@@ -62,7 +63,7 @@ Added addLogos(const QList<QUrl>& images, const QString& id, const BrandStore& s
     }
     for (const QUrl& image : images) {
         try {
-            store.addLogo(image.toLocalFile(), *guide);
+            store.addLogo(localPath(image), *guide);
             added.names.append(guide->logoFiles.back());
         } catch (const BrandStore::Failure& failure) {
             added.failures.append(failure.message());

@@ -10,6 +10,7 @@
 #include "core/theme/ThemeSpec.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/desktop/DesktopColorScheme.h"
+#include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "support/ControlAudit.h"
 #include "support/HeldWorkPool.h"
@@ -22,6 +23,7 @@
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDBusConnection>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -346,6 +350,36 @@ TEST_F(BrandSlotTest, PicturesAreCopiedIntoTheGuideUnderFreeNamesAndTheLogoReloa
     ASSERT_TRUE(notice());
     EXPECT_FALSE(notice()->failed);
     EXPECT_EQ(notice()->text, u"2 logos added to “Acme”."_s);
+}
+
+// A picture whose name is no UTF-8 is found by its bytes and copied under
+// the name's readable form, which the guide's JSON can hold: the guide is
+// still read afterwards.
+TEST_F(BrandSlotTest, APictureNamedInBytesThatAreNoUtf8IsFoundAndKeptUnderItsReadableName)
+{
+    const BrandGuide guide = savedGuide();
+    BrandSlot& slot = card();
+    ASSERT_EQ(slot.guide()->id, guide.id);
+    const QByteArray name = "logo-\xff\xfe.png";
+    const QByteArray path = QFile::encodeName(temp.path()) + '/' + name;
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    const int written = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(written, 0);
+    ASSERT_EQ(::write(written, png.constData(), size_t(png.size())), png.size());
+    ::close(written);
+    EXPECT_TRUE(dropOn(slot, {fileURL(path)}).accepted);
+    readOut(slot);
+    const std::optional<BrandGuide> now = store().guide(guide.id);
+    ASSERT_TRUE(now);
+    ASSERT_EQ(now->logoFiles.size(), 1);
+    struct stat copied {};
+    EXPECT_EQ(now->logoFiles[0], QString::fromUtf8(name));
+    EXPECT_EQ(::stat((QFile::encodeName(guideFolder(guide)) + '/' + now->logoFiles[0].toUtf8()).constData(), &copied),
+              0);
 }
 
 TEST_F(BrandSlotTest, PicturesThatCannotBeCopiedAreNamedAndTheOthersAdded)
