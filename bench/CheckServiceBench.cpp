@@ -9,6 +9,7 @@
 // whole process is compared, which the machine's other work disturbs less;
 // --benchmark_enable_random_interleaving=true mixes the two's runs.
 #include "MadeOnce.h"
+#include "OwnHome.h"
 #include "ShotClips.h"
 #include "TimesReporter.h"
 
@@ -20,7 +21,6 @@
 #include "platform/files/NativePath.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 
@@ -102,52 +102,20 @@ void checker(benchmark::State& state)
 BENCHMARK(directEngines)->Iterations(1)->Apply(fiveRuns)->MeasureProcessCPUTime();
 BENCHMARK(checker)->Iterations(1)->Apply(fiveRuns)->MeasureProcessCPUTime();
 
-// The medians of real and of processor time, by run name.
-class BothTimes : public TimesReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                cpu_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-        TimesReporter::ReportRuns(runs);
-    }
-    double cpu(const std::string& name) const
-    {
-        const auto found = cpu_.find(name + "/process_time/real_time");
-        return found == cpu_.end() ? 0.0 : found->second;
-    }
-    double real(const std::string& name) const { return time(name + "/process_time"); }
-
-private:
-    std::map<std::string, double> cpu_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The settings, the profiles folder and the brand store of a home of
     // the benchmark's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + u"/cache"_s).toLocal8Bit());
+    const OwnHome home;
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The recogniser and the decoders loaded before either is timed.
     QCoro::waitFor(engines(clip()));
-    BothTimes times;
+    RealAndProcessorTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    const std::string measured = "checker/iterations:1/repeats:5";
-    const std::string baseline = "directEngines/iterations:1/repeats:5";
-    if (times.real(baseline) > 0 && times.cpu(baseline) > 0)
-        std::printf("checker beside the engines (medians): real %.0f / %.0f ms = %.3fx, processor %.0f / %.0f ms = "
-                    "%.3fx (goal: at most 1.05x)\n",
-                    times.real(measured), times.real(baseline), times.real(measured) / times.real(baseline),
-                    times.cpu(measured), times.cpu(baseline), times.cpu(measured) / times.cpu(baseline));
+    times.printBeside("checker beside the engines", "checker/iterations:1/repeats:5", "directEngines/iterations:1/repeats:5", 1.05);
     return 0;
 }

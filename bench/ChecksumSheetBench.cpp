@@ -4,6 +4,7 @@
 // one queued progress call per 4 MiB. The file is read once before any
 // timing, so both read it from the page cache. It lies under
 // $TARNWICK_BENCH_DIR (the system's temporary folder when unset).
+#include "PatternedFile.h"
 #include "TimesReporter.h"
 
 #include "core/panes/ToolTab.h"
@@ -15,55 +16,21 @@
 #include "ui/checksum/ChecksumSheetModel.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kSize = qint64(1) << 30;
-
-class BigFile {
-public:
-    static const BigFile& shared()
-    {
-        static const BigFile file;
-        return file;
-    }
-    const QString& path() const { return path_; }
-    QString folder() const { return dir_.path(); }
-
-private:
-    BigFile() : dir_(qEnvironmentVariable("TARNWICK_BENCH_DIR", QDir::tempPath()) + u"/tarnwick-checksum-sheet-XXXXXX"_s)
-    {
-        path_ = dir_.path() + u"/Interview.mov"_s;
-        QFile file(path_);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        QByteArray block(8 * 1024 * 1024, Qt::Uninitialized);
-        for (qint64 written = 0; written < kSize; written += block.size()) {
-            for (qsizetype at = 0; at < block.size(); at += 64)
-                block[at] = char((written + at) >> 6);
-            if (file.write(block) != block.size())
-                std::abort();
-        }
-        file.close();
-        QProcess::execute(u"cat"_s, {path_, u"/dev/null"_s}); // into the page cache
-    }
-
-    QTemporaryDir dir_;
-    QString path_;
-};
+constexpr char kFolder[] = "tarnwick-checksum-sheet";
+constexpr char kName[] = "Interview.mov";
+using BigFile = PatternedFile<kFolder, kName, qint64(1) << 30>;
+constexpr qint64 kSize = BigFile::size();
 
 void digestOfTheFile(benchmark::State& state)
 {

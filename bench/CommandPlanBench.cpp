@@ -5,10 +5,13 @@
 // context: what the session adds (the pane's context and summary, the
 // server's status, the rule check's questions, the history line) should
 // cost at most a fifth more.
+#include "OwnHome.h"
 #include "TimesReporter.h"
 
+#include "agent/backends/VisionWarmUp.h"
 #include "agent/pipeline/PlannerRun.h"
 #include "agent/planner/AgentPlan.h"
+#include "agent/planner/AgentTools.h"
 #include "agent/planner/ContextMessage.h"
 #include "agent/preview/PlanPreview.h"
 #include "core/listing/ListingJob.h"
@@ -79,17 +82,6 @@ public:
         }
     }
 
-    static void prepareHome(const QString& home)
-    {
-        for (const char* folder : {"config", "data", "cache", "state"})
-            QDir(home).mkpath(QString::fromLatin1(folder));
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + u"/config"_s).toUtf8());
-        qputenv("XDG_DATA_HOME", (home + u"/data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", (home + u"/cache"_s).toUtf8());
-        qputenv("XDG_STATE_HOME", (home + u"/state"_s).toUtf8());
-    }
-
 private:
     Setting()
     {
@@ -145,7 +137,9 @@ void BM_PipelineAndPreview(benchmark::State& state)
     AppState& app = setting.state();
     for (auto _ : state) {
         Agent::Context context = Agent::makeContext(app, PaneSide::left, {});
-        Agent::completeForCommand(context, app, kCommand);
+        // The tool services, as the session builds them for each command.
+        const QString visionModel = VisionWarmUp::currentVisionModel(setting.defaults());
+        Agent::completeForCommand(context, app, kCommand, Agent::Tools::make(context.driveStorage, visionModel));
         const Agent::FolderSummary summary = Agent::folderSummary(app, PaneSide::left);
         const QString message = Agent::contextMessage(kCommand, summary.title, summary.names, summary.selected,
                                                       summary.other, std::nullopt, {}, {});
@@ -171,8 +165,7 @@ BENCHMARK(BM_ReturnToPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    Setting::prepareHome(home.path());
+    const OwnHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Setting::shared().makeState(); // before any timing

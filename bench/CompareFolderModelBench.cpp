@@ -5,6 +5,7 @@
 // same run: what the model adds (its job, the hand-over of the result to
 // the main thread, the preview's plan and lock checks starting beside the
 // next run) should cost at most a fifth more.
+#include "OwnHome.h"
 #include "TimesReporter.h"
 
 #include "core/listing/ListingJob.h"
@@ -143,14 +144,7 @@ BENCHMARK(BM_ModelCompare)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    for (const char* folder : {"config", "data", "cache", "state"})
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + u"/cache"_s).toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + u"/state"_s).toUtf8());
+    const OwnHome home;
     QCoreApplication application(argc, argv);
     Setting::shared().makeState(); // before any timing
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 #include "TimesReporter.h"
 #include "WidgetBenchMain.h"
 
+#include "fonts/google/GoogleFonts.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "ui/fonts/FamilyActions.h"
@@ -38,7 +39,8 @@ struct Fixture {
         : fonts(bench::SyntheticFontLibrary::shared().fonts())
         , defaults(home.filePath(u"defaults.json"_s))
         , app(Clock::system(), defaults)
-        , state(fonts)
+        , google(home.filePath(u"google-fonts"_s), defaults)
+        , state(fonts, google)
         , actions(state, app)
     {
         for (const FontFamily& family : fonts.families())
@@ -49,6 +51,8 @@ struct Fixture {
     QTemporaryDir home;
     Defaults defaults;
     AppState app;
+    // Asked nothing here: the list shows the installed families.
+    GoogleFonts google;
     FontManagerState state;
     FamilyActions actions;
     QStringList names;

@@ -3,6 +3,7 @@
 // run. The goal is at most 1.2× sha256sum. The file is read once before any
 // timing, so both read it from the page cache. It lies under
 // $TARNWICK_BENCH_DIR (the system's temporary folder when unset).
+#include "PatternedFile.h"
 #include "TimesReporter.h"
 
 #include "platform/files/NativePath.h"
@@ -10,52 +11,20 @@
 #include "search/semantic/SemanticModelFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kSize = qint64(512) << 20;
-
-class Archive {
-public:
-    static const Archive& shared()
-    {
-        static const Archive archive;
-        return archive;
-    }
-    const QString& path() const { return path_; }
-
-private:
-    Archive() : dir_(qEnvironmentVariable("TARNWICK_BENCH_DIR", QDir::tempPath()) + u"/tarnwick-model-digest-XXXXXX"_s)
-    {
-        path_ = dir_.path() + u"/ImageEncoder.zip"_s;
-        QFile file(path_);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        QByteArray block(8 * 1024 * 1024, Qt::Uninitialized);
-        for (qint64 written = 0; written < kSize; written += block.size()) {
-            for (qsizetype at = 0; at < block.size(); at += 64)
-                block[at] = char((written + at) >> 6);
-            if (file.write(block) != block.size())
-                std::abort();
-        }
-        file.close();
-        SemanticModel::sha256(fileURL(path_)); // into the page cache
-    }
-
-    QTemporaryDir dir_;
-    QString path_;
-};
+constexpr char kFolder[] = "tarnwick-model-digest";
+constexpr char kName[] = "ImageEncoder.zip";
+using Archive = PatternedFile<kFolder, kName, qint64(512) << 20>;
+constexpr qint64 kSize = Archive::size();
 
 void sha256sumProgram(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 // QVBoxLayout of 60 QLabels holding the same texts, in the same run. The
 // goal is at most 3 times the labels.
 #include "BesideBaseline.h"
+#include "OwnHome.h"
 #include "TimesReporter.h"
 
 #include "checks/brand/BrandStore.h"
@@ -100,9 +101,7 @@ BENCHMARK(issueCards)->Iterations(10)->Apply(fiveRuns);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    const OwnHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     tarnwick::bench::runBesideBaseline(&argc, argv, [] {}, "issueCards/iterations:10/repeats:5",

@@ -9,6 +9,7 @@
 // processor time is compared too; --benchmark_enable_random_interleaving=
 // true mixes the two's runs.
 #include "MadeOnce.h"
+#include "OwnHome.h"
 #include "ShotClips.h"
 #include "TimesReporter.h"
 
@@ -109,39 +110,13 @@ void sheet(benchmark::State& state)
 BENCHMARK(checker)->Iterations(1)->Apply(fiveRuns)->MeasureProcessCPUTime();
 BENCHMARK(sheet)->Iterations(1)->Apply(fiveRuns)->MeasureProcessCPUTime();
 
-// The medians of real and of processor time, by run name.
-class BothTimes : public TimesReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                cpu_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-        TimesReporter::ReportRuns(runs);
-    }
-    double cpu(const std::string& name) const
-    {
-        const auto found = cpu_.find(name + "/process_time/real_time");
-        return found == cpu_.end() ? 0.0 : found->second;
-    }
-    double real(const std::string& name) const { return time(name + "/process_time"); }
-
-private:
-    std::map<std::string, double> cpu_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The settings, the profiles folder and the brand store of a home of
     // the benchmark's own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + u"/cache"_s).toLocal8Bit());
+    const OwnHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -150,15 +125,9 @@ int main(int argc, char** argv)
     Agent::Step step(Agent::Tool::preflight);
     step.against = kProfile;
     QCoro::waitFor(Agent::Tools::make(QUrl(), u"qwen2.5vl:7b"_s).checker(clips().first(), step));
-    BothTimes times;
+    RealAndProcessorTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
     benchmark::Shutdown();
-    const std::string measured = "sheet/iterations:1/repeats:5";
-    const std::string baseline = "checker/iterations:1/repeats:5";
-    if (times.real(baseline) > 0 && times.cpu(baseline) > 0)
-        std::printf("sheet beside the checker (medians): real %.0f / %.0f ms = %.3fx, processor %.0f / %.0f ms = "
-                    "%.3fx (goal: at most 1.1x)\n",
-                    times.real(measured), times.real(baseline), times.real(measured) / times.real(baseline),
-                    times.cpu(measured), times.cpu(baseline), times.cpu(measured) / times.cpu(baseline));
+    times.printBeside("sheet beside the checker", "sheet/iterations:1/repeats:5", "checker/iterations:1/repeats:5", 1.1);
     return 0;
 }

@@ -6,6 +6,7 @@
 // 3 times the plain list.
 //   build/relwithdebinfo/bench/spec_row_list_bench
 #include "BesideBaseline.h"
+#include "OwnHome.h"
 #include "TimesReporter.h"
 
 #include "checks/specs/SpecCheckResult.h"
@@ -16,7 +17,6 @@
 #include <QImage>
 #include <QListView>
 #include <QStringListModel>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -116,9 +116,7 @@ BENCHMARK(specRows)->Iterations(10)->Apply(fiveRuns);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    const OwnHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     tarnwick::bench::runBesideBaseline(&argc, argv, [] {}, "specRows/iterations:10/repeats:5",

@@ -35,6 +35,42 @@ private:
     std::map<std::string, double> times_;
 };
 
+// The same, keeping besides each median of real time the median of the
+// processor time of the whole process, for work that runs on threads of
+// its own (runs with ->MeasureProcessCPUTime()).
+class RealAndProcessorTimes : public TimesReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median")
+                cpu_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+        TimesReporter::ReportRuns(runs);
+    }
+    double cpu(const std::string& name) const
+    {
+        const auto found = cpu_.find(name + "/process_time/real_time");
+        return found == cpu_.end() ? 0.0 : found->second;
+    }
+    double real(const std::string& name) const { return time(name + "/process_time"); }
+
+    // "<what> (medians): real 12 / 10 ms = 1.200x, processor 30 / 25 ms =
+    // 1.200x (goal: at most 1.1x)", when the baseline ran.
+    void printBeside(const std::string& what, const std::string& measured, const std::string& baseline,
+                     double goal) const
+    {
+        if (real(baseline) > 0 && cpu(baseline) > 0)
+            std::printf("%s (medians): real %.0f / %.0f ms = %.3fx, processor %.0f / %.0f ms = %.3fx (goal: at most "
+                        "%gx)\n",
+                        what.c_str(), real(measured), real(baseline), real(measured) / real(baseline), cpu(measured),
+                        cpu(baseline), cpu(measured) / cpu(baseline), goal);
+    }
+
+private:
+    std::map<std::string, double> cpu_;
+};
+
 // Five repetitions in milliseconds of real time, only their aggregates
 // reported: the form of a goal's run (->Apply(fiveRuns)).
 inline void fiveRuns(benchmark::internal::Benchmark* run)

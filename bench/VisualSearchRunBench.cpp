@@ -12,6 +12,7 @@
 #include "ui/visualsearch/VisualSearchResults.h"
 #include "ui/visualsearch/VisualSearchState.h"
 
+#include "OwnHome.h"
 #include "TimesReporter.h"
 
 #include <QCoreApplication>
@@ -135,11 +136,7 @@ int main(int argc, char** argv)
 {
     // No model of the user's is found, whatever is installed: the words
     // search ranks by the index alone, as the direct search does.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+    const OwnHome home;
     QCoreApplication application(argc, argv);
     corpus();
     benchmark::Initialize(&argc, argv);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "OwnHome.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +17,7 @@ template <class Reporter>
 int runViewBenchmarks(int argc, char** argv, const std::function<void()>& begin = {},
                       const std::function<void()>& end = {})
 {
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path()));
+    const OwnHome home;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
