@@ -54,7 +54,17 @@ protected:
         }, 5000);
     }
 
+    // The window manager maps the bubble where its frame first lies and
+    // moves that frame to the place asked for a moment later, under load
+    // after the bubble is exposed: a place read or a drag begun before then
+    // starts from the corner of the screen.
+    static bool settlesAt(const QRect& frame)
+    {
+        return QTest::qWaitFor([&] { return bubble().frame() == frame; }, 5000);
+    }
+
     const QRectF area_{100, 100, 800, 500};
+    const QRect start_{690, 390, 170, 170};
 };
 
 TEST_F(CameraBubbleTest, ItStartsInsideTheAreaAndASecondShowLeavesIt)
@@ -63,12 +73,12 @@ TEST_F(CameraBubbleTest, ItStartsInsideTheAreaAndASecondShowLeavesIt)
     CameraBubbleView* panel = bubble().panel();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    EXPECT_EQ(bubble().frame(), QRect(690, 390, 170, 170));
-    EXPECT_EQ(bubble().spotFrame(), bubble().frame());
+    EXPECT_TRUE(settlesAt(start_));
+    EXPECT_EQ(bubble().spotFrame(), start_);
 
     bubble().show(QRectF(0, 0, 400, 400));
     EXPECT_EQ(bubble().panel(), panel) << "one bubble";
-    EXPECT_EQ(bubble().frame(), QRect(690, 390, 170, 170)) << "where it was";
+    EXPECT_EQ(bubble().frame(), start_) << "where it was";
 }
 
 TEST_F(CameraBubbleTest, ItIsRoundAndNeverTakesFocus)
@@ -160,6 +170,7 @@ TEST_F(CameraBubbleTest, DraggedItKeepsTheUsersPlaceAndWaitsOutsideTheAreaWhileR
     bubble().show(area_);
     CameraBubbleView* panel = bubble().panel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(settlesAt(start_));
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(85, 85));
     QTest::mouseMove(panel, QPoint(85 - 300, 85 - 200));
     QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(85, 85));
