@@ -92,6 +92,12 @@ QCoro::Task<> ChecksumSheetModel::opening(QPointer<ChecksumSheetModel> model, QL
             model->sizes_.insert(status.url, *status.size);
     }
     model->algorithm_ = model->app_.checksumAlgorithm();
+    // A Stop or a Close while the sizes were read holds: no job starts.
+    if (model->stopped_) {
+        model->running_ = false;
+        Q_EMIT model->changed();
+        co_return;
+    }
     model->restart();
 }
 

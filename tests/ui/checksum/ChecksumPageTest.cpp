@@ -49,6 +49,15 @@ protected:
         new QVBoxLayout(&window);
     }
 
+    // "w/big.bin", sparse so it costs no disk, and long enough to hash (a
+    // minute and more) that a Stop or a Close always comes while it is read,
+    // however late a loaded machine lets the case go on.
+    bool makeLongFile()
+    {
+        QFile big(temp / u"w/big.bin"_s);
+        return big.open(QIODevice::WriteOnly) && big.resize(qint64(64) << 30);
+    }
+
     ChecksumPage& open(const QStringList& names, bool wait = true)
     {
         list(PaneSide::left, u"w"_s);
@@ -199,11 +208,7 @@ TEST_F(ChecksumPageTest, CopyHashPutsTheDigestAloneAndMovesCopiedToTheLastFile)
 
 TEST_F(ChecksumPageTest, TheJobIsTheTabsBusyFlagAndTheTabsStopEndsIt)
 {
-    {
-        QFile big(temp / u"w/big.bin"_s);
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(qint64(768) << 20));
-    }
+    ASSERT_TRUE(makeLongFile());
     ChecksumPage& view = open({u"big.bin"_s, u"abc.txt"_s}, false);
     ASSERT_TRUE(test::spinUntil([&] { return view.model().current() == url(u"w/big.bin"_s); }));
     EXPECT_TRUE(tool->busy());
@@ -228,11 +233,7 @@ TEST_F(ChecksumPageTest, TheJobIsTheTabsBusyFlagAndTheTabsStopEndsIt)
 
 TEST_F(ChecksumPageTest, CloseStopsTheJobAndClosesTheTab)
 {
-    {
-        QFile big(temp / u"w/big.bin"_s);
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.resize(qint64(768) << 20));
-    }
+    ASSERT_TRUE(makeLongFile());
     ChecksumPage& view = open({u"big.bin"_s}, false);
     ASSERT_TRUE(test::spinUntil([&] { return view.model().running(); }));
     view.closeButton().click();

@@ -182,6 +182,20 @@ TEST_F(ChecksumSheetModelTest, StopDuringTheThirdOfFiveKeepsTheFirstTwoAndNeverS
     EXPECT_EQ(model.readingText(), u"Reading…"_s);
 }
 
+TEST_F(ChecksumSheetModelTest, AStopWhileTheSizesAreReadStartsNoJob)
+{
+    list(PaneSide::left, u"w"_s, {u"abc.txt"_s, u"two.txt"_s});
+    ChecksumSheetModel model(state(), nullptr);
+    model.open();
+    ASSERT_TRUE(model.running()) << "the sizes are read off the window's thread";
+    model.stop();
+    idle(model);
+    QTest::qWait(50);
+    EXPECT_FALSE(model.running());
+    EXPECT_TRUE(model.results().isEmpty()) << "nothing was hashed after the stop";
+    EXPECT_EQ(model.files().size(), 2) << "the files are known for a later start";
+}
+
 TEST_F(ChecksumSheetModelTest, AnotherAlgorithmHashesEveryFileAgainAndKeepsThePaste)
 {
     auto model = openOn({u"abc.txt"_s});
