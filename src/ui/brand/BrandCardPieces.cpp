@@ -15,17 +15,12 @@ namespace tarnwick::BrandCardPieces {
 namespace {
 
 // A percentage of a limit, or none when it has none that a whole number
-// holds. The billionth taken off the cut absorbs the error of binary
-// fractions (0.29 × 100 is 28.999…), far below any share a guide states.
+// holds.
 std::optional<qint64> percentage(const std::optional<double>& limit)
 {
-    if (!limit || !std::isfinite(*limit))
+    if (!limit)
         return std::nullopt;
-    const double percent = *limit * 100;
-    const double cut = percent < 0 ? -std::trunc(-percent + 1e-9) : std::trunc(percent + 1e-9);
-    if (!std::isfinite(cut) || std::abs(cut) > double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return qint64(cut);
+    return wholePercent(*limit, PercentRounding::truncated);
 }
 
 } // namespace
@@ -93,6 +88,19 @@ std::optional<QString> shareText(const BrandGuide::Color& color)
     if (least)
         return pseudoMarked(localized(u"≥ %1%"_s).arg(QString::number(*least)));
     return std::nullopt;
+}
+
+std::optional<qint64> wholePercent(double fraction, PercentRounding rounding)
+{
+    if (!std::isfinite(fraction))
+        return std::nullopt;
+    // The billionth added away from zero absorbs the error of binary
+    // fractions, far below any share or ratio a guide states.
+    const double percent = std::abs(fraction * 100) + 1e-9;
+    const double whole = rounding == PercentRounding::truncated ? std::trunc(percent) : std::round(percent);
+    if (!std::isfinite(whole) || whole > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return fraction < 0 ? -qint64(whole) : qint64(whole);
 }
 
 QString colourTitle(const BrandGuide::Color& color)

@@ -45,6 +45,15 @@ QColor colorFromHex(const QString& hex);
 // that binary fractions make of it.
 std::optional<QString> shareText(const BrandGuide::Color& color);
 
+// How a fraction becomes a whole percentage: cut toward zero, or rounded
+// to the nearest with halves away from zero.
+enum class PercentRounding { truncated, nearest };
+// The percentage of a fraction as a whole number; none when the fraction is
+// no finite number or its percentage is beyond an int's reach. The product
+// is taken as written: 0.29 is 29 and 0.285 rounds to 29, not what the
+// binary fractions' 28.99… and 28.49… would make of them.
+std::optional<qint64> wholePercent(double fraction, PercentRounding rounding);
+
 // A colour row's title: the name, else the Pantone name, else the hex.
 QString colourTitle(const BrandGuide::Color& color);
 // The row's second line: the hex and, with limits, " · " and their text;

@@ -247,6 +247,18 @@ public:
     void removeColor(const BrandGuide::Color& color);
     // The guide's ΔE limit, as the editor's slider sets it.
     void setColorTolerance(double tolerance);
+    // The logo files and the least logo width.
+    //
+    // Takes every entry of exactly this name (with its extension) out of the
+    // guide's logo files and saves the guide at once, editor open or not;
+    // the image file stays in the guide's folder. When the save fails the
+    // guide keeps the name (the card goes on showing the logo) and the
+    // failure's sentence is in `notice`. Whether it was removed and saved;
+    // refused while a reading runs, like every edit of the card.
+    bool removeLogo(const QString& name);
+    // The least logo width in pixels, none for no limit; saved with the
+    // editor's other edits.
+    void setMinLogoWidth(std::optional<qint64> pixels);
     // The first colour the brand import's search finds in a typed text,
     // named by the search: the text trimmed of spaces and tabs, and read as
     // a hex when, without its "#"s, it is six hex digits ("f40009"). A

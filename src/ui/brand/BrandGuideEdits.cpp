@@ -69,4 +69,26 @@ void BrandGuardianState::setColorTolerance(double tolerance)
     editGuide(edited);
 }
 
+bool BrandGuardianState::removeLogo(const QString& name)
+{
+    const BrandGuide before = guide_;
+    BrandGuide edited = guide_;
+    edited.logoFiles.removeAll(name);
+    if (!editGuide(edited))
+        return false;
+    if (saveGuide())
+        return true;
+    // The store still lists the logo: the card must not look as if it had
+    // gone. The editor's other edits stay with it.
+    setGuide(before);
+    return false;
+}
+
+void BrandGuardianState::setMinLogoWidth(std::optional<qint64> pixels)
+{
+    BrandGuide edited = guide_;
+    edited.minLogoWidthPx = pixels;
+    editGuide(edited);
+}
+
 } // namespace tarnwick
