@@ -99,6 +99,7 @@ BrandLogoFileTile::BrandLogoFileTile(BrandGuardianState& state, QString name, QU
     column->addWidget(title_, 0, Qt::AlignHCenter);
 
     connect(thumb_, &ThumbView::changed, this, [this] {
+        answered_ = true;
         plate_->update();
         Q_EMIT pictureChanged();
     });

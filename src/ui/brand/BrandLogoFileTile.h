@@ -47,6 +47,8 @@ public:
     ThemeText& title() const { return *title_; }
     // The picture drawn on the plate; null while there is none.
     QImage picture() const;
+    // Whether the thumbnail cache answered, with a picture or with none.
+    bool pictureAnswered() const { return answered_; }
     // Where the picture is drawn, in the tile's coordinates; the plate's
     // rectangle while there is none.
     QRectF pictureRect() const;
@@ -63,6 +65,7 @@ private:
     QWidget* plate_;
     ThumbView* thumb_;
     ThemeText* title_;
+    bool answered_ = false;
 };
 
 } // namespace tarnwick

@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -19,9 +20,13 @@ namespace {
 
 // Lets through what is, or may become, a width in the user's locale: its
 // digits and group separators; everything else is refused as it is typed.
+// What is left half typed (Return, or the field left) becomes the width
+// the guide holds.
 class WidthValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    WidthValidator(std::function<QString()> held, QObject* parent) : QValidator(parent), held_(std::move(held)) {}
+
+    void fixup(QString& input) const override { input = held_(); }
 
     State validate(QString& input, int&) const override
     {
@@ -34,6 +39,9 @@ public:
         });
         return numeral ? Intermediate : Invalid;
     }
+
+private:
+    std::function<QString()> held_;
 };
 
 ThemeText* dimText(const QString& text = {})
@@ -60,15 +68,16 @@ BrandMinWidthRow::BrandMinWidthRow(BrandGuardianState& state, QWidget* parent)
     row->addWidget(closed_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     field_->setFixedWidth(kFieldWidth);
-    field_->setValidator(new WidthValidator(field_));
+    field_->setValidator(
+        new WidthValidator([this] { return fieldText(state_.guide().minLogoWidthPx); }, field_));
     field_->setAccessibleName(localized(u"Min width"_s));
 
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<std::optional<qint64>> width = parsed(text))
             state_.setMinLogoWidth(*width);
     });
-    // What was left half typed goes back to the guide's width.
-    connect(field_, &QLineEdit::editingFinished, this, [this] { showWidth(); });
+    // The width as the locale writes it once the field is left.
+    connect(field_, &QLineEdit::editingFinished, this, [this] { field_->setText(fieldText(state_.guide().minLogoWidthPx)); });
     for (const auto signal :
          {&BrandGuardianState::guideChanged, &BrandGuardianState::editingChanged, &BrandGuardianState::analyzingChanged})
         connect(&state_, signal, this, &BrandMinWidthRow::follow);
