@@ -84,9 +84,10 @@ QList<QString> BrandGuide::fontFamilies() const
 
 QString BrandGuide::summary() const
 {
-    // The colour part is not looked up: its nouns tell roles from swatches.
-    QList<QString> parts{QString::number(keyColors().size()) +
-                         (std::ranges::any_of(colors, hasRole) ? u" colours"_s : u" swatches"_s)};
+    // Its nouns tell a palette of roles from bare swatches.
+    const qsizetype keys = keyColors().size();
+    QList<QString> parts{std::ranges::any_of(colors, hasRole) ? countPhrase(keys, u"colour"_s, u"colours"_s)
+                                                              : countPhrase(keys, u"swatch"_s, u"swatches"_s)};
     if (const qsizetype families = fontFamilies().size())
         parts.append(countPhrase(families, u"typeface"_s, u"typefaces"_s));
     if (!logoFiles.isEmpty())

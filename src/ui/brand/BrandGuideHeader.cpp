@@ -84,6 +84,15 @@ BrandGuideHeader::BrandGuideHeader(BrandGuardianState& state, QWidget* parent)
     label_->setText(localized(u"Active brand guide"_s));
     name_ = line(13, QFont::Medium, false);
     summary_ = line(11, QFont::Normal, true);
+    // In a narrow tool tab the summary takes a second line rather than be
+    // cut; its layout gives it the height its width needs.
+    ThemeText::Style wrapping = summary_->style();
+    wrapping.wraps = true;
+    wrapping.lines = kSummaryLines;
+    summary_->setStyle(wrapping);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    summary_->setSizePolicy(policy);
     titles->addWidget(label_);
     titles->addWidget(name_);
     titles->addWidget(summary_);

@@ -17,9 +17,11 @@ class ThemedMenuButton;
 
 // The card of the active guide above the brand guardian's pages: the
 // guide's colour tile (its first three of the first five colours), the
-// label "Active brand guide", the guide's name, one line of what it holds
-// (the reading line while a guide is read) and the button that opens the
-// guide menu; along its bottom edge a 5-point strip of the first five
+// label "Active brand guide", the guide's name, what it holds (the reading
+// line while a guide is read) on one line, or on two where the card is
+// narrow (the second cut with "…" when two are too few), and the button
+// that opens the guide menu; along its bottom edge a 5-point strip of the
+// first five
 // colours as equal bands (none without colours). One row, padded 20 (14
 // compact) with a tile of 36 (30), on the card surface of radius 20 that
 // clips the strip. It follows the state as it changes. Main thread; the
@@ -30,6 +32,7 @@ public:
     static constexpr double kStripHeight = 5;
     static constexpr qsizetype kStripColours = 5;
     static constexpr int kMenuSide = 44;
+    static constexpr int kSummaryLines = 2;
 
     explicit BrandGuideHeader(BrandGuardianState& state, QWidget* parent = nullptr);
 

@@ -252,6 +252,11 @@ TEST(BrandColourTest, KeyColoursAndTheSummary)
     EXPECT_EQ(hexesOf(guide.keyColors()), (QStringList{u"#ff0000"_s, u"#00FF00"_s, u"#0000FF"_s}));
     guide.colors.removeAt(1);
     EXPECT_EQ(guide.summary(), u"3 swatches"_s);
+    // One of either is said in the singular.
+    guide.colors = {colour(u"#00FF00"_s, u"#00FF00"_s)};
+    EXPECT_EQ(guide.summary(), u"1 swatch"_s);
+    guide.colors = {colour(u"#000001"_s, u"#000001"_s, u"primary"_s), colour(u"#000002"_s, u"#000002"_s, u"accent"_s)};
+    EXPECT_EQ(guide.summary(), u"1 colour"_s);
 
     // Ranked by role, one role's colours in guide order; a colour without
     // a role among roles is left out.

@@ -171,6 +171,29 @@ TEST_F(BrandGuideHeaderTest, ALongNameIsCutSoTheMenuButtonStaysOnTheCard)
     EXPECT_EQ(shown.width() - shown.menuButton().geometry().right() - 1, 14);
 }
 
+TEST_F(BrandGuideHeaderTest, ASummaryTooLongForANarrowCardWrapsOntoASecondLineAndNoFurther)
+{
+    const QString summary = u"Add colours, fonts and logos — or import a brandbook"_s;
+    BrandGuideHeader& shown = showHeader(BrandGuide(u"ACME"_s, u"Acme"_s), 380);
+    ThemeText& line = shown.summary();
+    ASSERT_EQ(line.text(), summary);
+    const double oneLine = QFontMetricsF(line.font()).lineSpacing();
+    EXPECT_EQ(QString(line.shownText()).replace(u'\n', u' '), summary) << "the whole summary on two lines, not cut";
+    EXPECT_GE(line.height(), int(2 * oneLine)) << "room for its second line";
+    EXPECT_LT(line.height(), 3 * oneLine);
+    EXPECT_LT(line.geometry().right(), shown.menuButton().geometry().left());
+    EXPECT_LE(line.geometry().bottom(), shown.height());
+
+    // Wide, one line; narrower than two lines hold, the second is cut.
+    window.resize(900, 200);
+    settle();
+    EXPECT_LT(line.height(), 2 * oneLine);
+    window.resize(200, 200);
+    settle();
+    EXPECT_LT(line.height(), 3 * oneLine);
+    EXPECT_TRUE(line.shownText().endsWith(u"…"_s)) << "the whole summary on two lines, not cut";
+}
+
 TEST_F(BrandGuideHeaderTest, TheSheetShowsTheHeaderAboveTheNoticeAndThePages)
 {
     savedGuide();
