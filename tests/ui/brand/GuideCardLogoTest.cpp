@@ -260,9 +260,14 @@ TEST_F(GuideCardLogoTest, AMissingFileAndANameOfNoUtf8ShowAnEmptyPlateWithTheirN
     QFile::copy(folder() + u"/kept.png"_s, folder() + u"/copy.png"_s);
     ASSERT_EQ(::rename(QFile::encodeName(folder() + u"/copy.png"_s).constData(), raw.constData()), 0);
     const QString readable = QString::fromUtf8("logo\xff.png");
-    BrandGuide guide = written(R"("logoFiles": ["gone.png", ")" + readable.toUtf8() + R"(", "kept.png"])");
-    ASSERT_EQ(guide.logoFiles.size(), 3);
+    // A name that is no single entry of the folder reaches outside it: the
+    // store has no place for it, so it gets no tile.
+    picture(u"../outside.png"_s, QSize(64, 40));
+    BrandGuide guide =
+        written(R"("logoFiles": ["gone.png", ")" + readable.toUtf8() + R"(", "../outside.png", "kept.png"])");
+    ASSERT_EQ(guide.logoFiles.size(), 4);
     BrandLogoFilesSection& section = show<BrandLogoFilesSection>(guide);
+    EXPECT_EQ(names(section), (QStringList{u"gone.png"_s, readable, u"kept.png"_s}));
 
     ASSERT_TRUE(test::spinUntil([&] { return answered(section); }));
     const QList<BrandLogoFileTile*>& tiles = section.tiles();
@@ -276,7 +281,7 @@ TEST_F(GuideCardLogoTest, AMissingFileAndANameOfNoUtf8ShowAnEmptyPlateWithTheirN
 
     // They are removed as any other.
     removeThrough(*tiles[1]);
-    EXPECT_EQ(store().guide(u"G"_s)->logoFiles, (QStringList{u"gone.png"_s, u"kept.png"_s}));
+    EXPECT_EQ(store().guide(u"G"_s)->logoFiles, (QStringList{u"gone.png"_s, u"../outside.png"_s, u"kept.png"_s}));
     EXPECT_EQ(::access(raw.constData(), F_OK), 0) << "the file itself stays";
 }
 
