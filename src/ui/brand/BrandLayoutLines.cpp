@@ -42,8 +42,9 @@ std::optional<QString> marginLine(const BrandGuide::LayoutRules& layout)
         const QString grid =
             layout.gridRows ? localized(u"%1×%2"_s).arg(columns, QString::number(*layout.gridRows)) : columns;
         const QString squares = numberText(*layout.edgeGridSquares);
-        return pseudoMarked(*layout.edgeGridSquares == 1 ? localized(u"Margin: %1 grid square — grid %2"_s).arg(squares, grid)
-                                                   : localized(u"Margin: %1 grid squares — grid %2"_s).arg(squares, grid));
+        const QString margin = *layout.edgeGridSquares == 1 ? localized(u"Margin: %1 grid square — grid %2"_s)
+                                                            : localized(u"Margin: %1 grid squares — grid %2"_s);
+        return pseudoMarked(margin.arg(squares, grid));
     }
     if (!layout.edgeRatio)
         return std::nullopt;

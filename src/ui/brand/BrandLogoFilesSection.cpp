@@ -19,8 +19,9 @@ namespace tarnwick {
 BrandLogoFilesSection::BrandLogoFilesSection(BrandGuardianState& state, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , hint_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }, .wraps = true},
-                          localized(u"none — drop PNG/SVG-rasterised logo files here"_s)))
+    , hint_(new ThemeText(
+          {.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }, .wraps = true},
+          localized(u"none — drop PNG/SVG-rasterised logo files here"_s)))
     , flowHolder_(new QWidget)
     , flow_(new FlowLayout(kTileSpacing, flowHolder_))
     , minWidth_(new BrandMinWidthRow(state))

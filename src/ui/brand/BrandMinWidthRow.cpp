@@ -77,9 +77,10 @@ BrandMinWidthRow::BrandMinWidthRow(BrandGuardianState& state, QWidget* parent)
             state_.setMinLogoWidth(*width);
     });
     // The width as the locale writes it once the field is left.
-    connect(field_, &QLineEdit::editingFinished, this, [this] { field_->setText(fieldText(state_.guide().minLogoWidthPx)); });
-    for (const auto signal :
-         {&BrandGuardianState::guideChanged, &BrandGuardianState::editingChanged, &BrandGuardianState::analyzingChanged})
+    connect(field_, &QLineEdit::editingFinished, this,
+            [this] { field_->setText(fieldText(state_.guide().minLogoWidthPx)); });
+    for (const auto signal : {&BrandGuardianState::guideChanged, &BrandGuardianState::editingChanged,
+                              &BrandGuardianState::analyzingChanged})
         connect(&state_, signal, this, &BrandMinWidthRow::follow);
     follow();
 }

@@ -97,7 +97,8 @@ protected:
 
     static bool answered(const BrandLogoFilesSection& section)
     {
-        return std::ranges::all_of(section.tiles(), [](const BrandLogoFileTile* tile) { return tile->pictureAnswered(); });
+        return std::ranges::all_of(section.tiles(),
+                                   [](const BrandLogoFileTile* tile) { return tile->pictureAnswered(); });
     }
 
     // Right-clicks the tile through the window, as the pointer does, and
@@ -145,7 +146,8 @@ TEST_F(GuideCardLogoTest, TheLayoutRulesReadAsTheCardsLines)
         {"no positions say nothing", R"("logoPositions": [])", QStringList{}},
         {"the whole logo line", R"("logoClearSpace": 0.5, "logoMinPx": 120, "logoMinMM": 25.5,
           "logoPositions": ["top left", "bottom right"], "maxLogosPerView": 1, "notes": ["never shown"])",
-         QStringList{u"Logo: clear space 50% of its width · min 120 px / 25.5 mm · top left, bottom right · one per view"_s}},
+         QStringList{u"Logo: clear space 50% of its width · min 120 px / 25.5 mm · top left, bottom right · "
+                     u"one per view"_s}},
         {"one grid square", R"("edgeGridSquares": 1, "gridColumns": 12)",
          QStringList{u"Margin: 1 grid square — grid 12"_s}},
         {"squares of a grid with rows", R"("edgeGridSquares": 1.5, "gridColumns": 12, "gridRows": 8)",
@@ -211,7 +213,8 @@ TEST_F(GuideCardLogoTest, TilesShowTheFilesInTheGuidesOrderFittedOnTheirPlates)
     BrandGuide guide = written(R"("logoFiles": ["wide.png", "tall.png", "Acme primary logo on a light ground.png"])");
     BrandLogoFilesSection& section = show<BrandLogoFilesSection>(guide);
 
-    EXPECT_EQ(names(section), (QStringList{u"wide.png"_s, u"tall.png"_s, u"Acme primary logo on a light ground.png"_s}));
+    EXPECT_EQ(names(section),
+              (QStringList{u"wide.png"_s, u"tall.png"_s, u"Acme primary logo on a light ground.png"_s}));
     EXPECT_FALSE(section.hint().isVisible());
     ASSERT_TRUE(test::spinUntil([&] { return answered(section); }));
     settle();
@@ -291,7 +294,8 @@ TEST_F(GuideCardLogoTest, OneRemoveTakesEveryEntryOfTheNameAndSavesAtOnceEditorO
         SCOPED_TRACE(editing ? "editor open" : "editor closed");
         picture(u"mark.png"_s, QSize(80, 40));
         picture(u"other.png"_s, QSize(40, 80));
-        const BrandGuide guide = written(R"("logoFiles": ["mark.png", "other.png", "mark.png"], "legalText": ["© Acme"])");
+        const BrandGuide guide =
+            written(R"("logoFiles": ["mark.png", "other.png", "mark.png"], "legalText": ["© Acme"])");
         BrandLogoFilesSection& section = show<BrandLogoFilesSection>(guide);
         brand->setEditing(editing);
         ASSERT_EQ(section.tiles().size(), 3);
