@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -216,10 +215,14 @@ TEST_F(OllamaClientTest, ChatFailuresAreWordedForTheUser)
 
 TEST_F(OllamaClientTest, TheCallersCancelIsACancellationEvenOnTheSilentPath)
 {
-    server.answer("/api/chat", Answer::silence());
     const OllamaClient patient(server.base(), {.chat = 60s});
     RequestCancel cancel;
-    QTimer::singleShot(50ms, &cancel, &RequestCancel::cancel);
+    // The caller gives up once the server holds the request, however long
+    // a loaded machine takes to send it, and the server never answers.
+    server.answerBy("/api/chat", [&cancel](const LoopbackHttpServer::Request&) {
+        QMetaObject::invokeMethod(&cancel, &RequestCancel::cancel, Qt::QueuedConnection);
+        return Answer::silence();
+    });
     EXPECT_THROW(runTask(patient.postChat("m", "{}", &cancel)), RequestCancelled);
     // A request whose caller has already given up never leaves.
     EXPECT_THROW(runTask(patient.postChat("m", "{}", &cancel)), RequestCancelled);
