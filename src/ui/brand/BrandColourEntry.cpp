@@ -1,8 +1,8 @@
 #include "ui/brand/BrandColourEntry.h"
 
 #include "platform/text/Localization.h"
+#include "ui/brand/BrandEntryRow.h"
 #include "ui/brand/BrandGuardianState.h"
-#include "ui/kit/ReturnInField.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/ThemeSlider.h"
@@ -19,17 +19,9 @@ BrandColourEntry BrandColourEntry::make(BrandGuardianState& state)
     entry.field = new SheetTextField(localized(u"#F40009 · C0 M100 Y100 K0 · PANTONE 485 C"_s), true);
     // The whole prompt shows: it is the only word on what the field takes.
     entry.field->setFixedWidth(std::max(kFieldWidth, entry.field->promptWidth()));
-    entry.field->setText(state.newColor());
-    QObject::connect(entry.field, &QLineEdit::textEdited, &state,
-                     [&state](const QString& text) { state.setNewColor(text); });
-    QObject::connect(&state, &BrandGuardianState::newColorChanged, entry.field, [field = entry.field, &state] {
-        if (field->text() != state.newColor())
-            field->setText(state.newColor());
-    });
-    onReturnInField(*entry.field, [&state] { state.addColor(); });
-
     entry.add = new SheetButton(localized(u"Add"_s), SheetButtonStyle::Weight::normal);
-    QObject::connect(entry.add, &QAbstractButton::clicked, &state, [&state] { state.addColor(); });
+    followEntry(*entry.field, *entry.add, state, &BrandGuardianState::newColor, &BrandGuardianState::setNewColor,
+                &BrandGuardianState::newColorChanged, [&state] { state.addColor(); });
 
     entry.tolerance = new ThemeSlider({.get = [&state] { return state.guide().colorTolerance; },
                                        .set = [&state](double value) { state.setColorTolerance(value); }},

@@ -245,6 +245,18 @@ public:
     // Takes out every colour of exactly this hex text. These edits, like
     // all of the card's, are refused while a reading runs (editGuide).
     void removeColor(const BrandGuide::Color& color);
+    // The editor's font entry: `newFont` trimmed of spaces and tabs is
+    // appended to the guide's fonts as typed (a family listed twice stays
+    // twice) and the entry emptied; a blank entry changes nothing. Whether
+    // it was added.
+    bool addFont();
+    // The guide without font families.
+    void clearFonts();
+    // The editor's legal line entry, as the font entry: `newLegal` trimmed
+    // and appended, a copy of a line already listed included.
+    bool addLegalLine();
+    // Takes out every legal line equal to `line`.
+    void removeLegalLine(const QString& line);
     // The guide's ΔE limit, as the editor's slider sets it.
     void setColorTolerance(double tolerance);
     // The logo files and the least logo width.

@@ -22,6 +22,24 @@ bool isSixHexDigits(const QString& text)
            });
 }
 
+// An entry of the editor's text lists: the typed text trimmed, appended
+// to the guide's list as it is (a copy of a listed text too), and the
+// entry emptied; a blank one, or one refused while a reading runs, changes
+// nothing and stays typed.
+bool appendTyped(BrandGuardianState& state, const QString& typed, QList<QString> BrandGuide::*list,
+                 void (BrandGuardianState::*empty)(const QString&))
+{
+    const QString text = trimmedOfSpacesAndTabs(typed);
+    if (text.isEmpty())
+        return false;
+    BrandGuide edited = state.guide();
+    (edited.*list).append(text);
+    if (!state.editGuide(edited))
+        return false;
+    (state.*empty)(QString());
+    return true;
+}
+
 } // namespace
 
 std::optional<BrandGuide::Color> BrandGuardianState::typedColour(const QString& typed)
@@ -59,6 +77,30 @@ void BrandGuardianState::removeColor(const BrandGuide::Color& color)
 {
     BrandGuide edited = guide_;
     edited.colors.removeIf([&](const BrandGuide::Color& had) { return had.hex == color.hex; });
+    editGuide(edited);
+}
+
+bool BrandGuardianState::addFont()
+{
+    return appendTyped(*this, newFont_, &BrandGuide::fonts, &BrandGuardianState::setNewFont);
+}
+
+void BrandGuardianState::clearFonts()
+{
+    BrandGuide edited = guide_;
+    edited.fonts.clear();
+    editGuide(edited);
+}
+
+bool BrandGuardianState::addLegalLine()
+{
+    return appendTyped(*this, newLegal_, &BrandGuide::legalText, &BrandGuardianState::setNewLegal);
+}
+
+void BrandGuardianState::removeLegalLine(const QString& line)
+{
+    BrandGuide edited = guide_;
+    edited.legalText.removeAll(line);
     editGuide(edited);
 }
 

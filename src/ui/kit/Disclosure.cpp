@@ -21,15 +21,27 @@ constexpr double kGap = 6;
 
 } // namespace
 
-DisclosureHeader::DisclosureHeader(const QString& title, QWidget* parent) : QAbstractButton(parent)
+DisclosureHeader::DisclosureHeader(const QString& title, QWidget* parent) : DisclosureHeader(static_cast<QWidget*>(nullptr), parent)
 {
     setText(title);
+}
+
+DisclosureHeader::DisclosureHeader(QWidget* label, QWidget* parent) : QAbstractButton(parent), label_(label)
+{
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         updateGeometry();
         update();
     });
+    if (!label_)
+        return;
+    // The label is part of the button: a click on its words opens too.
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(int(kTriangle + kGap), 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(label_);
 }
 
 void DisclosureHeader::setOpen(bool open)
@@ -47,6 +59,8 @@ QFont DisclosureHeader::titleFont() const
 
 QSize DisclosureHeader::sizeHint() const
 {
+    if (label_)
+        return QWidget::sizeHint();
     const QFontMetricsF metrics(titleFont());
     return {int(std::ceil(kTriangle + kGap + metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height()))};
 }
@@ -70,6 +84,8 @@ void DisclosureHeader::paintEvent(QPaintEvent*)
     }
     triangle.closeSubpath();
     painter.fillPath(triangle, ink);
+    if (label_)
+        return;
     painter.setFont(titleFont());
     painter.setPen(ink);
     painter.drawText(QRectF(kTriangle + kGap, 0, width() - kTriangle - kGap, height()),
@@ -77,8 +93,18 @@ void DisclosureHeader::paintEvent(QPaintEvent*)
 }
 
 Disclosure::Disclosure(const QString& title, SmallSwitch::Binding open, Body body, QWidget* parent)
+    : Disclosure(new DisclosureHeader(localized(title)), std::move(open), std::move(body), parent)
+{
+}
+
+Disclosure::Disclosure(QWidget* label, SmallSwitch::Binding open, Body body, QWidget* parent)
+    : Disclosure(new DisclosureHeader(label), std::move(open), std::move(body), parent)
+{
+}
+
+Disclosure::Disclosure(DisclosureHeader* header, SmallSwitch::Binding open, Body body, QWidget* parent)
     : QWidget(parent), open_(std::move(open)), build_(std::move(body)), column_(new QVBoxLayout(this)),
-      header_(new DisclosureHeader(localized(title)))
+      header_(header)
 {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(9);

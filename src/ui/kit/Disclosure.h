@@ -13,16 +13,22 @@ namespace tarnwick {
 
 // The header row of a disclosure: a small triangle pointing right when
 // closed and down when open, then the title in content font 13 with the
-// theme's tracking, all in `Theme.textDim`; its whole rectangle takes
-// clicks. Main thread.
+// theme's tracking, all in `Theme.textDim`, or a label of the caller's
+// beside the triangle instead of the title; its whole rectangle takes
+// clicks, the label's included. Main thread.
 class DisclosureHeader : public QAbstractButton {
     Q_OBJECT
 public:
     explicit DisclosureHeader(const QString& title, QWidget* parent = nullptr);
+    // The header takes the label; it draws itself, clicks go through it.
+    explicit DisclosureHeader(QWidget* label, QWidget* parent = nullptr);
 
     void setOpen(bool open);
     bool isOpen() const { return open_; }
     QFont titleFont() const;
+
+    // The caller's label, or null for a header of a title.
+    QWidget* label() const { return label_; }
 
     QSize sizeHint() const override;
 
@@ -31,6 +37,7 @@ protected:
 
 private:
     bool open_ = false;
+    QWidget* label_ = nullptr;
 };
 
 // A section whose body folds away under a triangle header: a column,
@@ -45,6 +52,9 @@ public:
     using Body = std::function<QWidget*()>;
 
     Disclosure(const QString& title, SmallSwitch::Binding open, Body body, QWidget* parent = nullptr);
+    // With the caller's label in the header instead of a title; the label
+    // is shown as given.
+    Disclosure(QWidget* label, SmallSwitch::Binding open, Body body, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     bool isOpen() const { return shown_; }
@@ -59,6 +69,8 @@ Q_SIGNALS:
     void toggled(bool open);
 
 private:
+    Disclosure(DisclosureHeader* header, SmallSwitch::Binding open, Body body, QWidget* parent);
+
     SmallSwitch::Binding open_;
     Body build_;
     QVBoxLayout* column_;
