@@ -27,7 +27,11 @@ QString limitedToLines(const QString& text, const QFont& font, int width, int li
 {
     if (lines <= 0 || width <= 0 || text.isEmpty())
         return text;
-    QTextLayout layout(text, font);
+    // A line break of the text ends a line as the label draws it; the
+    // layout breaks only at its own separator, which takes the same place.
+    QString laidOut = text;
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -48,7 +52,13 @@ QString limitedToLines(const QString& text, const QFont& font, int width, int li
     QStringList shown;
     for (int line = 0; line + 1 < lines; ++line)
         shown.append(text.mid(starts[line], starts[line + 1] - starts[line]).trimmed());
-    const QString last = text.mid(starts[lines - 1]).simplified();
+    // The last line shown runs to the text's next line break at most: what
+    // follows a break is on lines not shown, so the line ends marked.
+    QString last = text.mid(starts[lines - 1]);
+    if (const qsizetype lineBreak = last.indexOf(u'\n'); lineBreak >= 0)
+        last = last.left(lineBreak).simplified() + QChar(0x2026);
+    else
+        last = last.simplified();
     shown.append(cut == TextCut::atWordEnd ? elidedAtWordEnd(last, font, width)
                                            : QFontMetricsF(font).elidedText(last, Qt::ElideRight, width));
     return shown.join(u'\n');

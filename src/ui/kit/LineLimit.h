@@ -10,7 +10,8 @@ namespace tarnwick {
 enum class TextCut { anywhere, atWordEnd };
 
 // The text as it shows wrapped at `width` in `font` on at most `lines`
-// lines: unchanged when it fits, else the first lines as they wrap and a
+// lines, each of its line breaks ending a line: unchanged when it fits,
+// else the first lines as they wrap and a
 // last one cut as `cut` says and ended with "…", the lines joined by line
 // breaks so a word-wrapping painter breaks exactly there.
 QString limitedToLines(const QString& text, const QFont& font, int width, int lines,

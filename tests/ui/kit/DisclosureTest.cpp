@@ -77,5 +77,23 @@ TEST(Disclosure, TheTitleIsLocalised)
     EXPECT_EQ(disclosure.header().text(), PseudoBundle::marked(QStringLiteral("Hide files")));
 }
 
+TEST(Disclosure, ALabelOfTheCallersSitsBesideTheTriangleAndAClickOnItOpens)
+{
+    Section section;
+    auto* label = new QLabel(QStringLiteral("Colour · 4"));
+    Disclosure disclosure(label, section.binding(), section.body());
+    disclosure.resize(300, 100);
+    disclosure.show();
+    ASSERT_EQ(disclosure.header().label(), label);
+    EXPECT_EQ(label->parentWidget(), &disclosure.header());
+    EXPECT_EQ(label->text(), QStringLiteral("Colour · 4")) << "shown as given";
+    EXPECT_TRUE(disclosure.header().text().isEmpty()) << "no title drawn over it";
+    EXPECT_GT(label->x(), 0) << "the triangle comes first";
+    EXPECT_GE(disclosure.header().sizeHint().width(), label->x() + label->sizeHint().width());
+    QTest::mouseClick(&disclosure.header(), Qt::LeftButton, {}, label->geometry().center());
+    EXPECT_TRUE(section.open);
+    EXPECT_TRUE(disclosure.isOpen());
+}
+
 } // namespace
 } // namespace tarnwick

@@ -37,6 +37,19 @@ TEST(LineLimitTest, ATextThatFitsIsUnchangedAndALongerOneEndsItsLastLineCut)
     }
 }
 
+TEST(LineLimitTest, TheTextsOwnLineBreaksEndLines)
+{
+    const QFont font = QApplication::font();
+    const QString tenLines = u"one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten"_s;
+    const QString shown = limitedToLines(tenLines, font, 400, 4);
+    EXPECT_EQ(shown.split(u'\n'), (QStringList{u"one"_s, u"two"_s, u"three"_s, u"four…"_s})) << qPrintable(shown);
+    EXPECT_EQ(limitedToLines(u"one\ntwo"_s, font, 400, 2), u"one\ntwo"_s) << "two lines fit two";
+    // A wrapped line and a break count alike.
+    const QStringList parts = limitedToLines(kLong + u"\nsecond paragraph"_s, font, 160, 3).split(u'\n');
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_TRUE(kLong.startsWith(parts.front()));
+}
+
 // Cut at a word's end: the words that fit and "…", never part of a word nor
 // the separator before the cut; a single word wider than the room is cut
 // after its last letter that fits.
