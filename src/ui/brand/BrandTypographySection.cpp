@@ -20,10 +20,9 @@ namespace {
 
 ThemeText* dimLine(const QString& text)
 {
-    auto* line = new ThemeText(
+    return new ThemeText(
         {.size = 11, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }, .elide = Qt::ElideRight},
         text);
-    return line;
 }
 
 } // namespace
@@ -37,7 +36,7 @@ BrandTypographySection::BrandTypographySection(BrandGuardianState& state, QWidge
     column_->setSpacing(kSpacing);
     column_->addWidget(summary_);
     connect(&state_, &BrandGuardianState::guideChanged, this, &BrandTypographySection::follow);
-    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &BrandTypographySection::placeBaselines);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &BrandTypographySection::align);
     follow();
 }
 
@@ -58,45 +57,53 @@ void BrandTypographySection::follow()
         auto* line = new QHBoxLayout(row.widget);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(kSpacing);
-        row.role = dimLine(BrandCardPieces::roleTitle(face.role));
-        row.role->setFixedWidth(kRoleWidth);
-        line->addWidget(row.role, 0, Qt::AlignTop);
-        row.family = new ThemeText(
-            {.size = 18, .weight = QFont::Medium, .tracking = true, .elide = Qt::ElideRight}, face.family);
-        line->addWidget(row.family, 0, Qt::AlignTop);
-        if (face.usage) {
-            row.usage = dimLine(*face.usage);
-            line->addWidget(row.usage, 1, Qt::AlignTop);
-        } else {
+        auto place = [&row, line](ThemeText* text, int stretch) {
+            auto* box = new QVBoxLayout;
+            box->setContentsMargins(0, 0, 0, 0);
+            box->setSpacing(0);
+            box->addWidget(text);
+            box->addStretch(1);
+            line->addLayout(box, stretch);
+            row.boxes.append({text, box});
+            return text;
+        };
+        row.role = place(dimLine(BrandCardPieces::roleTitle(face.role)), 0);
+        row.family = place(new ThemeText({.size = 18, .weight = QFont::Medium, .tracking = true,
+                                          .elide = Qt::ElideRight},
+                                         face.family),
+                           0);
+        if (face.usage)
+            row.usage = place(dimLine(*face.usage), 1);
+        else
             line->addStretch(1);
-        }
         column_->insertWidget(int(rows_.size()), row.widget);
         rows_.append(row);
     }
-    placeBaselines();
+    align();
 }
 
 void BrandTypographySection::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        placeBaselines();
+        align();
 }
 
-void BrandTypographySection::placeBaselines()
+void BrandTypographySection::align()
 {
+    int roleWidth = kRoleWidth;
+    for (const Row& row : std::as_const(rows_))
+        roleWidth = std::max(roleWidth, row.role->sizeHint().width());
     // The texts of a row stand on one baseline: each is moved down by as
     // much as the tallest ascent of the row passes its own.
     for (const Row& row : std::as_const(rows_)) {
-        QList<ThemeText*> texts{row.role, row.family};
-        if (row.usage)
-            texts.append(row.usage);
+        row.role->setFixedWidth(roleWidth);
         double highest = 0;
-        for (const ThemeText* text : texts)
+        for (const auto& [text, box] : row.boxes)
             highest = std::max(highest, QFontMetricsF(text->styledFont()).ascent());
-        for (ThemeText* text : texts) {
+        for (const auto& [text, box] : row.boxes) {
             const double ascent = QFontMetricsF(text->styledFont()).ascent();
-            text->setContentsMargins(0, int(std::lround(highest - ascent)), 0, 0);
+            box->setContentsMargins(0, int(std::lround(highest - ascent)), 0, 0);
         }
     }
 }

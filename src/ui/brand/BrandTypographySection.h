@@ -20,7 +20,9 @@ class ThemeText;
 // family (18 medium) and the usage when given (11, dim), 8 points apart
 // and standing on the first text's baseline; then, when the type rules
 // give one, their summary (11, dim, wrapped onto as many lines as it
-// takes). Every text tracked. It follows the state's guide in place: the
+// takes). Every text tracked. A role title wider than its column widens
+// the column of every row, so no title is cut and the families still
+// line up. It follows the state's guide in place: the
 // rows are made again only when the typefaces change. The card decides
 // whether it shows. Main thread.
 class BrandTypographySection : public QWidget {
@@ -48,10 +50,13 @@ private:
         ThemeText* role = nullptr;
         ThemeText* family = nullptr;
         ThemeText* usage = nullptr;
+        // Each text in a box of its own, whose top margin moves it down.
+        QList<std::pair<ThemeText*, QVBoxLayout*>> boxes;
     };
 
     void follow();
-    void placeBaselines();
+    // The role column's width and each row's texts on one baseline.
+    void align();
 
     BrandGuardianState& state_;
     QVBoxLayout* column_;

@@ -38,11 +38,12 @@ QStringList texts(const QList<ThemeText*>& lines)
     return shown;
 }
 
-// Where a text's first baseline lies in the window.
+// Where the baseline of a one-line text lies in the window: the line is
+// drawn centred in the text's height.
 double baseline(const ThemeText& text)
 {
-    return text.mapTo(text.window(), QPoint(0, 0)).y() + text.contentsMargins().top() +
-           QFontMetricsF(text.font()).ascent();
+    const QFontMetricsF metrics(text.font());
+    return text.mapTo(text.window(), QPoint(0, 0)).y() + (text.height() - metrics.height()) / 2 + metrics.ascent();
 }
 
 class GuideCardTypographyTest : public test::GuideSectionFixture {
@@ -79,7 +80,9 @@ TEST_F(GuideCardTypographyTest, EachTypefaceIsARowOfRoleFamilyAndUsageOnOneBasel
         ThemeText& role = section.role(index);
         ThemeText& family = section.family(index);
         EXPECT_EQ(role.text(), row.role);
-        EXPECT_EQ(role.width(), BrandTypographySection::kRoleWidth);
+        EXPECT_EQ(role.shownText(), row.role) << "no title is cut";
+        EXPECT_GE(role.width(), BrandTypographySection::kRoleWidth);
+        EXPECT_EQ(role.width(), section.role(0).width()) << "one column for every row";
         EXPECT_EQ(role.font().pointSizeF(), 11);
         EXPECT_EQ(role.ink(), Theme::textDim().resolve());
         EXPECT_EQ(family.text(), row.family);
