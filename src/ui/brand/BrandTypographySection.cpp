@@ -91,9 +91,13 @@ void BrandTypographySection::changeEvent(QEvent* event)
 
 void BrandTypographySection::align()
 {
+    // Measured in the style's font, which a theme change has already
+    // changed when the texts have not yet restyled.
     int roleWidth = kRoleWidth;
-    for (const Row& row : std::as_const(rows_))
-        roleWidth = std::max(roleWidth, row.role->sizeHint().width());
+    for (const Row& row : std::as_const(rows_)) {
+        const double natural = QFontMetricsF(row.role->styledFont()).horizontalAdvance(row.role->text());
+        roleWidth = std::max(roleWidth, int(std::ceil(natural)) + 1);
+    }
     // The texts of a row stand on one baseline: each is moved down by as
     // much as the tallest ascent of the row passes its own.
     for (const Row& row : std::as_const(rows_)) {
