@@ -313,7 +313,13 @@ protected:
                    "  echo 'ERROR : token refused'; exit $status ;;\n"
                    "esac\n");
     }
-    void finish(const QByteArray& status) { temp.file(u"go"_s, status); }
+    // The go file appears whole: the stand-in reads it as soon as it
+    // exists, and a file caught between its creation and its write would
+    // read as no status at all.
+    void finish(const QByteArray& status)
+    {
+        ASSERT_TRUE(QFile::rename(temp.file(u"go.part"_s, status), go));
+    }
 
     QString remotes;
     QString go;
