@@ -100,10 +100,11 @@ TEST_F(ShelfItemRowTest, ACopyLeavesASameNamedFileAloneAndIsRecorded)
     const qsizetype copies = journalCount(JournalEntry::Kind::copy);
     hover(true);
     row->copyButton().click();
-    EXPECT_TRUE(test::spinUntil([&] { return QFile::exists(temp / u"Projects/brief (copy).txt"_s); }));
+    // The copy is recorded once it is whole; its file shows under its name
+    // from its first byte on.
+    ASSERT_TRUE(test::spinUntil([&] { return journalCount(JournalEntry::Kind::copy) == copies + 1; }));
     EXPECT_EQ(contentOf(temp / u"Projects/brief.txt"_s), QByteArray("already here"));
     EXPECT_EQ(contentOf(temp / u"Projects/brief (copy).txt"_s), QByteArray("from the pocket"));
-    EXPECT_TRUE(test::spinUntil([&] { return journalCount(JournalEntry::Kind::copy) == copies + 1; }));
     EXPECT_TRUE(inPocket(u"brief.txt"_s));
 }
 
