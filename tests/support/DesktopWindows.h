@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,13 @@ public:
         for (const std::uint32_t window : windows_)
             xcb_destroy_window(connection_, window);
         xcb_flush(connection_);
+        // The server hands a closed connection's window ids to the next
+        // client: the manager lets go of these first, or it takes the next
+        // case's new window for the one it still holds and never places it.
+        if (works())
+            waitUntil([this] {
+                return std::ranges::none_of(windows_, [this](std::uint32_t window) { return listed(window); });
+            });
         xcb_disconnect(connection_);
     }
     DesktopWindows(const DesktopWindows&) = delete;
@@ -105,7 +113,9 @@ public:
                             XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
         xcb_map_window(connection_, window);
         xcb_flush(connection_);
-        waitUntil([&] { return listed(window) && placed(window, wanted); });
+        // Listed and placed, it may still wait for the manager to map its
+        // frame: on the screen (and in a grab of it) only once viewable.
+        waitUntil([&] { return listed(window) && placed(window, wanted) && viewable(window); });
         return window;
     }
 
@@ -211,6 +221,15 @@ private:
         if (wanted.decorated && (extents.empty() || extents[2] == 0))
             return false;
         return frameCorner(window) == wanted.geometry.topLeft();
+    }
+
+    // Mapped with every window above it up to the root, so the server has
+    // drawn it.
+    bool viewable(std::uint32_t window)
+    {
+        const auto reply = own(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
     std::optional<QPoint> frameCorner(std::uint32_t window)
