@@ -68,6 +68,8 @@ void ScreenOverlay::present(bool takeKeys)
     }
 }
 
+void ScreenOverlay::forgetSnapshots() { lastSnapshots().clear(); }
+
 void ScreenOverlay::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);

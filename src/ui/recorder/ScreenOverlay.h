@@ -2,10 +2,10 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 class QPainter;
-class QScreen;
 
 namespace tarnwick {
 
@@ -29,6 +29,10 @@ public:
     // Shows it over its screen in front of every window; `takeKeys` gives
     // it the keyboard, so Escape reaches it.
     void present(bool takeKeys);
+    // Lets go of the snapshots kept from overlays that went down, so the
+    // next overlay grabs its screen as it is now: for when what lay under
+    // them is known to be gone (a desktop that starts over).
+    static void forgetSnapshots();
 
 protected:
     void hideEvent(QHideEvent* event) override;
