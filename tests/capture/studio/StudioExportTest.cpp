@@ -6,6 +6,7 @@
 #include "media/convert/ConvertError.h"
 #include "media/video/VideoFrames.h"
 #include "support/MediaFixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -108,9 +109,15 @@ protected:
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "nothing left beside it";
     }
 
+    // The export's intermediate movie goes to a temporary folder of the
+    // case's own, where no other export running beside it leaves one.
+    void SetUp() override { environment.set("TMPDIR", QFile::encodeName(scratch.path())); }
+
     static test::TempFolder* clips;
     static test::TempFolder tracks;
     test::TempFolder out;
+    test::TempFolder scratch;
+    test::ScopedEnvironment environment;
 };
 
 test::TempFolder* StudioExport::clips = nullptr;
