@@ -163,16 +163,17 @@ TEST_F(AssistantDropdownTest, GlassCutsTheBackdropUnderTheCardAndOtherThemesClea
     panel.update(&window, &planned(), QRect(120, 50, 240, 28), true);
     ASSERT_FALSE(panel.backdrop().isNull());
     EXPECT_EQ(panel.card()->backdrop(), panel.backdrop());
-    // Once the card has drawn itself, cutting the same piece again draws nothing.
-    int settled = -1;
-    for (int round = 0; round < 20 && settled != panel.card()->paints(); ++round) {
-        settled = panel.card()->paints();
-        QTest::qWait(30);
-    }
+    // Once the card has drawn itself, cutting the same piece again draws
+    // nothing. A repaint asked for waits as a posted update request:
+    // delivering those draws every one that is pending, at once.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const int settled = panel.card()->paints();
+    ASSERT_GT(settled, 0) << "the card has drawn itself";
     const QImage before = panel.backdrop();
     panel.resize(panel.card()->sizeHint());
     EXPECT_EQ(panel.backdrop().cacheKey(), before.cacheKey()) << "an equal picture is not stored anew";
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     EXPECT_EQ(panel.card()->paints(), settled) << "an equal backdrop repaints nothing";
 
     look(true, false, false);
