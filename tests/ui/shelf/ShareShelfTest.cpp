@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -324,16 +325,20 @@ protected:
         return names;
     }
     // A stand-in rclone in the program's tool folder, found before any
-    // installed one, that lists `remotes`.
+    // installed one, that lists `remotes`. It takes the place of the last
+    // one by a rename: the switch may be running that one still, and a
+    // program that runs cannot be written over.
     void rclone(const QByteArray& remotes)
     {
         const QString tool = AppFolders::toolsPath() + u"/rclone"_s;
+        const QString next = tool + u".next"_s;
         QDir().mkpath(AppFolders::toolsPath());
-        QFile file(tool);
+        QFile file(next);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n[ \"$1\" = listremotes ] && printf '" + remotes + "'\n");
         file.close();
-        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        QFile::setPermissions(next, QFile::permissions(next) | QFileDevice::ExeOwner);
+        ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(tool).constData()), 0);
     }
     ShareDestinationSwitch* switcher = nullptr;
 };
