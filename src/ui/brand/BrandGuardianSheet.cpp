@@ -13,6 +13,7 @@
 #include "ui/brand/BrandDropZones.h"
 #include "ui/brand/BrandFooter.h"
 #include "ui/brand/BrandGuardianTexts.h"
+#include "ui/brand/BrandGuideCard.h"
 #include "ui/brand/BrandGuideHeader.h"
 #include "ui/brand/BrandLayoutsBox.h"
 #include "ui/brand/BrandPreviewPage.h"
@@ -194,8 +195,7 @@ QWidget* BrandGuardianSheet::buildColumn()
     reviewColumn_->addWidget(results_);
     column_->addWidget(reviewPage_);
 
-    // The guide card comes to lie here.
-    guidePage_ = new QWidget;
+    guidePage_ = new BrandGuideCard(*state_);
     guidePage_->setFixedHeight(kGuidePageHeight);
     column_->addWidget(guidePage_);
     return column;

@@ -19,6 +19,7 @@ class AppState;
 class BrandCheckButtons;
 class BrandDropZones;
 class BrandFooter;
+class BrandGuideCard;
 class BrandGuideHeader;
 class BrandLayoutsBox;
 class BrandResultsView;
@@ -38,7 +39,7 @@ class ToolTargetWatch;
 // - The column: the active guide's header, the notice line (warning colour, only with a notice), the
 //   page switch ("Review" or "Review · N findings", "Brand guide") and the
 //   page: the review page (the layouts box with the check buttons while
-//   there are no reports, else the results) or the guide page, 520 high.
+//   there are no reports, else the results) or the guide card, 520 high.
 //   The footer lies under the column (over the tab's bottom in a tab).
 // - The layouts the state checks without being given files are the tool
 //   tab's sources, or the active pane's selected files, without what their
@@ -84,8 +85,8 @@ public:
     BrandCheckButtons& checkButtons() const { return *checkButtons_; }
     BrandResultsView& results() const { return *results_; }
     BrandFooter& footer() const { return *footer_; }
-    // The region the guide card fills.
-    QWidget& guidePage() const { return *guidePage_; }
+    // The guide card, the "Brand guide" page.
+    BrandGuideCard& guidePage() const { return *guidePage_; }
     BrandPreviewLayer& previewLayer() const { return *previewLayer_; }
     BrandDropZones& dropZones() const { return *dropZones_; }
     // What lies under the preview: hidden (opacity 0) in a glass tab.
@@ -129,7 +130,7 @@ private:
     BrandResultsView* results_ = nullptr;
     BrandFooter* footer_ = nullptr;
     ToolTargetWatch* selection_ = nullptr;
-    QWidget* guidePage_ = nullptr;
+    BrandGuideCard* guidePage_ = nullptr;
     BrandPreviewLayer* previewLayer_ = nullptr;
     BrandDropZones* dropZones_ = nullptr;
     BrandPreviewLayer::MakePage makePage_;
