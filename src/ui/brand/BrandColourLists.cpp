@@ -48,7 +48,6 @@ BrandColourLists::BrandColourLists(BrandGuardianState& state, QWidget* parent) :
 
     connect(&state_, &BrandGuardianState::guideChanged, this, &BrandColourLists::follow);
     connect(&state_, &BrandGuardianState::showTintsChanged, tintsGroup_, &Disclosure::refresh);
-    follow();
 }
 
 BrandTintsList* BrandColourLists::tintsList() const { return tintsList_; }

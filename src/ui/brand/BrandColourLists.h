@@ -38,8 +38,9 @@ public:
     // The open group's rows; none while it is closed.
     BrandTintsList* tintsList() const;
 
-    // Shows the guide's colours as they are now; nothing while hidden (the
-    // card calls it when it shows the lists).
+    // Shows the guide's colours as they are now; nothing while set aside.
+    // Made empty: the card calls it once it has chosen which form shows,
+    // so the other form never makes its rows.
     void follow();
 
 private:

@@ -27,7 +27,6 @@ BrandColourSwatches::BrandColourSwatches(BrandGuardianState& state, QWidget* par
 
     connect(&state_, &BrandGuardianState::guideChanged, this, &BrandColourSwatches::follow);
     connect(&state_, &BrandGuardianState::editingChanged, this, &BrandColourSwatches::follow);
-    follow();
 }
 
 void BrandColourSwatches::follow()

@@ -28,8 +28,9 @@ public:
     QWidget& entryRow() const { return *entryRow_; }
     const BrandColourEntry& entry() const { return entry_; }
 
-    // Shows the guide's colours as they are now; nothing while hidden (the
-    // card calls it when it shows the swatches).
+    // Shows the guide's colours as they are now; nothing while set aside.
+    // Made empty: the card calls it once it has chosen which form shows,
+    // so the other form never makes its rows.
     void follow();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/brand/BrandGuardianState.h"
+#include "ui/brand/BrandGuideCard.h"
 #include "ui/brand/BrandPreviewLayer.h"
 #include "ui/deck/DeckHead.h"
 
@@ -19,7 +20,6 @@ class AppState;
 class BrandCheckButtons;
 class BrandDropZones;
 class BrandFooter;
-class BrandGuideCard;
 class BrandGuideHeader;
 class BrandLayoutsBox;
 class BrandResultsView;
