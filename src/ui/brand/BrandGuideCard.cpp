@@ -12,7 +12,15 @@
 #include "ui/brand/BrandColourSwatches.h"
 #include "ui/brand/BrandGuardianState.h"
 #include "ui/brand/BrandGuideCardTexts.h"
+#include "ui/brand/BrandFontsSection.h"
+#include "ui/brand/BrandLayoutLines.h"
+#include "ui/brand/BrandLayoutSection.h"
+#include "ui/brand/BrandLegalSection.h"
+#include "ui/brand/BrandLogoFilesSection.h"
+#include "ui/brand/BrandNotesText.h"
 #include "ui/brand/BrandReadingLine.h"
+#include "ui/brand/BrandRulesSection.h"
+#include "ui/brand/BrandTypographySection.h"
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/ThemeText.h"
 
@@ -65,19 +73,19 @@ BrandGuideCard::BrandGuideCard(BrandGuardianState& state, QWidget* parent) : QSc
 
     colourLists_ = new BrandColourLists(state_);
     column_->addWidget(colourLists_);
-    colours_ = new BrandCardSection(u"Colours"_s);
-    swatches_ = new BrandColourSwatches(state_);
-    colours_->addRow(swatches_);
-    column_->addWidget(colours_);
-    secondary_ = new BrandCardSection(u"Secondary colours"_s);
-    secondaryFlow_ = new BrandColourFlow;
-    secondary_->addRow(secondaryFlow_);
-    column_->addWidget(secondary_);
+    colours_ = section(u"Colours"_s, swatches_ = new BrandColourSwatches(state_));
+    secondary_ = section(u"Secondary colours"_s, secondaryFlow_ = new BrandColourFlow);
 
-    logoColours_ = new BrandCardSection(u"Logo colours · repeated on the guide pages"_s);
-    logoColourFlow_ = new BrandColourFlow;
-    logoColours_->addRow(logoColourFlow_);
-    column_->addWidget(logoColours_);
+    typography_ = section(u"Typography"_s, typefaces_ = new BrandTypographySection(state_));
+    fonts_ = section(u"Fonts"_s, fontList_ = new BrandFontsSection(state_));
+    logoAndLayout_ = section(u"Logo and layout"_s, layoutLines_ = new BrandLayoutSection(state_));
+    logoVariants_ = section(u"Logo variants"_s, logoFiles_ = new BrandLogoFilesSection(state_));
+    // The rules draw their own caption, which counts them.
+    rules_ = new BrandRulesSection(state_);
+    column_->addWidget(rules_);
+    legalText_ = section(u"Mandatory legal text"_s, legalLines_ = new BrandLegalSection(state_));
+    logoColours_ = section(u"Logo colours · repeated on the guide pages"_s, logoColourFlow_ = new BrandColourFlow);
+    notes_ = section(u"Notes"_s, notesText_ = new BrandNotesText(state_));
     column_->addStretch(1);
     setWidget(content);
     // The scroll area fills what it holds; the card's plate shows through.
@@ -100,6 +108,14 @@ double BrandGuideCard::cornerRadius()
 QColor BrandGuideCard::plateFill()
 {
     return (Theme::resolved().glass ? Theme::glassFill() : Theme::elevated()).resolve();
+}
+
+BrandCardSection* BrandGuideCard::section(const QString& heading, QWidget* content)
+{
+    auto* made = new BrandCardSection(heading);
+    made->addRow(content);
+    column_->addWidget(made);
+    return made;
 }
 
 void BrandGuideCard::takeName(const QString& typed)
@@ -150,8 +166,17 @@ void BrandGuideCard::follow()
         secondaryFlow_->setColours(secondary, false,
                                    [&state = state_](const BrandGuide::Color& colour) { state.removeColor(colour); });
 
+    const bool typefaces = guide.typography && !guide.typography->isEmpty() && !editing;
+    typography_->setVisible(typefaces);
+    fonts_->setVisible(!typefaces);
+    const std::optional<QStringList> lines = BrandCardPieces::layoutLines(guide);
+    logoAndLayout_->setVisible(lines && !lines->isEmpty());
+    logoVariants_->setVisible(editing || !guide.logoFiles.isEmpty() || guide.minLogoWidthPx);
+    rules_->setVisible(guide.rules && !guide.rules->isEmpty());
+    legalText_->setVisible(editing || !guide.legalText.isEmpty());
     logoColours_->setVisible(!guide.markColors.isEmpty());
     logoColourFlow_->setColours(BrandCheck::logoColors(guide), false);
+    notes_->setVisible(!guide.notes.isEmpty());
 }
 
 bool BrandGuideCard::event(QEvent* event)

@@ -12,7 +12,14 @@ class BrandColourFlow;
 class BrandColourLists;
 class BrandColourSwatches;
 class BrandGuardianState;
+class BrandFontsSection;
+class BrandLayoutSection;
+class BrandLegalSection;
+class BrandLogoFilesSection;
+class BrandNotesText;
 class BrandReadingLine;
+class BrandRulesSection;
+class BrandTypographySection;
 class SheetTextField;
 class ThemeText;
 
@@ -62,13 +69,28 @@ public:
     BrandColourSwatches& swatches() const { return *swatches_; }
     BrandCardSection& secondaryColours() const { return *secondary_; }
     BrandColourFlow& secondaryFlow() const { return *secondaryFlow_; }
+    BrandCardSection& typography() const { return *typography_; }
+    BrandTypographySection& typefaces() const { return *typefaces_; }
+    BrandCardSection& fonts() const { return *fonts_; }
+    BrandFontsSection& fontList() const { return *fontList_; }
+    BrandCardSection& logoAndLayout() const { return *logoAndLayout_; }
+    BrandLayoutSection& layoutLines() const { return *layoutLines_; }
+    BrandCardSection& logoVariants() const { return *logoVariants_; }
+    BrandLogoFilesSection& logoFiles() const { return *logoFiles_; }
+    BrandRulesSection& rules() const { return *rules_; }
+    BrandCardSection& legalText() const { return *legalText_; }
+    BrandLegalSection& legalLines() const { return *legalLines_; }
     BrandCardSection& logoColours() const { return *logoColours_; }
     BrandColourFlow& logoColourFlow() const { return *logoColourFlow_; }
+    BrandCardSection& notes() const { return *notes_; }
+    BrandNotesText& notesText() const { return *notesText_; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    // A headed section of `content`, appended to the column.
+    BrandCardSection* section(const QString& heading, QWidget* content);
     void follow();
     void takeName(const QString& typed);
 
@@ -83,8 +105,21 @@ private:
     BrandColourSwatches* swatches_;
     BrandCardSection* secondary_;
     BrandColourFlow* secondaryFlow_;
+    BrandCardSection* typography_;
+    BrandTypographySection* typefaces_;
+    BrandCardSection* fonts_;
+    BrandFontsSection* fontList_;
+    BrandCardSection* logoAndLayout_;
+    BrandLayoutSection* layoutLines_;
+    BrandCardSection* logoVariants_;
+    BrandLogoFilesSection* logoFiles_;
+    BrandRulesSection* rules_;
+    BrandCardSection* legalText_;
+    BrandLegalSection* legalLines_;
     BrandCardSection* logoColours_;
     BrandColourFlow* logoColourFlow_;
+    BrandCardSection* notes_;
+    BrandNotesText* notesText_;
 };
 
 } // namespace tarnwick

@@ -14,6 +14,7 @@
 #include "ui/brand/BrandFixture.h"
 #include "ui/brand/BrandGuideCardTexts.h"
 #include "ui/brand/BrandReadingLine.h"
+#include "ui/brand/BrandRulesSection.h"
 #include "ui/brand/BrandTintsList.h"
 #include "ui/kit/Disclosure.h"
 #include "ui/kit/Mono.h"
