@@ -515,13 +515,18 @@ TEST_F(GuideCardFrameTest, AFullCardReadsInBothAppearances)
     const QPalette savedPalette = QApplication::palette();
     const bool savedDark = Theme::isDark();
     DesktopColorScheme desktop{QDBusConnection(u"no-bus"_s)};
-    showGuide(R"({"id": "F", "name": "Acme", "typography": [],
+    showGuide(R"({"id": "F", "name": "Acme",
+                  "typography": [{"family": "Inter", "role": "headline", "priority": 1, "usage": "Bold"},
+                                 {"family": "Lora", "role": "body", "priority": 1}],
+                  "typeRules": {"allCaps": "avoid", "textCase": "sentence"},
                   "analysis": {"model": "qwen3-vl:8b", "date": 0, "documents": ["book.pdf"]},
                   "colors": [{"hex": "#D0021B", "name": "Acme Red", "role": "primary", "minShare": 0.1},
                              {"hex": "#FFD100", "name": "Sun", "role": "secondary"},
                              {"hex": "#FFFFFF", "name": "White", "role": "text"},
                              {"hex": "#777777", "name": "Grey"}],
-                  "markColors": ["rgb:#E30613"]})",
+                  "fonts": ["Inter"], "layout": {"logoMinPx": 120, "edgeRatio": 0.05},
+                  "minLogoWidthPx": 80, "rules": [{"topic": "colour", "kind": "do", "text": "Red for action"}],
+                  "legalText": ["© Acme Ltd"], "markColors": ["rgb:#E30613"], "notes": "Plain and warm."})",
               1000);
     brand->setShowTints(true);
     for (const bool editing : {false, true}) {
