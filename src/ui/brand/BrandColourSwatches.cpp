@@ -11,8 +11,7 @@
 namespace tarnwick {
 
 BrandColourSwatches::BrandColourSwatches(BrandGuardianState& state, QWidget* parent)
-    : QWidget(parent), state_(state), flow_(new BrandColourFlow), entryRow_(new QWidget),
-      entry_(BrandColourEntry::make(state))
+    : QWidget(parent), state_(state), flow_(new BrandColourFlow), entryRow_(new QWidget)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -21,8 +20,6 @@ BrandColourSwatches::BrandColourSwatches(BrandGuardianState& state, QWidget* par
     column->addWidget(flow_);
     auto* pieces = new FlowLayout(kEntrySpacing, entryRow_);
     pieces->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* piece : entry_.pieces())
-        pieces->addWidget(piece);
     column->addWidget(entryRow_);
 
     connect(&state_, &BrandGuardianState::guideChanged, this, &BrandColourSwatches::follow);
@@ -40,6 +37,13 @@ void BrandColourSwatches::follow()
     if (editing)
         remove = [&state = state_](const BrandGuide::Color& colour) { state.removeColor(colour); };
     flow_->setColours(BrandColourGroups::swatchColours(state_.guide()), !editing, std::move(remove));
+    // The entry is made when the editor first opens: most cards are only
+    // looked at.
+    if (editing && !entry_.field) {
+        entry_ = BrandColourEntry::make(state_);
+        for (QWidget* piece : entry_.pieces())
+            entryRow_->layout()->addWidget(piece);
+    }
     entryRow_->setVisible(editing);
 }
 

@@ -14,8 +14,9 @@ class BrandGuardianState;
 // outside the editor and as compact rows with remove buttons in it. In the
 // editor the colour entry (field, Add, tolerance) follows in a flow of its
 // own, 6 points apart, wrapping when the card is narrow; the entry is made
-// once, so what is typed and the field's focus survive an Add. Follows the
-// guide and the editor while shown. Main thread; the state outlives it.
+// once, when the editor first opens, so what is typed and the field's
+// focus survive an Add. Follows the guide and the editor while shown. Main
+// thread; the state outlives it.
 class BrandColourSwatches : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     BrandColourFlow& flow() const { return *flow_; }
     // The row of the entry's pieces, shown in the editor only.
     QWidget& entryRow() const { return *entryRow_; }
+    // Its pieces are none until the editor first opened.
     const BrandColourEntry& entry() const { return entry_; }
 
     // Shows the guide's colours as they are now; nothing while set aside.

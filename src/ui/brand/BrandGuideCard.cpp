@@ -55,6 +55,12 @@ BrandGuideCard::BrandGuideCard(BrandGuardianState& state, QWidget* parent) : QSc
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     column_ = new QVBoxLayout(content);
+    // Placed before it is filled: each section then joins the card's tree
+    // once, instead of the whole column being moved into the scroll area
+    // after it was built, its fonts and colours settled again on the way.
+    setWidget(content);
+    // The scroll area fills what it holds; the card's plate shows through.
+    content->setAutoFillBackground(false);
 
     nameField_ = new SheetTextField(localized(u"Brand name"_s), false);
     connect(nameField_, &QLineEdit::textEdited, this, &BrandGuideCard::takeName);
@@ -87,9 +93,6 @@ BrandGuideCard::BrandGuideCard(BrandGuardianState& state, QWidget* parent) : QSc
     logoColours_ = section(u"Logo colours · repeated on the guide pages"_s, logoColourFlow_ = new BrandColourFlow);
     notes_ = section(u"Notes"_s, notesText_ = new BrandNotesText(state_));
     column_->addStretch(1);
-    setWidget(content);
-    // The scroll area fills what it holds; the card's plate shows through.
-    content->setAutoFillBackground(false);
 
     for (const auto signal : {&BrandGuardianState::guideChanged, &BrandGuardianState::editingChanged,
                               &BrandGuardianState::analyzingChanged})
