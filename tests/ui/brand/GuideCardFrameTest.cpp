@@ -3,6 +3,7 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/desktop/DesktopColorScheme.h"
+#include "platform/text/PseudoBundle.h"
 #include "support/ControlAudit.h"
 #include "ui/brand/BrandCardSection.h"
 #include "ui/brand/BrandColourEntry.h"
@@ -336,6 +337,28 @@ TEST_F(GuideCardFrameTest, TheReadingNoteNamesTheModelAndTheDocuments)
     EXPECT_EQ(BrandGuideCardTexts::readingNote(odd), u"Read by %1 %lld from 2 documents"_s);
 }
 
+TEST_F(GuideCardFrameTest, UnderThePseudoLanguageTheCardsWordsAreMarkedOnceAndTheGuidesOwnAreNot)
+{
+    PseudoBundle pseudo;
+    pseudo.install();
+    showGuide(R"({"id": "Q", "name": "Q", "colorTolerance": 6.9,
+                  "analysis": {"model": "qwen3-vl:8b", "date": 0, "documents": ["book.pdf"]},
+                  "colors": [{"hex": "#D0021B", "name": "Acme Red"}]})");
+    EXPECT_EQ(card->readingNote().text(), u"⟦Read by qwen3-vl:8b from book.pdf⟧"_s);
+    EXPECT_EQ(card->colours().caption().text(), u"⟦COLOURS⟧"_s);
+    EXPECT_EQ(card->fonts().caption().text(), u"⟦FONTS⟧"_s);
+    EXPECT_EQ(card->swatches().flow().rows().front()->title().text(), u"Acme Red"_s) << "the guide's name for it";
+    brand->setEditing(true);
+    EXPECT_EQ(card->colours().caption().text(), u"⟦COLOURS · ΔE ≤ 6⟧"_s);
+    EXPECT_EQ(card->nameField().prompt(), u"⟦Brand name⟧"_s);
+    EXPECT_EQ(card->nameField().text(), u"Q"_s);
+    brand->setEditing(false);
+    BrandGuide empty = brand->guide();
+    empty.colors.clear();
+    brand->editGuide(empty);
+    EXPECT_TRUE(card->emptyHint().text().startsWith(u"⟦Drop the brand guide here"_s));
+}
+
 TEST_F(GuideCardFrameTest, TheEditorsColoursCaptionCarriesTheToleranceCutToAWholeNumber)
 {
     showGuide(R"({"id": "D6", "name": "D6", "colorTolerance": 6.9,
@@ -531,6 +554,9 @@ TEST_F(GuideCardFrameTest, AFullCardReadsInBothAppearances)
     brand->setShowTints(true);
     for (const bool editing : {false, true}) {
         brand->setEditing(editing);
+        // The reading line shows outside the editor; the editor opens on a
+        // guide at rest.
+        brand->setAnalyzing(editing ? std::nullopt : std::optional<QString>(u"Reading book.pdf…"_s));
         for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
             SCOPED_TRACE(std::string(editing ? "editor, " : "view, ") + (mode == AppearanceMode::dark ? "dark" : "light"));
             Theme::applyAppearance(mode, desktop);
