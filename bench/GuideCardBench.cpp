@@ -5,6 +5,13 @@
 // guide's brand.json from the same store. The card shows what the document
 // holds, so it should take at most 20 times reading it. The card is built
 // as it first shows, with the tints group closed, and again with it open.
+//
+// Reading 36 µs of JSON is no floor for a column of some 150 widgets: no
+// widget tree holding those texts can be made in 20 times that. So beside
+// it stands the least a card of the same texts costs: one plain QLabel per
+// text the card shows (its labels, buttons and field prompts, as the card
+// made them), wrapping, in one column in a scroll area at the same width.
+#include "OwnHome.h"
 #include "TimesReporter.h"
 
 #include "platform/store/Defaults.h"
@@ -13,9 +20,13 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -44,6 +55,8 @@ struct Fixture {
     Defaults defaults{folder().path() + u"/defaults.json"_s};
     BrandStore store{folder().path() + u"/brands"_s, defaults};
     std::unique_ptr<BrandGuardianState> state;
+    // Every text the card shows as it first shows.
+    QStringList texts;
 };
 
 Fixture& fixture()
@@ -125,6 +138,19 @@ void prepare()
     }
     made.store.save(written);
     made.state = std::make_unique<BrandGuardianState>(BrandGuardianState::Host(), made.defaults, made.store);
+    BrandGuideCard card(*made.state);
+    card.resize(kWidth, kHeight);
+    card.widget()->layout()->activate();
+    for (const QWidget* widget : card.widget()->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&card))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty())
+            made.texts.append(label->text());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+            made.texts.append(button->text());
+        else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+            made.texts.append(field->placeholderText());
+    }
 }
 
 void readGuide(benchmark::State& state)
@@ -160,7 +186,37 @@ void guideCard(benchmark::State& state)
     }
 }
 
+// The fair floor: the card's texts as plain wrapping labels in one column.
+void plainLabels(benchmark::State& state)
+{
+    const QStringList& texts = fixture().texts;
+    if (texts.size() < 100)
+        state.SkipWithError("the card showed too few texts to stand for it");
+    for (auto _ : state) {
+        auto area = std::make_unique<QScrollArea>();
+        area->setWidgetResizable(true);
+        auto* column = new QWidget;
+        auto* rows = new QVBoxLayout(column);
+        for (const QString& text : texts) {
+            auto* label = new QLabel(text);
+            label->setWordWrap(true);
+            rows->addWidget(label);
+        }
+        area->setWidget(column);
+        area->resize(kWidth, kHeight);
+        column->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(column->height());
+        state.PauseTiming();
+        area.reset();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+    state.counters["texts"] = double(texts.size());
+}
+
 BENCHMARK(readGuide)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(plainLabels)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(guideCard)->Arg(0)->Arg(1)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -169,8 +225,7 @@ int main(int argc, char** argv)
 {
     // The thumbnails of the logo files and the settings stay in a home of
     // the run's own.
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(folder().path()));
+    const OwnHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     prepare();
@@ -178,7 +233,9 @@ int main(int argc, char** argv)
                      {{"readGuide/iterations:20", "guideCard/0/iterations:20",
                        "the card as it first shows beside reading its guide (goal: at most 20x)"},
                       {"readGuide/iterations:20", "guideCard/1/iterations:20",
-                       "the card with the tints open beside reading its guide"}});
+                       "the card with the tints open beside reading its guide"},
+                      {"plainLabels/iterations:20", "guideCard/0/iterations:20",
+                       "the card as it first shows beside its texts as plain labels (goal: at most 20x)"}});
     fixture().state.reset();
     return 0;
 }
