@@ -346,6 +346,11 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"powerplug", "ac-adapter-symbolic"},
     {"person.crop.circle.badge.checkmark", "avatar-default-symbolic"},
     {"arrow.down.to.line", "go-bottom-symbolic"},
+    // The studio's edit rows and marks: a stretch played faster, a blurred
+    // box, and a cut line put back.
+    {"hare", "media-seek-forward-symbolic"},
+    {"drop.halffull", "weather-fog-symbolic"},
+    {"arrow.uturn.backward.circle", "edit-undo-symbolic"},
 };
 
 const QHash<QString, QString>& table()

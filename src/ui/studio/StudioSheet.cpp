@@ -21,6 +21,7 @@
 #include "ui/studio/StudioBackgroundSection.h"
 #include "ui/studio/StudioCameraCard.h"
 #include "ui/studio/StudioCursorSection.h"
+#include "ui/studio/StudioEditCard.h"
 #include "ui/studio/StudioExportCard.h"
 #include "ui/studio/StudioExportFooter.h"
 #include "ui/studio/StudioFrameSection.h"
@@ -129,6 +130,7 @@ void StudioSheet::build(std::shared_ptr<ColorChooser> colours)
 
     // The cards of the other sections join this table as they are made.
     cards_[Card::preview] = new DeckCard(std::nullopt, nullptr, makePreviewCard());
+    cards_[Card::edit] = new StudioEditCard(model());
     cards_[Card::frame] = new DeckCard(u"Frame"_s, nullptr, new StudioFrameSection(model()));
     auto* zoom = new StudioZoomSection(model());
     cards_[Card::zoom] = new DeckCard(u"Zoom"_s, &zoom->badge(), zoom);

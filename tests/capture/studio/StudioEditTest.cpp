@@ -68,6 +68,9 @@ TEST_F(StudioSelection, TheMarksAndThePlayheadMakeTheseSelections)
         {3, 3.125, 0, TimeSpan{3, 3.125}},
         {3.125, 3, 9, TimeSpan{3, 3.125}},
         {std::nullopt, 8, 2, std::nullopt},
+        {12.0, std::nullopt, 12.0, std::nullopt},
+        {12.0, std::nullopt, 12.2, TimeSpan{12.0, 12.2}},
+        {40, 20, 0, TimeSpan{20, 40}},
     };
     Model& studio = modelOf(60);
     for (const auto& each : cases) {
@@ -187,6 +190,30 @@ TEST_F(SpeedUpPauses, ThePausesBetweenAndAfterTheLinesPlayFourTimesAsFast)
         EXPECT_EQ(restyles(), before + 1) << each.what << ": it restyles also when nothing was found";
         studio.speedUpPauses();
         EXPECT_EQ(studio.style().speeds, each.after) << each.what << ": a second run leaves the same spans";
+    }
+}
+
+TEST_F(SpeedUpPauses, TheMarginsLeaveAPauseOnlyWhenItStillLastsOneAndAHalfSeconds)
+{
+    const struct {
+        const char* what;
+        QList<CaptionLine> lines;
+        QList<SpeedSpan> after;
+    } cases[] = {
+        {"2.1 s between, and the tail", {{0, 5, u"a"_s}, {7.6, 10, u"b"_s}}, {{5.25, 7.35, 4}, {10.25, 19.75, 4}}},
+        {"1.9 s between is 1.4 s after the margins", {{0, 5, u"a"_s}, {6.9, 19, u"b"_s}}, {}},
+        {"a nested line opens no gap inside speech",
+         {{0, 12, u"a"_s}, {2, 4, u"b"_s}, {14, 19.5, u"c"_s}},
+         {{12.25, 13.75, 4}}},
+        {"unsorted lines are taken in time order", {{7.6, 10, u"b"_s}, {0, 5, u"a"_s}}, {{5.25, 7.35, 4}, {10.25, 19.75, 4}}},
+    };
+    for (const auto& each : cases) {
+        Model& studio = modelOf(20);
+        studio.setMarkIn(1);
+        studio.setTranscript(each.lines);
+        studio.speedUpPauses();
+        EXPECT_EQ(studio.style().speeds, each.after) << each.what << ": " << spans(studio.style().speeds);
+        EXPECT_EQ(studio.markIn(), 1.0) << each.what << ": the marks stay";
     }
 }
 
