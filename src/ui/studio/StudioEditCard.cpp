@@ -148,8 +148,10 @@ void StudioEditCard::followStyle()
     for (const SpeedSpan& speed : std::as_const(speeds))
         rows_.append(
             new StudioEditRow(u"hare"_s, StudioEditTexts::speedRow(speed), [this, speed] { model_.removeSpeed(speed); }));
-    for (StudioEditRow* row : std::as_const(rows_))
+    for (StudioEditRow* row : std::as_const(rows_)) {
         column->addWidget(row);
+        row->show();
+    }
     list_->setVisible(!rows_.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "capture/studio/StudioMark.h"
 
+#include <QAbstractButton>
 #include <QUuid>
 #include <QWidget>
 

@@ -131,9 +131,12 @@ void StudioMarksCard::follow()
             connect(head, &QAbstractButton::clicked, this, [this, id] { pressed(id); });
             heads_.append(head);
             column->addWidget(head);
+            // Shown now, not when the layout next gets round to it.
+            head->show();
             if (selected == id && !editor_) {
                 editor_ = new StudioMarkEditor(model_, id, mark.kind, colours_);
                 column->addWidget(editor_);
+                editor_->show();
             }
         }
     }

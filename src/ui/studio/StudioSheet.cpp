@@ -25,6 +25,7 @@
 #include "ui/studio/StudioExportCard.h"
 #include "ui/studio/StudioExportFooter.h"
 #include "ui/studio/StudioFrameSection.h"
+#include "ui/studio/StudioMarksCard.h"
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
 #include "ui/studio/StudioSheetState.h"
@@ -137,6 +138,8 @@ void StudioSheet::build(std::shared_ptr<ColorChooser> colours)
     cards_[Card::camera] = new StudioCameraCard(model());
     cards_[Card::sound] = new StudioSoundCard(model());
     cards_[Card::cursor] = new DeckCard(u"Cursor"_s, nullptr, new StudioCursorSection(model()));
+    cards_[Card::marks] = new StudioMarksCard(
+        model(), [this] { return state_->chooseMarkPicture(window()); }, colours);
     background_ = new StudioBackgroundSection(*state_, std::move(colours));
     cards_[Card::background] = new DeckCard(u"Background"_s, nullptr, background_);
     export_ = new StudioExportCard(*state_);

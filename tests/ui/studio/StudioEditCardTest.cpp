@@ -26,8 +26,16 @@ class StudioEditCard : public test::StudioCardTest {
 protected:
     using Card = ::tarnwick::StudioEditCard;
 
+    // The card reads the model: it goes first.
+    void TearDown() override
+    {
+        card.reset();
+        StudioCardTest::TearDown();
+    }
+
     Card& shownCard(bool withRecording = true)
     {
+        card.reset();
         if (withRecording)
             loaded(std::nullopt);
         else
