@@ -21,11 +21,6 @@ namespace {
 constexpr int kRingSide = 192;
 constexpr qsizetype kMostTexts = 200;
 
-StudioCamera::Settings zoomSettings(const StudioStyle& style)
-{
-    return {style.autoZoom, style.skippedZooms, style.zoomDepth};
-}
-
 std::optional<CursorTrack> cursorPathOf(const std::optional<CursorTrack>& track, double smoothing)
 {
     if (!track)
@@ -70,6 +65,11 @@ QImage softShadow(const QRectF& rect, double radius, double alpha, double sigma,
 }
 
 } // namespace
+
+StudioCamera::Settings zoomSettings(const StudioStyle& style)
+{
+    return {style.autoZoom, style.skippedZooms, style.zoomDepth};
+}
 
 Scene::Scene(const StudioStyle& style, const std::optional<CursorTrack>& track, const QList<CaptionLine>& captions,
              QSizeF source, double duration, const QFont& font)

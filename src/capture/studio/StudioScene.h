@@ -25,6 +25,10 @@
 
 namespace tarnwick::StudioRender {
 
+// The zoom track's settings a style holds; what a scene's camera, and
+// anything placed over its picture, is built with.
+StudioCamera::Settings zoomSettings(const StudioStyle& style);
+
 // Everything about one recording and one style that stays the same from
 // frame to frame, and the drawing of every studio frame from it, for the
 // preview and the export alike.

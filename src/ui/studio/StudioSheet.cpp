@@ -15,6 +15,7 @@
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/FittedPicture.h"
 #include "ui/kit/FirstAppear.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -25,6 +26,7 @@
 #include "ui/studio/StudioExportCard.h"
 #include "ui/studio/StudioExportFooter.h"
 #include "ui/studio/StudioFrameSection.h"
+#include "ui/studio/StudioMarkOverlay.h"
 #include "ui/studio/StudioMarksCard.h"
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
@@ -161,6 +163,8 @@ QWidget* StudioSheet::makePreviewCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     player_ = new StudioPlayerView(&model().player());
+    // Over the picture alone: the player's controls lie below it.
+    markOverlay_ = new StudioMarkOverlay(model(), &player_->picture());
     previewFrame_ = new StudioPreviewFrame(player_, [this] { return StudioSheetTexts::previewAspect(model()); },
                                            kPreviewMostHeight);
     column->addWidget(previewFrame_);

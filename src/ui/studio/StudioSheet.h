@@ -16,6 +16,7 @@ class AppState;
 class ColorChooser;
 class DeckCard;
 class DeckSourceCard;
+class StudioMarkOverlay;
 class StudioPlayerView;
 class StudioBackgroundSection;
 class StudioExportCard;
@@ -42,8 +43,10 @@ class ToolTabJob;
 // - The footer's export button exports in the format the shared setting
 //   holds at that moment; Stop and the tab's stop raise the model's flag;
 //   Close dismisses the sheet (or the tab's tool).
-// - The background's colour well asks `colours` (the desktop's colour
-//   dialog when none is given).
+// - The background's and the marks' colour wells ask `colours` (the
+//   desktop's colour dialog when none is given); the marks card's picture
+//   is asked of the state (chooseMarkPicture).
+// - The mark overlay lies over the preview's picture.
 // - `reveal` lists a written file's folder in the tab the tool came from
 //   (the active pane's tab when that one is gone, or for the sheet) with
 //   the file selected; in a tool tab that tab's side becomes the active
@@ -70,6 +73,7 @@ public:
     // The card shown for `card`; none while it is hidden or not made.
     QWidget* card(StudioSheetTexts::Card card) const;
     StudioPlayerView& playerView() const { return *player_; }
+    StudioMarkOverlay& markOverlay() const { return *markOverlay_; }
     QWidget& previewFrame() const { return *previewFrame_; }
     StudioTimeline& timeline() const { return *timeline_; }
     ThemeText& previewHint() const { return *hint_; }
@@ -107,6 +111,7 @@ private:
     ThemeText* empty_ = nullptr;
     std::map<StudioSheetTexts::Card, QWidget*> cards_;
     StudioPlayerView* player_ = nullptr;
+    StudioMarkOverlay* markOverlay_ = nullptr;
     QWidget* previewFrame_ = nullptr;
     StudioTimeline* timeline_ = nullptr;
     ThemeText* hint_ = nullptr;
