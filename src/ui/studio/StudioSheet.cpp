@@ -5,9 +5,11 @@
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "state/AppNotice.h"
 #include "state/AppState.h"
+#include "state/settings/SpeechEngineChoice.h"
 #include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckColors.h"
@@ -21,6 +23,7 @@
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/studio/StudioBackgroundSection.h"
 #include "ui/studio/StudioCameraCard.h"
+#include "ui/studio/StudioCaptionsCard.h"
 #include "ui/studio/StudioCursorSection.h"
 #include "ui/studio/StudioEditCard.h"
 #include "ui/studio/StudioExportCard.h"
@@ -140,6 +143,8 @@ void StudioSheet::build(std::shared_ptr<ColorChooser> colours)
     cards_[Card::camera] = new StudioCameraCard(model());
     cards_[Card::sound] = new StudioSoundCard(model());
     cards_[Card::cursor] = new DeckCard(u"Cursor"_s, nullptr, new StudioCursorSection(model()));
+    cards_[Card::captions] = new StudioCaptionsCard(
+        model(), [this](const QUrl& file) { reveal(file); }, [] { return callNotesHearsRemotely(Defaults::standard()); });
     cards_[Card::marks] = new StudioMarksCard(
         model(), [this] { return state_->chooseMarkPicture(window()); }, colours);
     background_ = new StudioBackgroundSection(*state_, std::move(colours));
