@@ -21,6 +21,10 @@
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/sheets/SheetRouter.h"
+#include "ui/kit/FittedPicture.h"
+#include "ui/studio/StudioMarkButtons.h"
+#include "ui/studio/StudioMarkOverlay.h"
+#include "ui/studio/StudioMarksCard.h"
 #include "ui/studio/StudioPlayerView.h"
 #include "ui/studio/StudioPreviewFrame.h"
 #include "ui/studio/StudioSheetState.h"
@@ -29,6 +33,7 @@
 #include "ui/tools/ToolTabView.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -152,6 +157,7 @@ TEST_F(StudioSheet, AVideoFromElsewhereShowsTheLookCardsButNoCameraSoundOrCursor
     } cases[] = {
         {Card::frame, u"FRAME"_s}, {Card::zoom, u"ZOOM"_s}, {Card::camera, std::nullopt},
         {Card::sound, std::nullopt}, {Card::cursor, std::nullopt},
+        {Card::edit, u"CUTS AND SPEED"_s}, {Card::captions, u"SUBTITLES"_s}, {Card::marks, u"MARKS"_s},
     };
     for (const auto& each : cases) {
         auto* card = qobject_cast<DeckCard*>(shown.card(each.card));
@@ -166,6 +172,28 @@ TEST_F(StudioSheet, AVideoFromElsewhereShowsTheLookCardsButNoCameraSoundOrCursor
     EXPECT_TRUE(badge->isVisible());
     // The zoom card follows the preview's frame card in the column.
     EXPECT_LT(shown.card(Card::frame)->y(), shown.card(Card::zoom)->y());
+    // The edit cards come between the preview and the look cards.
+    EXPECT_LT(shown.card(Card::preview)->y(), shown.card(Card::edit)->y());
+    EXPECT_LT(shown.card(Card::edit)->y(), shown.card(Card::captions)->y());
+    EXPECT_LT(shown.card(Card::captions)->y(), shown.card(Card::marks)->y());
+    EXPECT_LT(shown.card(Card::marks)->y(), shown.card(Card::background)->y());
+}
+
+TEST_F(StudioSheet, TheMarkOverlayCoversThePreviewPictureAndOutlinesAMarkAddedInTheCard)
+{
+    Sheet& shown = openTab({clip(u"talk.mp4"_s)});
+    ASSERT_TRUE(loaded());
+    settle();
+    StudioMarkOverlay& overlay = shown.markOverlay();
+    QWidget& picture = shown.playerView().picture();
+    EXPECT_EQ(overlay.parentWidget(), &picture);
+    EXPECT_EQ(overlay.geometry(), picture.rect());
+    EXPECT_FALSE(overlay.shownMark());
+    auto* marks = qobject_cast<StudioMarksCard*>(shown.card(Card::marks));
+    ASSERT_NE(marks, nullptr);
+    QTest::mouseClick(marks->addButtons().first(), Qt::LeftButton);
+    ASSERT_TRUE(overlay.shownMark()) << "the new mark is selected and outlined";
+    EXPECT_EQ(overlay.shownMark()->text, u"Look here"_s);
 }
 
 TEST_F(StudioSheet, AScreenRecordingWithItsPointerApartShowsTheSoundAndCursorCards)
