@@ -30,7 +30,7 @@ void StudioModel::editCaption(qsizetype index, const QString& text)
         const QUrl recording = *url_;
         const QUrl folder = tracksFolder();
         // Logged when it fails; the lines stay in memory.
-        onWorkPool([lines, recording, folder] { return StudioTranscript::save(lines, recording, folder); });
+        StudioTranscript::saveInTurn(lines, recording, folder);
     }
     restyle();
 }

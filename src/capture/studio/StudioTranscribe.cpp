@@ -75,7 +75,7 @@ QCoro::Task<> StudioModel::transcribing(QPointer<StudioModel> self, QUrl recordi
         setTranscript(lines);
         const QUrl folder = tracksFolder();
         // Logged when it fails; the captions stay in memory.
-        onWorkPool([lines, recording, folder] { return StudioTranscript::save(lines, recording, folder); });
+        StudioTranscript::saveInTurn(lines, recording, folder);
         StudioStyle style = style_;
         style.captions = true;
         setStyle(style);

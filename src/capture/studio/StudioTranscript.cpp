@@ -2,6 +2,7 @@
 
 #include "capture/studio/StudioJson.h"
 #include "capture/studio/StudioSideFile.h"
+#include "platform/threads/SerialQueue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,6 +70,20 @@ bool save(const QList<CaptionLine>& lines, const QUrl& recording, const QUrl& fo
         return false;
     }
     return StudioSideFile::write(recording, folder, kSuffix, text, "the captions");
+}
+
+void saveInTurn(QList<CaptionLine> lines, QUrl recording, QUrl folder)
+{
+    // Made on first use; at exit it writes what was queued, then ends,
+    // before the log it may write to goes (made first, so it goes last).
+    static SerialQueue& writes = []() -> SerialQueue& {
+        lcTranscript();
+        static SerialQueue queue(u"studio.transcripts"_s);
+        return queue;
+    }();
+    writes.post([lines = std::move(lines), recording = std::move(recording), folder = std::move(folder)] {
+        save(lines, recording, folder);
+    });
 }
 
 QList<CaptionLine> load(const QUrl& recording, const QUrl& folder)

@@ -23,6 +23,11 @@ std::optional<QList<CaptionLine>> fromJson(const QByteArray& text);
 // missing; false, and logged, when they cannot be written, so an edit of
 // the captions is never lost unnoticed.
 bool save(const QList<CaptionLine>& lines, const QUrl& recording, const QUrl& folder);
+// Queues `save` on the one thread that writes every recording's
+// captions, after every write queued before: an edit per keystroke makes
+// many writes of one file, and the last one queued is the one that stays.
+// Returns at once; a failure is logged as `save` logs it.
+void saveInTurn(QList<CaptionLine> lines, QUrl recording, QUrl folder);
 // The saved lines; empty when there is no file or it does not read.
 QList<CaptionLine> load(const QUrl& recording, const QUrl& folder);
 

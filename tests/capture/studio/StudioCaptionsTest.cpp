@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,21 @@ TEST_F(StudioCaptions, ALineIsCorrectedSavedAndRestyledOnlyInsideTheList)
     EXPECT_TRUE(test::spinUntil([&] {
         return StudioTranscript::load(recording, Model::tracksFolder()) == model.transcript();
     })) << "saved as the recording's side file";
+}
+
+TEST_F(StudioCaptions, AKeystrokeAfterAnotherLeavesTheLastTextInTheSideFile)
+{
+    // Each keystroke saves the whole list; writes landing out of order
+    // would leave an older text on disk.
+    QString typed;
+    for (int key = 0; key < 120; ++key) {
+        typed += QChar(u'a' + key % 26);
+        model.editCaption(0, typed);
+    }
+    const auto onDisk = [&] { return StudioTranscript::load(recording, Model::tracksFolder()); };
+    ASSERT_TRUE(test::spinUntil([&] { return onDisk() == model.transcript(); }));
+    QThread::msleep(300);
+    EXPECT_EQ(onDisk(), model.transcript()) << "no earlier write lands after the last";
 }
 
 TEST_F(StudioCaptions, TwoCallsMakeOneRunWhoseLinesBecomeTheCaptions)
