@@ -349,7 +349,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // The studio's edit rows and marks: a stretch played faster, a blurred
     // box, and a cut line put back.
     {"hare", "media-seek-forward-symbolic"},
-    {"drop.halffull", "weather-fog-symbolic"},
+    {"drop.halffull", "view-conceal-symbolic"},
     {"arrow.uturn.backward.circle", "edit-undo-symbolic"},
 };
 
