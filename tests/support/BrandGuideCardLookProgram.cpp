@@ -5,12 +5,10 @@
 // and "<name>-edit-all.png" of the card's whole column (what scrolls
 // included). Run with "dark" after the name for the dark appearance.
 #include "checks/brand/BrandStore.h"
-#include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "support/LookWindow.h"
 #include "ui/brand/BrandGuardianSheet.h"
-#include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -99,11 +97,10 @@ BrandGuide acme()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 2)
+    const std::optional<QString> stem = test::lookOutput(argc, argv);
+    if (!stem)
         return 2;
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
-    Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
+    const QString output = *stem;
 
     QTemporaryDir temporary;
     qputenv("XDG_DATA_HOME", temporary.filePath(u"data"_s).toLocal8Bit());

@@ -4,7 +4,6 @@
 // of the whole screen with the menu open, "<name>-rows.png"). Run with
 // "dark" after the name for the dark appearance.
 #include "checks/brand/BrandStore.h"
-#include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "support/LookWindow.h"
@@ -18,7 +17,6 @@
 #include "ui/kit/ThemeText.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/menus/ThemedMenuButton.h"
-#include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -67,11 +65,10 @@ BrandGuide acme()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 2)
+    const std::optional<QString> stem = test::lookOutput(argc, argv);
+    if (!stem)
         return 2;
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
-    Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
+    const QString output = *stem;
 
     QTemporaryDir temporary;
     qputenv("XDG_DATA_HOME", temporary.filePath(u"data"_s).toLocal8Bit());

@@ -12,17 +12,16 @@
 #include "checks/specs/SpecSheetModel.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
-#include "core/theme/AppearanceMode.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
+#include "support/LookWindow.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/preflight/PreflightResultArea.h"
 #include "ui/preflight/PreflightSheet.h"
 #include "ui/preflight/SpecSheetPanel.h"
 #include "ui/preflight/SpecRowList.h"
-#include "ui/theme/ApplyAppearance.h"
 #include "ui/tools/ToolTabView.h"
 
 #include <QApplication>
@@ -69,11 +68,10 @@ void scrollTo(QScrollArea& scroll, QWidget& target)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 2)
+    const std::optional<QString> stem = test::lookOutput(argc, argv);
+    if (!stem)
         return 2;
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
-    Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
+    const QString output = *stem;
 
     QTemporaryDir temporary;
     qputenv("XDG_DATA_HOME", temporary.filePath(u"data"_s).toLocal8Bit());

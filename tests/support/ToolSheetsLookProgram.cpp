@@ -4,14 +4,13 @@
 // Xvfb. Run with "dark" after the file name for the dark appearance.
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
-#include "core/theme/AppearanceMode.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
+#include "support/LookWindow.h"
 #include "ui/kit/NoteEditor.h"
 #include "ui/sheets/NewNoteSheet.h"
-#include "ui/theme/ApplyAppearance.h"
 #include "ui/tools/DiskImageSheet.h"
 #include "ui/tools/HexViewerSheet.h"
 #include "ui/tools/ToolTabView.h"
@@ -29,11 +28,10 @@ using namespace tarnwick;
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 2)
+    const std::optional<QString> stem = test::lookOutput(argc, argv);
+    if (!stem)
         return 2;
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    const bool dark = argc > 2 && QByteArray(argv[2]) == "dark";
-    Theme::applyAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
+    const QString output = *stem;
 
     QTemporaryDir temporary;
     const QString folder = temporary.filePath(QStringLiteral("Holiday Photos"));
