@@ -5,6 +5,7 @@
 // and "<name>-edit-all.png" of the card's whole column (what scrolls
 // included). Run with "dark" after the name for the dark appearance.
 #include "checks/brand/BrandStore.h"
+#include "checks/brand/GuideColours.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "support/LookWindow.h"
@@ -21,14 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-BrandGuide::Color colour(const QString& hex, const QString& name, std::optional<QString> role)
-{
-    BrandGuide::Color made;
-    made.hex = hex;
-    made.name = name;
-    made.role = std::move(role);
-    return made;
-}
+using test::colour;
 
 QByteArray png(const QColor& ink)
 {

@@ -4,6 +4,7 @@
 // of the whole screen with the menu open, "<name>-rows.png"). Run with
 // "dark" after the name for the dark appearance.
 #include "checks/brand/BrandStore.h"
+#include "checks/brand/GuideColours.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "support/LookWindow.h"
@@ -30,14 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-BrandGuide::Color colour(const QString& hex, const QString& name, std::optional<QString> role = std::nullopt)
-{
-    BrandGuide::Color made;
-    made.hex = hex;
-    made.name = name;
-    made.role = std::move(role);
-    return made;
-}
+using test::colour;
 
 BrandGuide acme()
 {
