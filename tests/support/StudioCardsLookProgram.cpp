@@ -23,11 +23,11 @@
 #include "ui/theme/ApplyAppearance.h"
 
 #include "support/MediaFixtures.h"
+#include "support/StudioLookSheet.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QTimer>
@@ -71,14 +71,7 @@ int main(int argc, char* argv[])
 
     Defaults defaults(temp / u"defaults.json"_s);
     AppState state(Clock::system(), defaults);
-    state.pane(PaneSide::left).activeTab()->navigate(fileURL(folder));
-    state.pane(PaneSide::left).activeTab()->selectWhenLoaded(url.fileName());
-    QElapsedTimer listing;
-    listing.start();
-    while (listing.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    auto* sheet = new StudioSheet(state, nullptr);
-    sheet->show();
+    StudioSheet* sheet = test::showStudioOn(state, folder, url.fileName());
     QTimer::singleShot(3000, [&] {
         StudioModel& model = sheet->model();
         if (!model.allZooms().isEmpty())
