@@ -1,6 +1,7 @@
 #include "platform/media/X11GrabStream.h"
 
 #include "platform/Error.h"
+#include "platform/media/DeviceInputs.h"
 #include "platform/media/HostClock.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
@@ -13,7 +14,6 @@
 #include <xcb/xcb.h>
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
@@ -106,7 +106,8 @@ QCoro::Task<> X11GrabStream::start(Handlers handlers)
     handlers_ = std::move(handlers);
     const Request request = request_;
     AVFormatContext* input = co_await onWorkPool([&request]() -> AVFormatContext* {
-        avdevice_register_all();
+        if (const std::optional<QString> problem = registerDeviceInputs())
+            refuse(*problem);
         const AVInputFormat* grab = av_find_input_format("x11grab");
         if (!grab)
             refuse(localized(u"this FFmpeg has no x11grab"_s));
