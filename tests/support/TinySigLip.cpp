@@ -1,14 +1,17 @@
 #include "support/TinySigLip.h"
 
 #include "platform/files/NativePath.h"
+#include "search/semantic/SemanticModelDigests.h"
 #include "search/semantic/SemanticModelFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFloat16>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QtEndian>
 
 #include <cmath>
@@ -352,10 +355,15 @@ void TinySigLip::install(const SemanticModel::Manifest& manifest) const
     const QString folder = localPath(SemanticModel::directory(manifest));
     if (!QDir().mkpath(folder))
         throw std::runtime_error(("cannot make " + folder).toStdString());
-    writeFile(folder + "/ImageEncoder.safetensors", imageFile());
-    writeFile(folder + "/TextEncoder.safetensors", textFile());
-    writeFile(folder + "/tokenizer.json", tokenizerJson());
-    writeFile(folder + "/" + SemanticModel::kInstalledFileName, QJsonDocument(manifest.toJson()).toJson());
+    QMap<QString, QString> digests;
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("ImageEncoder.safetensors"), imageFile()},
+                                      std::pair{QStringLiteral("TextEncoder.safetensors"), textFile()},
+                                      std::pair{QStringLiteral("tokenizer.json"), tokenizerJson()}}) {
+        writeFile(folder + "/" + name, bytes);
+        digests.insert(name, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    }
+    writeFile(folder + "/" + SemanticModel::kInstalledFileName,
+              QJsonDocument(SemanticModel::installedRecord(manifest, digests)).toJson());
 }
 
 qint32 TinySigLip::pieceId(const QString& piece) const

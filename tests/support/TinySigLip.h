@@ -56,8 +56,9 @@ public:
     QByteArray tokenizerJson() const;
 
     // Writes ImageEncoder.safetensors, TextEncoder.safetensors,
-    // tokenizer.json and installed.json (the manifest) into the model's
-    // folder, made with its parents. Under a TempHome in tests.
+    // tokenizer.json and installed.json (the manifest and the three files'
+    // digests, as the installer keeps them) into the model's folder, made
+    // with its parents. Under a TempHome in tests.
     void install(const SemanticModel::Manifest& manifest) const;
 
     // The towers' outputs before normalising, by plain loops: the picture

@@ -6,6 +6,7 @@
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "search/semantic/SemanticCatalog.h"
+#include "search/semantic/SemanticModelDigests.h"
 #include "search/semantic/SemanticModelFolder.h"
 #include "search/semantic/SigLIPTokenizer.h"
 
@@ -162,7 +163,9 @@ void SemanticEncoder::prepareImage()
             return;
     }
     checkRunsAndInstalled();
-    const std::shared_ptr<const EmbeddingBackend> image = loader_(modelFile(u"ImageEncoder"_s));
+    const QUrl imageFile = modelFile(u"ImageEncoder"_s);
+    SemanticModel::checkFiles(manifest_, {imageFile});
+    const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile);
     const QList<EmbeddingBackend::Input> inputs = image->inputs();
     const EmbeddingBackend::Input* input = firstInput(inputs, EmbeddingBackend::Input::Kind::picture);
     const QStringList outputs = image->outputs();
@@ -195,6 +198,13 @@ void SemanticEncoder::prepare()
     if (!tokenizerFile)
         throw Failure::notInstalled();
     try {
+        // Both towers may be one file, read once.
+        QList<QUrl> files{imageFile};
+        for (const QUrl& file : {textFile, *tokenizerFile}) {
+            if (!files.contains(file))
+                files.append(file);
+        }
+        SemanticModel::checkFiles(manifest_, files);
         const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile);
         const std::shared_ptr<const EmbeddingBackend> text = loader_(textFile);
         const WholeFile tokenizerBytes = readWholeFile(nativePath(*tokenizerFile), kMostTokenizerBytes);

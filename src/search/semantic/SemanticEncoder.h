@@ -35,9 +35,12 @@ class SigLIPTokenizer;
 //   and the tokenizer; each returns at once when they are loaded. They read
 //   the model files: call them from a worker thread. A system older than the
 //   manifest's minimumOS is unsupportedOS, a model not installed or missing
-//   a file notInstalled; neither touches `loadError`. A failure of the full
-//   load itself (the backend's, the tokenizer's, noInput, badShape) is kept
-//   in `loadError` until a full load succeeds, and passed on.
+//   a file notInstalled; neither touches `loadError`. Before any file is
+//   loaded it is digested again and compared with the digest the installer
+//   kept (SemanticModelDigests.h): a changed one is refused (changed). A
+//   failure of the full load itself (that check, the backend's, the
+//   tokenizer's, noInput, badShape) is kept in `loadError` until a full
+//   load succeeds, and passed on.
 // - The inputs are discovered from the loaded backends: the first picture
 //   input, the first array input of the text encoder (its shape and element
 //   type), the first output of each.

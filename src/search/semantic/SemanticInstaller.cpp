@@ -11,6 +11,8 @@
 #include "search/semantic/SafeTensors.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
+#include "search/semantic/SemanticMirror.h"
+#include "search/semantic/SemanticModelDigests.h"
 #include "search/semantic/SemanticModelFiles.h"
 #include "search/semantic/SemanticModelFolder.h"
 
@@ -42,12 +44,14 @@ using SemanticModel::FileSpec;
 struct DiskState {
     bool installed = false;
     qint64 bytes = 0;
+    bool damaged = false;
 };
 
 DiskState readDisk(const SemanticModel::Manifest& manifest)
 {
     const bool installed = SemanticModel::isInstalled(manifest);
-    return {installed, installed ? SemanticModel::sizeOnDisk(manifest) : 0};
+    return {installed, installed ? SemanticModel::sizeOnDisk(manifest) : 0,
+            installed && SemanticModel::isDamaged(manifest)};
 }
 
 // The digest of a file, none when it cannot be read. Worker thread.
@@ -86,17 +90,24 @@ constexpr const char* kVisionPositions = "vision_model.embeddings.position_embed
 constexpr const char* kTextTokens = "text_model.embeddings.token_embedding.weight";
 constexpr const char* kTextHead = "text_model.head.weight";
 
+// A fetched file's digest, or what is wrong with it.
+struct Checked {
+    std::optional<QString> problem;
+    QString digest;
+};
+
 // What is wrong with a fetched file, none when it is what the manifest
 // says: its size, for weights a header that holds both towers in the sizes
 // of the model, and its digest. Worker thread.
-std::optional<QString> fileProblem(const QUrl& file, const FileSpec& wanted, const SemanticModel::Manifest& manifest)
+Checked checkFetched(const QUrl& file, const FileSpec& wanted, const SemanticModel::Manifest& manifest)
 {
     const QFileInfo info(localPath(file));
     if (wanted.bytes > 0 && info.size() != wanted.bytes)
-        return localized(u"%1 has %2 bytes, not the %3 published; the download was discarded."_s)
-            .arg(wanted.name)
-            .arg(info.size())
-            .arg(wanted.bytes);
+        return {localized(u"%1 has %2 bytes, not the %3 published; the download was discarded."_s)
+                    .arg(wanted.name)
+                    .arg(info.size())
+                    .arg(wanted.bytes),
+                {}};
     if (wanted.name.endsWith(u".safetensors"_s)) {
         try {
             const SafeTensors weights(file);
@@ -111,13 +122,19 @@ std::optional<QString> fileProblem(const QUrl& file, const FileSpec& wanted, con
             if (positions.shape.empty() || side == 0 || positions.shape[0] != side * side)
                 weights.refuse(u"its pictures are not of %1 pixels"_s.arg(manifest.imageSize));
         } catch (const Error& refused) {
-            return refused.message();
+            return {refused.message(), {}};
         }
     }
     const std::optional<QString> digest = digestOf(file);
-    if (!wanted.sha256.isEmpty() && digest != wanted.sha256.toLower())
-        return SemanticModel::Failure::checksum(wanted.name).message();
-    return std::nullopt;
+    if (digest != wanted.sha256.toLower())
+        return {SemanticModel::Failure::checksum(wanted.name).message(), {}};
+    return {std::nullopt, *digest};
+}
+
+// 64 hexadecimal digits: a digest the installer can check a file against.
+bool isDigest(const QString& text)
+{
+    return text.size() == 64 && std::ranges::all_of(text, [](QChar c) { return isxdigit(c.unicode()) != 0; });
 }
 
 // Each file once: the two towers may come in one file of both.
@@ -139,9 +156,12 @@ bool unpacksInPlace(const QString& name)
 }
 
 // Every archive in place is unpacked, each removed after; the failure's
-// words, or none. The manifest is written last, whole or not at all, so a
-// crash never leaves one that counts as installed. Worker thread.
-std::optional<QString> unpack(const SemanticModel::Manifest& manifest)
+// words, or none. The record is written last, whole or not at all, so a
+// crash never leaves one that counts as installed: the manifest and the
+// digest of every file the encoders load, those of files fetched as they
+// are (`known`, by name) as they were checked, the rest read here, so each
+// load can check them again. Worker thread.
+std::optional<QString> unpack(const SemanticModel::Manifest& manifest, const QMap<QString, QString>& known)
 {
     const QUrl folder = SemanticModel::directory(manifest);
     try {
@@ -154,11 +174,17 @@ std::optional<QString> unpack(const SemanticModel::Manifest& manifest)
             SemanticModel::unzip(archive, unpacksInPlace(wanted.name) ? folder : unpacked);
             ::unlink(nativePath(archive).constData());
         }
+        QMap<QString, QString> digests;
+        for (const QUrl& loaded : SemanticModel::loadedFiles(manifest, {u"ImageEncoder"_s, u"TextEncoder"_s}, true)) {
+            const QString name = SemanticModel::recordedPath(manifest, loaded);
+            digests.insert(name, known.contains(name) ? known.value(name) : SemanticModel::sha256(loaded));
+        }
         QSaveFile record(localPath(folder) + u'/' + QString::fromLatin1(SemanticModel::kInstalledFileName));
-        const QByteArray json = QJsonDocument(manifest.toJson()).toJson();
+        const QByteArray json = QJsonDocument(SemanticModel::installedRecord(manifest, digests)).toJson();
         if (!record.open(QIODevice::WriteOnly) || record.write(json) != json.size() || !record.commit())
             throw Error(localized(u"Could not write %1: %2"_s)
                             .arg(QString::fromLatin1(SemanticModel::kInstalledFileName), record.errorString()));
+        SemanticModel::forgetDamage(manifest);
     } catch (const Error& failure) {
         return failure.message();
     }
@@ -170,6 +196,13 @@ std::optional<QString> unpack(const SemanticModel::Manifest& manifest)
 SemanticInstaller::SemanticInstaller(SemanticModel::Manifest manifest, QObject* parent)
     : QObject(parent), manifest_(std::move(manifest))
 {
+    // A load that found a file changed: the model now asks to be installed
+    // again.
+    connect(&SemanticModel::DamageNotice::shared(), &SemanticModel::DamageNotice::found, this,
+            [this](const QString& key) {
+                if (key == manifest_.key())
+                    refresh();
+            });
     refresh();
 }
 
@@ -201,6 +234,7 @@ QCoro::Task<> SemanticInstaller::runRefresh()
         co_return;
     installed_ = disk.installed;
     installedBytes_ = disk.bytes;
+    damaged_ = disk.damaged;
     Q_EMIT changed();
 }
 
@@ -221,19 +255,28 @@ void SemanticInstaller::setStatus(const QString& status)
     Q_EMIT changed();
 }
 
+bool SemanticInstaller::published() const
+{
+    const bool mirror = SemanticModel::mirrorInUse().has_value();
+    const QList<FileSpec> files = distinctFiles(manifest_);
+    return std::ranges::all_of(files, [mirror](const FileSpec& wanted) {
+        return isDigest(wanted.sha256) && (mirror || !wanted.urls.isEmpty());
+    });
+}
+
 void SemanticInstaller::install()
 {
     if (running_)
         return;
-    for (const FileSpec& wanted : distinctFiles(manifest_)) {
-        if (wanted.urls.isEmpty()) {
-            const QString unpublished = localized(u"%1 isn't published for download yet."_s).arg(manifest_.title);
-            if (error_ != unpublished) {
-                error_ = unpublished;
-                Q_EMIT changed();
-            }
-            return;
+    // The mirror as it is set now, for the whole run.
+    const SemanticModel::Manifest fetched = SemanticModel::mirrored(manifest_, SemanticModel::mirrorInUse());
+    if (!published()) {
+        const QString unpublished = localized(u"%1 isn't published for download yet."_s).arg(manifest_.title);
+        if (error_ != unpublished) {
+            error_ = unpublished;
+            Q_EMIT changed();
         }
+        return;
     }
     running_ = true;
     progress_ = 0;
@@ -241,7 +284,7 @@ void SemanticInstaller::install()
     cancelled_ = false;
     status_ = localized(u"Starting…"_s);
     Q_EMIT changed();
-    runInstall(this, manifest_);
+    runInstall(this, manifest_, fetched);
 }
 
 void SemanticInstaller::cancel()
@@ -254,13 +297,15 @@ void SemanticInstaller::cancel()
         transfer_->cancel();
 }
 
-void SemanticInstaller::end(const QString& status, std::optional<QString> error, bool installed, qint64 installedBytes)
+void SemanticInstaller::end(const QString& status, std::optional<QString> error, bool installed, qint64 installedBytes,
+                            bool damaged)
 {
     running_ = false;
     status_ = status;
     error_ = std::move(error);
     installed_ = installed;
     installedBytes_ = installedBytes;
+    damaged_ = damaged;
     Q_EMIT changed();
 }
 
@@ -299,10 +344,14 @@ QCoro::Task<QUrl> SemanticInstaller::fetch(QPointer<SemanticInstaller> self, Fil
     throw lastError;
 }
 
-QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest)
+QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest,
+                                            SemanticModel::Manifest sources)
 {
     const QUrl folder = SemanticModel::directory(manifest);
-    const QList<FileSpec> files = distinctFiles(manifest);
+    // The files with the addresses of this run; the record keeps the
+    // manifest as the catalogue has it.
+    const QList<FileSpec> files = distinctFiles(sources);
+    QMap<QString, QString> digests;
     QString ending = localized(u"Failed"_s);
     std::optional<QString> failure;
     try {
@@ -332,6 +381,7 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
             if (!self)
                 co_return;
             if (present == wanted.sha256.toLower()) {
+                digests.insert(wanted.name, *present);
                 done += wanted.bytes;
                 self->setProgress(double(done) / total);
                 continue;
@@ -346,20 +396,23 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
                 if (!self)
                     co_return;
                 self->setStatus(localized(u"Verifying %1…"_s).arg(wanted.name));
-                auto verifying = QtConcurrent::run(&workPool(), [fetched, wanted, manifest, final]() -> std::optional<QString> {
-                    if (const std::optional<QString> problem = fileProblem(fetched, wanted, manifest)) {
+                auto verifying = QtConcurrent::run(&workPool(), [fetched, wanted, manifest, final] {
+                    Checked checked = checkFetched(fetched, wanted, manifest);
+                    if (checked.problem) {
                         // Neither kept nor continued: it is not the file.
                         ::unlink(nativePath(fetched).constData());
-                        return problem;
+                        return checked;
                     }
                     removeTree(nativePath(final));
                     if (::rename(nativePath(fetched).constData(), nativePath(final).constData()) != 0)
-                        return localized(u"Could not move %1 into place: %2"_s)
-                            .arg(wanted.name, QString::fromLocal8Bit(std::strerror(errno)));
-                    return std::nullopt;
+                        checked.problem = localized(u"Could not move %1 into place: %2"_s)
+                                              .arg(wanted.name, QString::fromLocal8Bit(std::strerror(errno)));
+                    return checked;
                 });
-                if (const std::optional<QString> problem = co_await verifying)
-                    throw Error(*problem);
+                const Checked checked = co_await verifying;
+                if (checked.problem)
+                    throw Error(*checked.problem);
+                digests.insert(wanted.name, checked.digest);
                 done += wanted.bytes;
                 if (!self)
                     co_return;
@@ -400,7 +453,7 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
             ending = localized(u"Stopped"_s);
         } else {
             self->setStatus(localized(u"Unpacking…"_s));
-            auto unpacking = QtConcurrent::run(&workPool(), [manifest] { return unpack(manifest); });
+            auto unpacking = QtConcurrent::run(&workPool(), [manifest, digests] { return unpack(manifest, digests); });
             failure = co_await unpacking;
             if (!failure)
                 ending = localized(u"Installed"_s);
@@ -413,7 +466,7 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
     auto reading = QtConcurrent::run(&workPool(), [manifest] { return readDisk(manifest); });
     const DiskState disk = co_await reading;
     if (self)
-        self->end(ending, failure, disk.installed, disk.bytes);
+        self->end(ending, failure, disk.installed, disk.bytes, disk.damaged);
 }
 
 void SemanticInstaller::remove()
@@ -435,6 +488,7 @@ void SemanticInstaller::remove()
             co_return;
         self->installed_ = disk.installed;
         self->installedBytes_ = disk.bytes;
+        self->damaged_ = disk.damaged;
         Q_EMIT self->changed();
     }(this, manifest_, index_);
 }

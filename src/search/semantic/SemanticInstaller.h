@@ -43,8 +43,16 @@ class VisualIndex;
 // - `cancel` stops a running install before the next zip or before
 //   unpacking, and a transfer at once; a stop is no error. A stop during
 //   the unpacking is not seen: that run ends installed.
-// - `installed` and `installedBytes` are read from the disk at creation
-//   (through `refresh`), after an install and after `remove`, on a worker.
+// - A file is fetched only when it has a published digest: from the
+//   organisation's mirror first when one is set (SemanticMirror.h), then
+//   from its published addresses in turn.
+// - The record keeps the digest of every file the encoders load, which
+//   each load checks again (SemanticModelDigests.h). A load that finds a
+//   file changed makes the model `damaged`: an install then fetches only
+//   the files that are not the published ones.
+// - `installed`, `installedBytes` and `damaged` are read from the disk at
+//   creation (through `refresh`), after an install, after `remove` and when
+//   a load found a file of the model changed, on a worker.
 // - `changed` follows every change of the observable fields. Main thread.
 class SemanticInstaller : public QObject {
     Q_OBJECT
@@ -66,9 +74,14 @@ public:
     const std::optional<QString>& error() const { return error_; }
     bool installed() const { return installed_; }
     qint64 installedBytes() const { return installedBytes_; }
+    // Installed, but a load found one of its files changed since.
+    bool damaged() const { return damaged_; }
+    // Whether every file has a published digest and an address to fetch it
+    // from (its own, or the mirror's). Reads the settings.
+    bool published() const;
 
-    // Starts a run unless one is running; a model with a file without any
-    // address only gets the error "<title> isn't published for download yet.".
+    // Starts a run unless one is running; a model that is not `published`
+    // only gets the error "<title> isn't published for download yet.".
     void install();
     void cancel();
     // Releases the model's loaded encoders, deletes its folder and its
@@ -81,7 +94,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    static QCoro::Task<> runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest);
+    // Installs `manifest`, fetching its files from the addresses `sources`
+    // gives them.
+    static QCoro::Task<> runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest,
+                                    SemanticModel::Manifest sources);
     // The fetched file in `folder`, from the first address that gives it;
     // with a `name`, that file, continued where it stops.
     static QCoro::Task<QUrl> fetch(QPointer<SemanticInstaller> self, SemanticModel::FileSpec wanted, qint64 done,
@@ -90,7 +106,7 @@ private:
     void setProgress(double progress);
     void setStatus(const QString& status);
     // The end of a run: the status, the error and the disk's answer.
-    void end(const QString& status, std::optional<QString> error, bool installed, qint64 installedBytes);
+    void end(const QString& status, std::optional<QString> error, bool installed, qint64 installedBytes, bool damaged);
 
     SemanticModel::Manifest manifest_;
     VisualIndex* index_ = nullptr;
@@ -102,6 +118,7 @@ private:
     std::optional<QString> error_;
     bool installed_ = false;
     qint64 installedBytes_ = 0;
+    bool damaged_ = false;
 };
 
 } // namespace tarnwick

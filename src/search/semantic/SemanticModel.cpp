@@ -184,4 +184,11 @@ Failure Failure::badShape(const QString& fileName, const QString& reason)
     return Failure(Case::badShape, localized(u"%1 does not hold the model as expected: %2."_s).arg(fileName, reason));
 }
 
+Failure Failure::changed(const QString& fileName)
+{
+    return Failure(Case::changed, localized(u"%1 has changed since the model was installed, so it is not used. Install "
+                                            u"the model again in Settings ▸ Tools ▸ Semantic search."_s)
+                                      .arg(fileName));
+}
+
 } // namespace tarnwick::SemanticModel

@@ -72,7 +72,7 @@ struct Manifest {
 // Why the model, its installer or its unpacking failed.
 class Failure : public Error {
 public:
-    enum class Case { unsupportedOS, checksum, unzip, download, notInstalled, noInput, noOutput, badShape };
+    enum class Case { unsupportedOS, checksum, unzip, download, notInstalled, noInput, noOutput, badShape, changed };
 
     // The running system is older than the model's minimumOS.
     static Failure unsupportedOS(qint64 minimumOS);
@@ -94,6 +94,10 @@ public:
     // of another shape or type, or lying past the end of the file); the
     // message names the file and the reason.
     static Failure badShape(const QString& fileName, const QString& reason);
+    // An installed file is no longer the one the installer checked (its
+    // digest differs from the one kept at install, or none was kept); the
+    // message names the file and says the model can be installed again.
+    static Failure changed(const QString& fileName);
 
     Case kind() const { return kind_; }
 

@@ -1,14 +1,17 @@
 #include "ui/settings/SemanticSearchGroup.h"
 
 #include "core/files/FileFormatting.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticInstaller.h"
+#include "search/semantic/SemanticMirror.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
+#include "ui/kit/SheetTextField.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/settings/StatusLabel.h"
@@ -22,12 +25,6 @@
 
 namespace tarnwick {
 namespace {
-
-bool downloadable(const SemanticModel::Manifest& manifest)
-{
-    return !manifest.imageEncoder.urls.isEmpty() && !manifest.textEncoder.urls.isEmpty()
-        && !manifest.tokenizer.urls.isEmpty();
-}
 
 QWidget* sideBySide(std::initializer_list<QWidget*> parts)
 {
@@ -53,13 +50,20 @@ QWidget* controls(SemanticInstaller& installer)
                            SettingsControls::button("Stop", SheetButtonStyle::Weight::danger,
                                                     [&installer] { installer.cancel(); })});
     }
+    if (installer.installed() && installer.damaged())
+        return sideBySide(
+            {new StatusLabel(QStringLiteral("exclamationmark.triangle.fill"),
+                             pseudoMarked(localized(QStringLiteral("Changed since it was installed"))),
+                             [] { return Theme::warningInk().resolve(); }),
+             SettingsControls::button("Install Again", SheetButtonStyle::Weight::primary,
+                                      [&installer] { installer.install(); })});
     if (installer.installed())
         return sideBySide(
             {StatusLabel::accented(QStringLiteral("checkmark.circle.fill"),
                                    pseudoMarked(localized(QStringLiteral("Installed · %1"))
                                                     .arg(formatBytes(installer.installedBytes())))),
              SettingsControls::button("Remove", SheetButtonStyle::Weight::normal, [&installer] { installer.remove(); })});
-    if (downloadable(manifest)) {
+    if (installer.published()) {
         auto* download = new SheetButton(
             pseudoMarked(localized(QStringLiteral("Download %1")).arg(formatBytes(manifest.downloadBytes()))),
             SheetButtonStyle::Weight::primary);
@@ -82,6 +86,48 @@ SemanticSearchGroup::SemanticSearchGroup(Defaults& settings, QList<SemanticInsta
         if (key == QLatin1StringView(kChoiceKey) && picker_)
             picker_->update();
     });
+    build();
+    column_->addSpacing(10);
+    column_->addWidget(mirrorCard());
+}
+
+QWidget* SemanticSearchGroup::mirrorCard()
+{
+    // A card of its own, never made anew: the models' card is rebuilt at
+    // every step of a download, which would take the field from under the
+    // user's typing.
+    auto* card = new SettingsGroup(std::nullopt);
+    mirrorField_ = new SheetTextField(QStringLiteral("https://models.example.org/tarnwick"), true);
+    mirrorField_->setFixedWidth(300);
+    mirrorField_->setText(settings_.text(QString::fromLatin1(SemanticModel::kMirrorKey)).value_or(QString()));
+    connect(mirrorField_, &QLineEdit::textEdited, this, [this](const QString& text) { setMirror(text); });
+    mirrorRow_ = card->addRow(SettingsControls::builtRow("Mirror", mirrorNote(mirrorField_->text()), mirrorField_));
+    return card;
+}
+
+QString SemanticSearchGroup::mirrorNote(const QString& text)
+{
+    if (const std::optional<QString> problem = SemanticModel::mirrorProblem(text))
+        return pseudoMarked(*problem + u' ' + localized(QStringLiteral("It is not used.")));
+    return pseudoMarked(localized(QStringLiteral("A server of your organisation that holds the model files: each is "
+                                                 "asked for there first, as the address, the model's name and the "
+                                                 "file's name (…/%1/model.safetensors), then from where it is "
+                                                 "published. Every file is still checked against its published "
+                                                 "SHA-256."))
+                            .arg(SemanticModel::base().id));
+}
+
+void SemanticSearchGroup::setMirror(const QString& text)
+{
+    const QString key = QString::fromLatin1(SemanticModel::kMirrorKey);
+    const QString trimmed = text.trimmed();
+    // A malformed address is never stored, so nothing half-typed is used.
+    if (trimmed.isEmpty() || SemanticModel::mirrorProblem(trimmed))
+        settings_.remove(key);
+    else
+        settings_.set(key, trimmed);
+    mirrorRow_->setNote(mirrorNote(trimmed));
+    // Whether a model can be had may have changed with it.
     build();
 }
 
@@ -107,15 +153,16 @@ void SemanticSearchGroup::choose(const QString& id)
     settings_.set(QString::fromLatin1(kChoiceKey), id);
 }
 
-QString SemanticSearchGroup::note(const SemanticModel::Manifest& manifest)
+QString SemanticSearchGroup::note(const SemanticInstaller& installer)
 {
+    const SemanticModel::Manifest& manifest = installer.manifest();
     const QString size = formatBytes(manifest.downloadBytes());
     if (manifest.id == SemanticModel::so400m().id)
         return pseudoMarked(localized(QStringLiteral("So400m — about three times larger: better with small objects, "
                                                      "text in pictures and unusual scenes; describing a file takes "
                                                      "longer. %1, converted for Tarnwick from Google's weights."))
                                 .arg(size))
-            + (downloadable(manifest) ? QString() : localized(QStringLiteral(" Not published for download yet.")));
+            + (installer.published() ? QString() : localized(QStringLiteral(" Not published for download yet.")));
     return pseudoMarked(localized(QStringLiteral("Base — quick and small: %1, downloaded once from Hugging Face and "
                                                  "checked against its SHA-256."))
                             .arg(size));
@@ -148,7 +195,7 @@ void SemanticSearchGroup::build()
                                                  "the new model."),
                                   picker_));
     for (SemanticInstaller* installer : std::as_const(installers_)) {
-        fresh->addRow(new SettingsRow(installer->manifest().title, note(installer->manifest()), controls(*installer),
+        fresh->addRow(new SettingsRow(installer->manifest().title, note(*installer), controls(*installer),
                                       false));
         if (installer->error())
             fresh->addRow(SettingsControls::builtRow("Last error", *installer->error(), nullptr));

@@ -3,7 +3,11 @@
 #include "search/index/VisualIndex.h"
 #include "search/semantic/PartSet.h"
 #include "search/semantic/SemanticCatalog.h"
+#include "search/semantic/SemanticEncoder.h"
+#include "search/semantic/SemanticMirror.h"
+#include "search/semantic/SemanticModelDigests.h"
 #include "search/semantic/SemanticModelFolder.h"
+#include "platform/store/Defaults.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 #include "support/TinySigLip.h"
@@ -15,6 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
 
 #include <algorithm>
 #include <functional>
@@ -479,6 +487,160 @@ TEST_F(SemanticInstallerHubTest, AFileOfAnotherSizeHeaderOrContentIsDiscardedWit
         EXPECT_FALSE(QFileInfo::exists(modelFile(u"model.safetensors.part"_s))) << "not continued either";
         EXPECT_FALSE(QFileInfo::exists(modelFile(u"installed.json"_s)));
     }
+}
+
+TEST_F(SemanticInstallerHubTest, AFileChangedAfterTheInstallIsRefusedAtLoadAndAnInstallFetchesOnlyIt)
+{
+    hub.answer("/hub/model.safetensors", body(weights));
+    SemanticInstaller& first = install();
+    ASSERT_EQ(first.status(), u"Installed"_s) << qPrintable(first.error().value_or(QString()));
+    const QJsonObject record = QJsonDocument::fromJson(read(u"installed.json"_s)).object();
+    EXPECT_EQ(SemanticModel::Manifest::fromJson(record), manifest) << "the manifest its readers read";
+    EXPECT_EQ(record.value(u"digests"_s).toObject().toVariantMap(),
+              (QVariantMap{{u"model.safetensors"_s, manifest.imageEncoder.sha256},
+                           {u"tokenizer.json"_s, manifest.tokenizer.sha256}}))
+        << "the digests it computed, of the files it checked";
+
+    const struct {
+        const char* what;
+        QString name;
+        const char* path;
+    } cases[] = {
+        {"the weights", u"model.safetensors"_s, "/hub/model.safetensors"},
+        {"the tokenizer", u"tokenizer.json"_s, "/hub/tokenizer.json"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const QByteArray original = read(each.name);
+        {
+            QFile changed(modelFile(each.name));
+            ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(changed.seek(original.size() / 2));
+            ASSERT_TRUE(changed.putChar(char(original.at(original.size() / 2) ^ 1)));
+        }
+        const auto encoder = SemanticEncoder::create(manifest);
+        QString refused;
+        try {
+            encoder->prepare();
+        } catch (const SemanticModel::Failure& failure) {
+            refused = failure.message();
+        }
+        EXPECT_EQ(refused, each.name + u" has changed since the model was installed, so it is not used. Install "
+                                       u"the model again in Settings ▸ Tools ▸ Semantic search."_s);
+        ASSERT_TRUE(test::spinUntil([&] { return installer->damaged(); })) << "the installer is told";
+        EXPECT_TRUE(installer->installed());
+
+        const qsizetype weightsAsked = hub.requests("/hub/model.safetensors").size();
+        const qsizetype tokenizerAsked = hub.requests("/hub/tokenizer.json").size();
+        SemanticInstaller& again = install();
+        EXPECT_EQ(again.status(), u"Installed"_s) << qPrintable(again.error().value_or(QString()));
+        EXPECT_FALSE(again.damaged());
+        EXPECT_EQ(hub.requests(each.path).size(), (each.path == QByteArrayView("/hub/tokenizer.json") ? tokenizerAsked
+                                                                                                     : weightsAsked)
+                                                      + 1);
+        EXPECT_EQ(hub.requests("/hub/model.safetensors").size() + hub.requests("/hub/tokenizer.json").size(),
+                  weightsAsked + tokenizerAsked + 1)
+            << "only the changed file is fetched";
+        EXPECT_EQ(read(each.name), original);
+        EXPECT_NO_THROW(SemanticModel::checkFiles(
+            manifest, SemanticModel::loadedFiles(manifest, {u"ImageEncoder"_s, u"TextEncoder"_s}, true)));
+    }
+}
+
+TEST_F(SemanticInstallerHubTest, AMirrorIsAskedFirstAndTheCatalogueAnswersWhereItFailsABadAddressIsNeverUsed)
+{
+    LoopbackHttpServer mirror;
+    const QByteArray folder = "/org/models/" + manifest.id.toLatin1() + '/';
+    // The catalogue's addresses lead to a port nobody listens on, unless a
+    // case serves them from the hub.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString dead = u"http://127.0.0.1:%1/hub/"_s.arg(closed.serverPort());
+    closed.close();
+    const struct {
+        const char* what;
+        QString setting;
+        bool mirrorServes;
+        bool catalogueServes;
+        QString status;
+        qsizetype mirrorAsked;
+    } cases[] = {
+        {"a mirror serving the files", mirror.base().toString() + u"/org/models"_s, true, false, u"Installed"_s, 2},
+        {"with a slash at its end", mirror.base().toString() + u"/org/models/"_s, true, false, u"Installed"_s, 2},
+        {"a mirror without the files", mirror.base().toString() + u"/org/models"_s, false, true, u"Installed"_s, 2},
+        {"a query", mirror.base().toString() + u"/org/models?key=1"_s, true, true, u"Installed"_s, 0},
+        {"a user name", u"http://someone@127.0.0.1:%1/org/models"_s.arg(mirror.port()), true, true,
+         u"Installed"_s, 0},
+        {"another scheme", u"ftp://127.0.0.1:%1/org/models"_s.arg(mirror.port()), true, true, u"Installed"_s, 0},
+        {"nothing anywhere", mirror.base().toString() + u"/org/models"_s, false, false, u"Failed"_s, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        SemanticModel::remove(manifest);
+        const qsizetype mirrorBefore = mirror.requests().size();
+        Defaults::standard().set(QString::fromLatin1(SemanticModel::kMirrorKey), each.setting);
+        for (const auto& [name, bytes] : {std::pair{QByteArray("model.safetensors"), weights},
+                                          std::pair{QByteArray("tokenizer.json"), tiny.tokenizerJson()}}) {
+            Answer gone;
+            gone.status = 404;
+            mirror.answer(folder + name, each.mirrorServes ? body(bytes) : gone);
+            hub.answer("/hub/" + name, body(bytes));
+        }
+        SemanticModel::Manifest catalogue = manifest;
+        for (SemanticModel::FileSpec* spec : {&catalogue.imageEncoder, &catalogue.textEncoder, &catalogue.tokenizer})
+            spec->urls = {(each.catalogueServes ? hub.base().toString() + u"/hub/"_s : dead) + spec->name};
+        const SemanticModel::Manifest kept = std::exchange(manifest, catalogue);
+        SemanticInstaller& run = install();
+        manifest = kept;
+        EXPECT_EQ(run.status(), each.status) << qPrintable(run.error().value_or(QString()));
+        const QList<LoopbackHttpServer::Request> asked = mirror.requests().mid(mirrorBefore);
+        EXPECT_EQ(asked.size(), each.mirrorAsked);
+        if (!asked.isEmpty()) {
+            EXPECT_EQ(asked.first().path, folder + "model.safetensors");
+        }
+        const QJsonObject record = QJsonDocument::fromJson(read(u"installed.json"_s)).object();
+        if (each.status == u"Installed"_s) {
+            EXPECT_EQ(SemanticModel::Manifest::fromJson(record), catalogue) << "the record keeps the catalogue's addresses";
+        }
+    }
+    Defaults::standard().remove(QString::fromLatin1(SemanticModel::kMirrorKey));
+}
+
+TEST_F(SemanticInstallerHubTest, AModelWithoutAddressesIsPublishedThroughAMirrorButNeverWithoutDigests)
+{
+    SemanticModel::Manifest unaddressed = manifest;
+    for (SemanticModel::FileSpec* spec : {&unaddressed.imageEncoder, &unaddressed.textEncoder, &unaddressed.tokenizer})
+        spec->urls.clear();
+    SemanticModel::Manifest undigested = manifest;
+    undigested.tokenizer.sha256.clear();
+    const QString mirror = hub.base().toString() + u"/org"_s;
+    const struct {
+        const char* what;
+        const SemanticModel::Manifest& model;
+        std::optional<QString> setting;
+        bool published;
+    } cases[] = {
+        {"addresses and digests", manifest, std::nullopt, true},
+        {"no address", unaddressed, std::nullopt, false},
+        {"no address but a mirror", unaddressed, mirror, true},
+        {"no address and a malformed mirror", unaddressed, u"127.0.0.1/org"_s, false},
+        {"a file without its digest", undigested, mirror, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (each.setting)
+            Defaults::standard().set(QString::fromLatin1(SemanticModel::kMirrorKey), *each.setting);
+        else
+            Defaults::standard().remove(QString::fromLatin1(SemanticModel::kMirrorKey));
+        SemanticInstaller asked(each.model);
+        EXPECT_EQ(asked.published(), each.published);
+        if (!each.published) {
+            asked.install();
+            EXPECT_FALSE(asked.running());
+            EXPECT_EQ(asked.error(), manifest.title + u" isn't published for download yet."_s);
+        }
+    }
+    Defaults::standard().remove(QString::fromLatin1(SemanticModel::kMirrorKey));
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "platform/files/NativePath.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticModelFolder.h"
+#include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/SemanticInstaller.h"
+#include "search/semantic/SemanticMirror.h"
+#include "search/semantic/SemanticModelDigests.h"
 #include "ui/kit/SettingsGroup.h"
+#include "ui/kit/SheetTextField.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/settings/SemanticSearchGroup.h"
 #include "ui/settings/StatusLabel.h"
@@ -30,12 +34,15 @@ protected:
     std::vector<std::unique_ptr<SemanticInstaller>> made;
     std::unique_ptr<SemanticSearchGroup> shown;
 
-    // The base model as published: every file with its address on the hub.
+    // The base model as published: every file with its address on the hub
+    // and a digest (which these tests never get as far as checking).
     SemanticModel::Manifest published() const
     {
         SemanticModel::Manifest manifest = SemanticModel::base();
-        for (SemanticModel::FileSpec* spec : {&manifest.imageEncoder, &manifest.textEncoder, &manifest.tokenizer})
+        for (SemanticModel::FileSpec* spec : {&manifest.imageEncoder, &manifest.textEncoder, &manifest.tokenizer}) {
             spec->urls = {hub.base().toString() + u'/' + spec->name};
+            spec->sha256 = QString(64, u'0');
+        }
         return manifest;
     }
     QList<SemanticInstaller*> installers(const QList<SemanticModel::Manifest>& manifests)
@@ -202,6 +209,81 @@ TEST_F(SemanticSearchGroupTest, AnInstallTriesEachAddressChecksTheDigestsAndUnpa
     ASSERT_NE(modelRow(QStringLiteral("Last error")), nullptr);
     EXPECT_TRUE(modelRow(QStringLiteral("Last error"))->note().text().contains(QStringLiteral("tokenizer.zip")))
         << qPrintable(modelRow(QStringLiteral("Last error"))->note().text());
+}
+
+TEST_F(SemanticSearchGroupTest, TheMirrorFieldStoresAUsableAddressAndRefusesAMalformedOneWithItsReason)
+{
+    const QString key = QString::fromLatin1(SemanticModel::kMirrorKey);
+    // Left in the settings by hand: shown with its reason, and never used.
+    defaults.set(key, QStringLiteral("https://models.example.org/tarnwick#top"));
+    group(installers({published(), SemanticModel::so400m()}));
+    EXPECT_EQ(shown->mirrorField().text(), QStringLiteral("https://models.example.org/tarnwick#top"));
+    EXPECT_EQ(shown->mirrorRow().note().text(),
+              QStringLiteral("The mirror address must not have a query (?…) or a fragment (#…). It is not used."));
+
+    const struct {
+        const char* typed;
+        bool stored;
+        QString note;  // its start
+    } cases[] = {
+        {"https://models.example.org/tarnwick", true, QStringLiteral("A server of your organisation")},
+        {"http://10.0.0.7:8080/models/", true, QStringLiteral("A server of your organisation")},
+        {"https://models.example.org/tarnwick?token=1", false,
+         QStringLiteral("The mirror address must not have a query (?…) or a fragment (#…). It is not used.")},
+        {"ftp://models.example.org/tarnwick", false,
+         QStringLiteral("The mirror address must start with https:// or http://. It is not used.")},
+        {"https://someone:secret@models.example.org", false,
+         QStringLiteral("The mirror address must not hold a user name or password. It is not used.")},
+        {"models.example.org/tarnwick", false,
+         QStringLiteral("The mirror address isn't a full web address (https://…). It is not used.")},
+        {"https:///tarnwick", false, QStringLiteral("The mirror address names no server. It is not used.")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        shown->mirrorField().clear();
+        QTest::keyClicks(&shown->mirrorField(), QString::fromUtf8(each.typed));
+        settle();
+        if (each.stored) {
+            EXPECT_EQ(defaults.text(key), QString::fromUtf8(each.typed));
+        } else {
+            EXPECT_FALSE(defaults.text(key)) << "a malformed address is never stored";
+        }
+        EXPECT_TRUE(shown->mirrorRow().note().text().startsWith(each.note)) << qPrintable(shown->mirrorRow().note().text());
+    }
+    shown->mirrorField().selectAll();
+    QTest::keyClick(&shown->mirrorField(), Qt::Key_Backspace);
+    EXPECT_FALSE(defaults.text(key)) << "emptied, no mirror is used";
+    EXPECT_TRUE(shown->mirrorRow().note().text().startsWith(QStringLiteral("A server of your organisation")));
+}
+
+TEST_F(SemanticSearchGroupTest, AModelALoadFoundChangedOffersToBeInstalledAgain)
+{
+    const SemanticModel::Manifest manifest = published();
+    TinySigLip().install(manifest);
+    group(installers({manifest, SemanticModel::so400m()}));
+    SemanticInstaller& base = *made.front();
+    ASSERT_TRUE(spinUntil([&] { return base.installed(); }));
+    {
+        QFile weights(localPath(SemanticModel::directory(manifest)) + QStringLiteral("/ImageEncoder.safetensors"));
+        ASSERT_TRUE(weights.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(weights.seek(100));
+        ASSERT_TRUE(weights.putChar('\x7f'));
+    }
+    EXPECT_THROW(SemanticEncoder::create(manifest)->prepareImage(), SemanticModel::Failure);
+    ASSERT_TRUE(spinUntil([&] { return base.damaged(); }));
+    settle();
+    QWidget* control = modelRow(manifest.title)->control();
+    auto* changed = control->findChild<StatusLabel*>();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->text().text(), QStringLiteral("Changed since it was installed"));
+    QList<SheetButton*> buttons = control->findChildren<SheetButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->text(), QStringLiteral("Install Again"));
+    click(*buttons.first());
+    ASSERT_TRUE(spinUntil([&] { return !base.running(); }, 30s));
+    EXPECT_EQ(base.error(), QStringLiteral("Could not download ImageEncoder.safetensors.zip (HTTP 404)."))
+        << "the install ran: the hub holds nothing";
+    SemanticModel::forgetDamage(manifest);
 }
 
 } // namespace
