@@ -349,6 +349,51 @@ TEST_F(SemanticInstallerRunTest, ThreeZipsInPlaceAreCountedByTheirPublishedSizes
     EXPECT_TRUE(hub.requests().isEmpty());
 }
 
+TEST_F(SemanticInstallerRunTest, ChangedWeightsAreRefusedAtLoadAndTheModelLoadsAgainOnceInstalledAgain)
+{
+    SemanticInstaller& first = start();
+    ASSERT_TRUE(ends());
+    ASSERT_EQ(first.status(), u"Installed"_s) << qPrintable(first.error().value_or(QString()));
+    const QJsonObject record = QJsonDocument::fromJson([&] {
+        QFile file(modelFile(u"installed.json"_s));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }()).object();
+    const auto sha = [](const QByteArray& bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
+    EXPECT_EQ(record.value(u"digests"_s).toObject().toVariantMap(),
+              (QVariantMap{{u"ImageEncoder.safetensors"_s, sha(tiny.imageFile())},
+                           {u"TextEncoder.safetensors"_s, sha(tiny.textFile())},
+                           {u"tokenizer/tokenizer.json"_s, sha(tiny.tokenizerJson())}}))
+        << "the unpacked files' digests, by their place in the model's folder";
+
+    {
+        QFile weights(modelFile(u"ImageEncoder.safetensors"_s));
+        ASSERT_TRUE(weights.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(weights.seek(weights.size() - 3));
+        ASSERT_TRUE(weights.putChar('\x01'));
+    }
+    const auto refused = SemanticEncoder::create(manifest);
+    try {
+        refused->prepare();
+        ADD_FAILURE() << "the changed weights loaded";
+    } catch (const SemanticModel::Failure& failure) {
+        EXPECT_EQ(failure.kind(), SemanticModel::Failure::Case::changed);
+        EXPECT_EQ(failure.message(), u"ImageEncoder.safetensors has changed since the model was installed, so it is "
+                                     u"not used. Install the model again in Settings ▸ Tools ▸ Semantic search."_s);
+    }
+    ASSERT_TRUE(test::spinUntil([&] { return installer->damaged(); }));
+
+    SemanticInstaller& again = start();
+    ASSERT_TRUE(ends());
+    ASSERT_EQ(again.status(), u"Installed"_s) << qPrintable(again.error().value_or(QString()));
+    EXPECT_FALSE(again.damaged());
+    const auto loaded = SemanticEncoder::create(manifest);
+    ASSERT_NO_THROW(loaded->prepare());
+    EXPECT_EQ(loaded->embedText(u"red car"_s).size(), size_t(tiny.shape.embedding));
+    EXPECT_FALSE(loaded->loadError());
+}
+
 TEST_F(SemanticInstallerRunTest, AModelNotPublishedOnlySaysSo)
 {
     SemanticInstaller large(SemanticModel::so400m());

@@ -8,12 +8,17 @@
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/EmbeddingFixtures.h"
+#include "search/semantic/SemanticInstaller.h"
+#include "search/files/DocumentFixtures.h"
 #include "support/EventLoop.h"
 #include "support/HeldWorkPool.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
 #include "support/TinySigLip.h"
 #include "ui/visualsearch/VisualSearchResults.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -23,6 +28,7 @@
 #include <mutex>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace tarnwick {
 namespace {
@@ -328,6 +334,159 @@ TEST_F(VisualSearchRunTest, TheEndOfAnIndexingJobRunsTypedWordsAgain)
     ASSERT_TRUE(test::spinUntil([&] { return !job.running() && typed.runGeneration() == before + 1; }));
     EXPECT_EQ(typed.history(), QStringList{u"sunset"_s});
     EXPECT_EQ(empty.runGeneration(), emptyBefore) << "nothing typed, nothing run";
+}
+
+// A tiny model built to know two things: its picture tower sees how much
+// redder than blue a picture is, and its text tower maps the word "car" to
+// red and "boat" to blue. Everything else in both towers passes its input
+// through or gives nothing, so a picture's embedding is the same direction
+// as its word's, and any other picture or phrase lies across both.
+test::TinySigLip carsAreRedBoatsAreBlue()
+{
+    test::TinySigLip::Shape shape = test::baseLengthShape();
+    // "a photo of car", the label's phrase, fits whole.
+    shape.context = 24;
+    test::TinySigLip model(shape);
+    const auto set = [](test::TinySigLip::Tensors& tensors, const QString& name, float value) {
+        std::fill(tensors.at(name).values.begin(), tensors.at(name).values.end(), value);
+    };
+    // Row i of a [rows, columns] weight is the unit along i, for the first
+    // `count` rows; the rest nothing.
+    const auto passing = [](test::TinySigLip::Tensors& tensors, const QString& name, qint64 count, qint64 offset = 0) {
+        test::TinySigLip::Tensor& weight = tensors.at(name);
+        const qint64 columns = weight.shape[1];
+        for (qint64 row = 0; row < count; ++row)
+            weight.values[size_t((offset + row) * columns + row)] = 1;
+    };
+    const qint64 width = shape.width;
+    for (auto [tensors, prefix] : {std::pair{&model.vision, u"vision_model."_s}, std::pair{&model.text, u"text_model."_s}}) {
+        for (qint64 layer = 0; layer < shape.layers; ++layer) {
+            const QString block = prefix + u"encoder.layers.%1."_s.arg(layer);
+            for (const char* part : {"self_attn.out_proj.weight", "self_attn.out_proj.bias", "mlp.fc2.weight", "mlp.fc2.bias"})
+                set(*tensors, block + QLatin1StringView(part), 0);
+        }
+        set(*tensors, prefix + u"embeddings.position_embedding.weight"_s, 0);
+    }
+    // Pictures: channel 0 the mean red less the mean blue of a patch,
+    // channel 1 its opposite; normed, a token is ±(1, −1, 0…) times a scale.
+    test::TinySigLip::Tensor& patches = model.vision.at(u"vision_model.embeddings.patch_embedding.weight"_s);
+    std::fill(patches.values.begin(), patches.values.end(), 0.0f);
+    const qint64 area = shape.patch * shape.patch;
+    for (qint64 i = 0; i < area; ++i) {
+        patches.values[size_t(0 * 3 * area + 0 * area + i)] = 1.0f / float(area);
+        patches.values[size_t(0 * 3 * area + 2 * area + i)] = -1.0f / float(area);
+        patches.values[size_t(1 * 3 * area + 0 * area + i)] = -1.0f / float(area);
+        patches.values[size_t(1 * 3 * area + 2 * area + i)] = 1.0f / float(area);
+    }
+    set(model.vision, u"vision_model.embeddings.patch_embedding.bias"_s, 0);
+    set(model.vision, u"vision_model.post_layernorm.weight"_s, 1);
+    set(model.vision, u"vision_model.post_layernorm.bias"_s, 0);
+    // The pooling attends to every patch alike and passes their mean on.
+    set(model.vision, u"vision_model.head.attention.in_proj_weight"_s, 0);
+    set(model.vision, u"vision_model.head.attention.in_proj_bias"_s, 0);
+    passing(model.vision, u"vision_model.head.attention.in_proj_weight"_s, width, 2 * width);
+    set(model.vision, u"vision_model.head.attention.out_proj.weight"_s, 0);
+    set(model.vision, u"vision_model.head.attention.out_proj.bias"_s, 0);
+    passing(model.vision, u"vision_model.head.attention.out_proj.weight"_s, width);
+    set(model.vision, u"vision_model.head.mlp.fc2.weight"_s, 0);
+    set(model.vision, u"vision_model.head.mlp.fc2.bias"_s, 0);
+    set(model.vision, u"vision_model.head.projection.weight"_s, 0);
+    set(model.vision, u"vision_model.head.projection.bias"_s, 0);
+    passing(model.vision, u"vision_model.head.projection.weight"_s, 2);
+
+    // Phrases: only the pieces "car" and "boat" have a row; the first
+    // block's attention carries their mean to the last position.
+    test::TinySigLip::Tensor& table = model.text.at(u"text_model.embeddings.token_embedding.weight"_s);
+    std::fill(table.values.begin(), table.values.end(), 0.0f);
+    for (const auto& [piece, sign] : {std::pair{u"car"_s, 1.0f}, std::pair{u"boat"_s, -1.0f}}) {
+        const qint64 row = model.pieceId(piece);
+        table.values[size_t(row * width + 0)] = sign;
+        table.values[size_t(row * width + 1)] = -sign;
+    }
+    const QString first = u"text_model.encoder.layers.0."_s;
+    set(model.text, first + u"layer_norm1.weight"_s, 1);
+    set(model.text, first + u"layer_norm1.bias"_s, 0);
+    for (const char* part : {"q_proj", "k_proj", "v_proj"}) {
+        set(model.text, first + u"self_attn."_s + QLatin1StringView(part) + u".weight"_s, 0);
+        set(model.text, first + u"self_attn."_s + QLatin1StringView(part) + u".bias"_s, 0);
+    }
+    passing(model.text, first + u"self_attn.v_proj.weight"_s, width);
+    passing(model.text, first + u"self_attn.out_proj.weight"_s, width);
+    set(model.text, u"text_model.final_layer_norm.weight"_s, 1);
+    set(model.text, u"text_model.final_layer_norm.bias"_s, 0);
+    set(model.text, u"text_model.head.weight"_s, 0);
+    set(model.text, u"text_model.head.bias"_s, 0);
+    passing(model.text, u"text_model.head.weight"_s, 2);
+    return model;
+}
+
+TEST_F(VisualSearchRunTest, AModelInstalledFromItsHubLabelsThePicturesItIndexesAndAPhraseFindsTheOneItNames)
+{
+    // The model's three zips on a hub of the test's own, with the digests
+    // and sizes computed here.
+    const test::TinySigLip model = carsAreRedBoatsAreBlue();
+    test::LoopbackHttpServer hub;
+    SemanticModel::Manifest manifest = SemanticModel::base();
+    const std::pair<SemanticModel::FileSpec*, std::pair<QByteArray, QByteArray>> files[] = {
+        {&manifest.imageEncoder, {"ImageEncoder.safetensors", model.imageFile()}},
+        {&manifest.textEncoder, {"TextEncoder.safetensors", model.textFile()}},
+        {&manifest.tokenizer, {"tokenizer.json", model.tokenizerJson()}},
+    };
+    for (const auto& [spec, member] : files) {
+        const QString zip = temp / spec->name;
+        test::writeZip(zip, {member});
+        QFile read(zip);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        const QByteArray bytes = read.readAll();
+        spec->sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        spec->bytes = bytes.size();
+        spec->urls = {hub.base().toString() + u'/' + spec->name};
+        test::LoopbackHttpServer::Answer answer;
+        answer.body = bytes;
+        hub.answer("/" + spec->name.toLatin1(), answer);
+    }
+    SemanticInstaller installer(manifest);
+    installer.install();
+    ASSERT_TRUE(test::spinUntil([&] { return !installer.running(); }, 30s));
+    ASSERT_EQ(installer.status(), u"Installed"_s) << qPrintable(installer.error().value_or(QString()));
+
+    // Two pictures, named for what they show, not for what it means.
+    for (const auto& [name, colour] : {std::pair{u"red.png"_s, QColor(230, 20, 20)},
+                                       std::pair{u"blue.png"_s, QColor(20, 40, 230)}}) {
+        QImage picture(96, 64, QImage::Format_RGB32);
+        picture.fill(colour);
+        temp.folder(u"Pictures"_s);
+        ASSERT_TRUE(picture.save(temp / (u"Pictures/"_s + name)));
+    }
+    job.start({fileURL(temp / u"Pictures"_s)});
+    ASSERT_TRUE(test::spinUntil([&] { return !job.running() && job.summary(); }, 60s));
+    ASSERT_EQ(index.vectorPaths(manifest.key()).size(), 2) << qPrintable(job.summary().value_or(QString()));
+
+    // Labelled by the installed model: the red picture as a car.
+    const auto confidence = [&](const QString& name, const QString& label) {
+        for (const VisualAsset& asset : index.allAssets()) {
+            if (asset.path.endsWith(u'/' + name)) {
+                for (const VisualAsset::Label& each : asset.labels) {
+                    if (each.name == label)
+                        return each.confidence;
+                }
+            }
+        }
+        return -1.0;
+    };
+    EXPECT_GT(confidence(u"red.png"_s, u"car"_s), 0.9);
+    EXPECT_LT(confidence(u"blue.png"_s, u"car"_s), 0.01);
+    EXPECT_GT(confidence(u"blue.png"_s, u"boat"_s), 0.9);
+
+    for (const auto& [phrase, found] : {std::pair{u"car"_s, u"red.png"_s}, std::pair{u"boat"_s, u"blue.png"_s}}) {
+        SCOPED_TRACE(phrase.toStdString());
+        VisualSearchState state(services());
+        state.setQuery(phrase);
+        state.run();
+        ASSERT_TRUE(settled(state));
+        EXPECT_TRUE(state.usedSemantic());
+        EXPECT_EQ(paths(state), QStringList{found});
+    }
 }
 
 } // namespace
