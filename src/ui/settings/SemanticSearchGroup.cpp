@@ -97,11 +97,11 @@ QWidget* SemanticSearchGroup::mirrorCard()
     // every step of a download, which would take the field from under the
     // user's typing.
     auto* card = new SettingsGroup(std::nullopt);
-    mirrorField_ = new SheetTextField(QStringLiteral("https://models.example.org/tarnwick"), true);
-    mirrorField_->setFixedWidth(300);
+    mirrorField_ = new SheetTextField(QStringLiteral("https://files.example.org"), true);
+    mirrorField_->setFixedWidth(std::max(240, mirrorField_->promptWidth()));
     mirrorField_->setText(settings_.text(QString::fromLatin1(SemanticModel::kMirrorKey)).value_or(QString()));
     connect(mirrorField_, &QLineEdit::textEdited, this, [this](const QString& text) { setMirror(text); });
-    mirrorRow_ = card->addRow(SettingsControls::builtRow("Mirror", mirrorNote(mirrorField_->text()), mirrorField_));
+    mirrorRow_ = card->addRow(SettingsControls::builtRow("Download mirror", mirrorNote(mirrorField_->text()), mirrorField_));
     return card;
 }
 
@@ -109,11 +109,9 @@ QString SemanticSearchGroup::mirrorNote(const QString& text)
 {
     if (const std::optional<QString> problem = SemanticModel::mirrorProblem(text))
         return pseudoMarked(*problem + u' ' + localized(QStringLiteral("It is not used.")));
-    return pseudoMarked(localized(QStringLiteral("A server of your organisation that holds the model files: each is "
-                                                 "asked for there first, as the address, the model's name and the "
-                                                 "file's name (…/%1/model.safetensors), then from where it is "
-                                                 "published. Every file is still checked against its published "
-                                                 "SHA-256."))
+    return pseudoMarked(localized(QStringLiteral("A server of your organisation holding the model files, asked "
+                                                 "first as …/%1/model.safetensors. Every file is still checked "
+                                                 "against its published SHA-256."))
                             .arg(SemanticModel::base().id));
 }
 
