@@ -134,7 +134,9 @@ Checked checkFetched(const QUrl& file, const FileSpec& wanted, const SemanticMod
 // 64 hexadecimal digits: a digest the installer can check a file against.
 bool isDigest(const QString& text)
 {
-    return text.size() == 64 && std::ranges::all_of(text, [](QChar c) { return isxdigit(c.unicode()) != 0; });
+    return text.size() == 64 && std::ranges::all_of(text, [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+           });
 }
 
 // Each file once: the two towers may come in one file of both.
@@ -268,8 +270,6 @@ void SemanticInstaller::install()
 {
     if (running_)
         return;
-    // The mirror as it is set now, for the whole run.
-    const SemanticModel::Manifest fetched = SemanticModel::mirrored(manifest_, SemanticModel::mirrorInUse());
     if (!published()) {
         const QString unpublished = localized(u"%1 isn't published for download yet."_s).arg(manifest_.title);
         if (error_ != unpublished) {
@@ -284,7 +284,8 @@ void SemanticInstaller::install()
     cancelled_ = false;
     status_ = localized(u"Starting…"_s);
     Q_EMIT changed();
-    runInstall(this, manifest_, fetched);
+    // The mirror as it is set now, for the whole run.
+    runInstall(this, manifest_, SemanticModel::mirrored(manifest_, SemanticModel::mirrorInUse()));
 }
 
 void SemanticInstaller::cancel()
