@@ -19,20 +19,6 @@ cv::v_uint8x16 packedBytes(cv::v_float32x4 a, cv::v_float32x4 b, cv::v_float32x4
     return cv::v_pack_u(cv::v_pack(toInt(a), toInt(b)), cv::v_pack(toInt(c), toInt(d)));
 }
 
-// Sixteen bytes as four times four floats, written out rather than looped:
-// -O2 leaves small loops over vectors rolled, through memory.
-void widened(cv::v_uint8x16 bytes, cv::v_float32x4& a, cv::v_float32x4& b, cv::v_float32x4& c, cv::v_float32x4& d)
-{
-    cv::v_uint16x8 low, high;
-    cv::v_expand(bytes, low, high);
-    cv::v_uint32x4 first, second, third, fourth;
-    cv::v_expand(low, first, second);
-    cv::v_expand(high, third, fourth);
-    a = cv::v_cvt_f32(cv::v_reinterpret_as_s32(first));
-    b = cv::v_cvt_f32(cv::v_reinterpret_as_s32(second));
-    c = cv::v_cvt_f32(cv::v_reinterpret_as_s32(third));
-    d = cv::v_cvt_f32(cv::v_reinterpret_as_s32(fourth));
-}
 #endif
 
 uchar clampedByte(float value)
@@ -50,61 +36,111 @@ uchar levelByte(float value)
     return clampedByte(value * 255.0f);
 }
 
-void addSpread(uchar* bytes, const float* high, const float* low, float above, float below, std::size_t count)
+void blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count, qint16* into)
 {
-    std::size_t i = 0;
+    int x = 0;
 #if CV_SIMD128
-    const cv::v_float32x4 a = cv::v_setall_f32(above);
-    const cv::v_float32x4 b = cv::v_setall_f32(below);
-    for (; i + 16 <= count; i += 16) {
-        cv::v_float32x4 first, second, third, fourth;
-        widened(cv::v_load(bytes + i), first, second, third, fourth);
-        const auto plus = [&](cv::v_float32x4 value, std::size_t at) {
-            return value + a * cv::v_load(high + at) + b * cv::v_load(low + at);
-        };
-        cv::v_store(bytes + i, packedBytes(plus(first, i), plus(second, i + 4), plus(third, i + 8),
-                                           plus(fourth, i + 12)));
+    // A source pixel's block as four sums, one a channel: sixteen bytes a
+    // row are its four result pixels, summed down the rows (written out:
+    // -O2 leaves the loop rolled, through memory), then folded.
+    const auto blockSums = [&](int at) {
+        const std::size_t offset = std::size_t(at) * 16;
+        cv::v_uint16x8 low[4], high[4];
+        cv::v_expand(cv::v_load(rows[0] + offset), low[0], high[0]);
+        cv::v_expand(cv::v_load(rows[1] + offset), low[1], high[1]);
+        cv::v_expand(cv::v_load(rows[2] + offset), low[2], high[2]);
+        cv::v_expand(cv::v_load(rows[3] + offset), low[3], high[3]);
+        return ((low[0] + low[1]) + (low[2] + low[3])) + ((high[0] + high[1]) + (high[2] + high[3]));
+    };
+    // A pixel's four lanes kept where its alpha is not 0, its fourth never.
+    const auto shown = [](uchar alpha) { return alpha == 0 ? qint64(0) : qint64(0x0000ffffffffffff); };
+    for (; x + 2 <= count; x += 2) {
+        const cv::v_uint16x8 first = blockSums(x);
+        const cv::v_uint16x8 second = blockSums(x + 1);
+        const cv::v_uint16x8 sums = cv::v_combine_low(first, second) + cv::v_combine_high(first, second);
+        const uchar* own = source + std::size_t(x) * 4;
+        const cv::v_int16x8 residual
+            = cv::v_reinterpret_as_s16(cv::v_load_expand(own) << 4) - cv::v_reinterpret_as_s16(sums);
+        const cv::v_int64x2 kept{shown(own[3]), shown(own[7])};
+        cv::v_store(into + std::size_t(x) * 4, residual & cv::v_reinterpret_as_s16(kept));
     }
 #endif
-    for (; i < count; ++i)
-        bytes[i] = clampedByte(float(bytes[i]) + above * high[i] + below * low[i]);
+    for (; x < count; ++x) {
+        const uchar* own = source + std::size_t(x) * 4;
+        qint16* residual = into + std::size_t(x) * 4;
+        residual[3] = 0;
+        for (int c = 0; c < 3; ++c) {
+            int sum = 0;
+            for (const uchar* row : rows) {
+                const uchar* block = row + std::size_t(x) * 16;
+                sum += block[c] + block[4 + c] + block[8 + c] + block[12 + c];
+            }
+            residual[c] = own[3] == 0 ? 0 : qint16(16 * own[c] - sum);
+        }
+    }
 }
 
-void blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count, float* into)
+void mixRows(const qint16* high, const qint16* low, int below, int count, qint16* into)
 {
-    for (int x = 0; x < count; ++x, source += 4, into += 4) {
-        if (source[3] == 0) {
-            std::fill(into, into + 4, 0.0f);
-            continue;
-        }
+    const int above = 8 - below;
+    int i = 0;
 #if CV_SIMD128
-        // Sixteen bytes a row are one source pixel's block: summed down the
-        // rows, then its four result pixels folded onto one.
-        cv::v_uint16x8 left = cv::v_setzero_u16(), right = cv::v_setzero_u16();
-        for (const uchar* row : rows) {
-            cv::v_uint16x8 low, high;
-            cv::v_expand(cv::v_load(row + std::size_t(x) * 16), low, high);
-            left += low;
-            right += high;
-        }
-        cv::v_uint32x4 first, second;
-        cv::v_expand(left + right, first, second);
-        const cv::v_float32x4 sums = cv::v_cvt_f32(cv::v_reinterpret_as_s32(first + second));
-        const cv::v_float32x4 own{float(source[0]), float(source[1]), float(source[2]), 0.0f};
-        // A sixteenth is exact, so this is the division by 16.
-        cv::v_store(into, own - sums * cv::v_setall_f32(1.0f / 16.0f));
-#else
-        int sums[3] = {0, 0, 0};
-        for (const uchar* row : rows) {
-            const uchar* block = row + std::size_t(x) * 16;
-            for (int c = 0; c < 3; ++c)
-                sums[c] += block[c] + block[4 + c] + block[8 + c] + block[12 + c];
-        }
-        for (int c = 0; c < 3; ++c)
-            into[c] = float(source[c]) - float(sums[c]) / 16.0f;
+    const cv::v_int16x8 a = cv::v_setall_s16(qint16(above));
+    const cv::v_int16x8 b = cv::v_setall_s16(qint16(below));
+    const cv::v_int16x8 half = cv::v_setall_s16(64);
+    // Every product and sum stays within 8 × 4080 + 64.
+    for (; i + 8 <= count; i += 8)
+        cv::v_store(into + i, cv::v_mul_wrap(cv::v_load(high + i), a) + cv::v_mul_wrap(cv::v_load(low + i), b) + half);
 #endif
-        into[3] = 0.0f;
+    for (; i < count; ++i)
+        into[i] = qint16(above * high[i] + below * low[i] + 64);
+}
+
+void addSpread(uchar* row, const qint16* mixed, int width)
+{
+    // Result pixel i's centre lies (2i - 3) / 8 source pixels past the
+    // first source centre: the first two and the last two stand beyond the
+    // outer centres and take their pixel whole (eight eighths), and the
+    // four from 4x + 2 lie 1, 3, 5 and 7 eighths of the way from pixel x
+    // to pixel x + 1. The weights sum to 8, so the 64 in each mixed value
+    // becomes the half that rounds.
+    const auto byte = [](uchar value, int change) { return uchar(std::clamp(value + (change >> 10), 0, 255)); };
+    const auto whole = [&](int from, int pixel) {
+        for (int c = 0; c < 4; ++c)
+            row[pixel * 4 + c] = byte(row[pixel * 4 + c], 8 * mixed[from * 4 + c]);
+    };
+    whole(0, 0);
+    whole(0, 1);
+    whole(width - 1, 4 * width - 2);
+    whole(width - 1, 4 * width - 1);
+    int x = 0;
+#if CV_SIMD128
+    // Each weight pair (eighths of pixel x, of pixel x + 1) beside the
+    // values it weighs.
+    const cv::v_int16x8 weights[4] = {{7, 1, 7, 1, 7, 1, 7, 1},
+                                      {5, 3, 5, 3, 5, 3, 5, 3},
+                                      {3, 5, 3, 5, 3, 5, 3, 5},
+                                      {1, 7, 1, 7, 1, 7, 1, 7}};
+    for (; x + 1 < width; ++x) {
+        const qint16* from = mixed + std::size_t(x) * 4;
+        cv::v_int16x8 paired, unused;
+        cv::v_zip(cv::v_load_low(from), cv::v_load_low(from + 4), paired, unused);
+        const auto change = [&](int m) { return cv::v_shr<10>(cv::v_dotprod(paired, weights[m])); };
+        uchar* at = row + (std::size_t(x) * 4 + 2) * 4;
+        cv::v_uint16x8 lower, upper;
+        cv::v_expand(cv::v_load(at), lower, upper);
+        cv::v_store(at, cv::v_pack_u(cv::v_reinterpret_as_s16(lower) + cv::v_pack(change(0), change(1)),
+                                     cv::v_reinterpret_as_s16(upper) + cv::v_pack(change(2), change(3))));
     }
+#endif
+    for (; x + 1 < width; ++x)
+        for (int m = 0; m < 4; ++m) {
+            const int far = 2 * m + 1;
+            uchar* pixel = row + (std::size_t(x) * 4 + 2 + m) * 4;
+            for (int c = 0; c < 4; ++c)
+                pixel[c] = byte(pixel[c], (8 - far) * mixed[std::size_t(x) * 4 + c]
+                                              + far * mixed[std::size_t(x + 1) * 4 + c]);
+        }
 }
 
 void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count)

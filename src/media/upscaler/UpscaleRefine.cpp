@@ -3,10 +3,9 @@
 #include "media/upscaler/PixelLanes.h"
 #include "media/upscaler/RowBands.h"
 
-#include <opencv2/core/hal/intrin.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace tarnwick::Upscaler {
@@ -14,11 +13,12 @@ namespace {
 
 constexpr int kScale = 4;
 
-// Where a result coordinate falls between two source coordinates.
+// Where a result row falls between two source rows, the way from the first
+// to the second in eighths.
 struct Between {
     int first;
     int second;
-    float fraction;
+    int eighths;
 };
 
 std::vector<Between> betweens(int resultSize, int sourceSize)
@@ -28,7 +28,8 @@ std::vector<Between> betweens(int resultSize, int sourceSize)
         const double at = (i + 0.5) / kScale - 0.5;
         const int first = std::clamp(int(std::floor(at)), 0, sourceSize - 1);
         const int second = std::min(first + 1, sourceSize - 1);
-        table[i] = {first, second, float(std::clamp(at - first, 0.0, 1.0))};
+        // A whole number of eighths, as the centres are a quarter apart.
+        table[i] = {first, second, int(std::clamp(at - first, 0.0, 1.0) * 8.0)};
     }
     return table;
 }
@@ -41,86 +42,54 @@ void blockRows(const uchar* bits, qsizetype stride, int y, const uchar* (&rows)[
         rows[dy] = bits + qsizetype(y * kScale + dy) * stride;
 }
 
+// Room for every source pixel's four residuals, left unset.
+std::unique_ptr<qint16[]> residualRoom(const QImage& source)
+{
+    return std::make_unique_for_overwrite<qint16[]>(std::size_t(source.width()) * source.height() * 4);
+}
+
 // Each source pixel's residual (blockResiduals) for every source row.
-std::vector<float> residuals(const QImage& source, const QImage& result)
+void residuals(const QImage& source, const QImage& result, qint16* into)
 {
     const int width = source.width();
-    std::vector<float> differences(std::size_t(width) * source.height() * 4);
     const uchar* const bits = result.constBits();
     const qsizetype stride = result.bytesPerLine();
     inRowBands(0, source.height(), 16, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             const uchar* rows[kScale];
             blockRows(bits, stride, y, rows);
-            blockResiduals(source.constScanLine(y), rows, width, differences.data() + std::size_t(y) * width * 4);
+            blockResiduals(source.constScanLine(y), rows, width, into + std::size_t(y) * width * 4);
         }
     });
-    return differences;
 }
 
 // One round: `differences` spread bilinearly over the result and added to
 // it. With `next`, the residuals of the rows just written are gathered
 // into it while they are still at hand, for the round after.
-void spreadRound(const QImage& source, QImage& result, const std::vector<float>& differences,
-                 std::vector<float>* next)
+void spreadRound(const QImage& source, QImage& result, const qint16* differences, qint16* next)
 {
     const int width = source.width();
-    const int resultWidth = result.width();
-    const std::vector<Between> columns = betweens(resultWidth, width);
+    const std::size_t length = std::size_t(width) * 4;
     const std::vector<Between> rows = betweens(result.height(), source.height());
-    // A source row's differences spread across the result's columns, four
-    // floats a pixel so that they line up with its bytes (alpha's stays 0).
-    const auto spread = [&](int sourceRow, float* into) {
-        const float* row = differences.data() + std::size_t(sourceRow) * width * 4;
-        for (int x = 0; x < resultWidth; ++x, into += 4) {
-            const Between& column = columns[x];
-            const float* left = row + std::size_t(column.first) * 4;
-            const float* right = row + std::size_t(column.second) * 4;
-            const float keep = 1.0f - column.fraction;
-#if CV_SIMD128
-            // -O2 leaves the four lanes scalar on its own.
-            cv::v_store(into, cv::v_setall_f32(keep) * cv::v_load(left)
-                                  + cv::v_setall_f32(column.fraction) * cv::v_load(right));
-#else
-            for (int c = 0; c < 4; ++c)
-                into[c] = keep * left[c] + column.fraction * right[c];
-#endif
-        }
-    };
     uchar* const bits = result.bits();
     const qsizetype stride = result.bytesPerLine();
     // Bands of whole blocks (64 is a multiple of the scale), so a band
     // gathers the residuals of the blocks it wrote.
     inRowBands(0, result.height(), 64, [&](int top, int bottom) {
-        const std::size_t length = std::size_t(resultWidth) * 4;
-        // Two spread rows kept: each serves the four result rows between
-        // its source row and the next.
-        struct Spread {
-            int row = -1;
-            std::vector<float> values;
-        };
-        Spread spreads[2] = {{-1, std::vector<float>(length)}, {-1, std::vector<float>(length)}};
-        const auto obtain = [&](int needed, int kept) -> const float* {
-            for (const Spread& held : spreads)
-                if (held.row == needed)
-                    return held.values.data();
-            Spread& slot = spreads[0].row == kept ? spreads[1] : spreads[0];
-            spread(needed, slot.values.data());
-            slot.row = needed;
-            return slot.values.data();
-        };
+        // The two source rows about a result row mixed first, at the
+        // source's width, then spread across as they are added.
+        const std::unique_ptr<qint16[]> mixed = std::make_unique_for_overwrite<qint16[]>(length);
         for (int y = top; y < bottom; ++y) {
             const Between& row = rows[y];
-            const float* high = obtain(row.first, row.second);
-            const float* low = obtain(row.second, row.first);
+            mixRows(differences + row.first * length, differences + row.second * length, row.eighths, int(length),
+                    mixed.get());
             // Alpha gains 0 and stays.
-            addSpread(bits + y * stride, high, low, 1.0f - row.fraction, row.fraction, length);
+            addSpread(bits + y * stride, mixed.get(), width);
             if (next && y % kScale == kScale - 1) {
                 const int sourceRow = y / kScale;
                 const uchar* block[kScale];
                 blockRows(bits, stride, sourceRow, block);
-                blockResiduals(source.constScanLine(sourceRow), block, width,
-                               next->data() + std::size_t(sourceRow) * width * 4);
+                blockResiduals(source.constScanLine(sourceRow), block, width, next + sourceRow * length);
             }
         }
     });
@@ -130,10 +99,11 @@ void spreadRound(const QImage& source, QImage& result, const std::vector<float>&
 
 void backProject(const QImage& source, QImage& result, int rounds)
 {
-    std::vector<float> differences = residuals(source, result);
-    std::vector<float> next(rounds > 1 ? differences.size() : 0);
+    std::unique_ptr<qint16[]> differences = residualRoom(source);
+    residuals(source, result, differences.get());
+    std::unique_ptr<qint16[]> next = rounds > 1 ? residualRoom(source) : nullptr;
     for (int round = 1; round <= rounds; ++round) {
-        spreadRound(source, result, differences, round < rounds ? &next : nullptr);
+        spreadRound(source, result, differences.get(), round < rounds ? next.get() : nullptr);
         std::swap(differences, next);
     }
 }
