@@ -8,14 +8,15 @@ namespace tarnwick::Upscaler {
 namespace {
 
 #if CV_SIMD128
-// Sixteen floats as bytes: clamped to 0 … 255 (not a number counts as
-// 255, as min returns its second operand then), plus a half, truncated.
+// Sixteen floats as bytes: at most 255 (not a number counts as 255, as
+// min returns its second operand then), plus a half, truncated; what lies
+// below 0 truncates to 0 or below, or to the lowest number when far out,
+// and the saturating packs make all of it 0.
 cv::v_uint8x16 packedBytes(cv::v_float32x4 a, cv::v_float32x4 b, cv::v_float32x4 c, cv::v_float32x4 d)
 {
     const cv::v_float32x4 top = cv::v_setall_f32(255.0f);
-    const cv::v_float32x4 zero = cv::v_setzero_f32();
     const cv::v_float32x4 half = cv::v_setall_f32(0.5f);
-    const auto toInt = [&](cv::v_float32x4 v) { return cv::v_trunc(cv::v_max(cv::v_min(v, top), zero) + half); };
+    const auto toInt = [&](cv::v_float32x4 v) { return cv::v_trunc(cv::v_min(v, top) + half); };
     return cv::v_pack_u(cv::v_pack(toInt(a), toInt(b)), cv::v_pack(toInt(c), toInt(d)));
 }
 
@@ -29,11 +30,76 @@ uchar clampedByte(float value)
     return value < 0.0f ? 0 : uchar(int(value + 0.5f));
 }
 
+// A network value as a byte's worth: at least 1 (or not a number) is 255,
+// below 0 is 0, else multiplied in floats as levelByte does.
+double level(float value)
+{
+    if (!(value < 1.0f))
+        return 255.0;
+    return value < 0.0f ? 0.0 : double(value * 255.0f);
+}
+
 } // namespace
 
 uchar levelByte(float value)
 {
     return clampedByte(value * 255.0f);
+}
+
+void fadeLevels(uchar* pixels, const float* red, const float* green, const float* blue, const double* weights,
+                double rowWeight, int count)
+{
+    int i = 0;
+#if CV_SIMD128_64F
+    const cv::v_float64x2 across = cv::v_setall_f64(rowWeight);
+    const cv::v_float64x2 one = cv::v_setall_f64(1.0);
+    const cv::v_float64x2 half = cv::v_setall_f64(0.5);
+    const cv::v_float32x4 top = cv::v_setall_f32(1.0f);
+    const cv::v_float32x4 zero = cv::v_setzero_f32();
+    const cv::v_float32x4 scale = cv::v_setall_f32(255.0f);
+    for (; i + 16 <= count; i += 16) {
+        // The same products and sums in the same order as level and the
+        // tail below, two doubles at a time, so the same bytes.
+        cv::v_float64x2 weight[8], keep[8];
+        for (int j = 0; j < 8; ++j) {
+            weight[j] = cv::v_load(weights + i + 2 * j) * across;
+            keep[j] = one - weight[j];
+        }
+        // Sixteen levels of a channel faded into the sixteen bytes below.
+        // min gives 1 for not a number; max gives +0 for -0, which adds up
+        // the same.
+        const auto faded = [&](const float* plane, cv::v_uint8x16 below) {
+            cv::v_uint16x8 low, high;
+            cv::v_expand(below, low, high);
+            cv::v_uint32x4 under[4];
+            cv::v_expand(low, under[0], under[1]);
+            cv::v_expand(high, under[2], under[3]);
+            cv::v_int32x4 bytes[4];
+            for (int q = 0; q < 4; ++q) {
+                const cv::v_float32x4 levels = cv::v_max(cv::v_min(cv::v_load(plane + i + 4 * q), top), zero) * scale;
+                const cv::v_int32x4 there = cv::v_reinterpret_as_s32(under[q]);
+                const cv::v_int32x4 first
+                    = cv::v_trunc(cv::v_cvt_f64(levels) * weight[2 * q] + keep[2 * q] * cv::v_cvt_f64(there) + half);
+                const cv::v_int32x4 second = cv::v_trunc(cv::v_cvt_f64_high(levels) * weight[2 * q + 1]
+                                                         + keep[2 * q + 1] * cv::v_cvt_f64_high(there) + half);
+                bytes[q] = cv::v_combine_low(first, second);
+            }
+            return cv::v_pack_u(cv::v_pack(bytes[0], bytes[1]), cv::v_pack(bytes[2], bytes[3]));
+        };
+        uchar* at = pixels + std::size_t(i) * 4;
+        cv::v_uint8x16 r, g, b, a;
+        cv::v_load_deinterleave(at, r, g, b, a);
+        cv::v_store_interleave(at, faded(red, r), faded(green, g), faded(blue, b), cv::v_setall_u8(255));
+    }
+#endif
+    for (; i < count; ++i) {
+        const double weight = weights[i] * rowWeight;
+        uchar* pixel = pixels + std::size_t(i) * 4;
+        const float here[3] = {red[i], green[i], blue[i]};
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = uchar(int(level(here[c]) * weight + (1.0 - weight) * pixel[c] + 0.5));
+        pixel[3] = 255;
+    }
 }
 
 void blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count, qint16* into)

@@ -11,6 +11,13 @@ namespace tarnwick::Upscaler {
 // 1 on (and for not a number), 0 below 0.
 uchar levelByte(float value);
 
+// `count` RGBA pixels faded towards the red, green and blue levels of
+// network values: each byte the level × weight plus the byte × (1 −
+// weight) in doubles, rounded half up, with weight `weights[i]` ×
+// `rowWeight`; alpha 255.
+void fadeLevels(uchar* pixels, const float* red, const float* green, const float* blue, const double* weights,
+                double rowWeight, int count);
+
 // Back-projection works in whole numbers: a block residual is a multiple
 // of 1/16, its bilinear spread over the ×4 result (weights in eighths) a
 // multiple of 1/1024, so these integers give exactly what the same sums in

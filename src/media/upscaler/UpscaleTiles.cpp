@@ -42,21 +42,6 @@ void fillWindow(const QImage& source, int left, int top, cv::Mat& input)
     }
 }
 
-// A network value as a byte's worth: at least 1 (or not a number) is 255;
-// multiplied in floats as levelByte does.
-double level(float value)
-{
-    if (!(value < 1.0f))
-        return 255.0;
-    return value < 0.0f ? 0.0 : double(value * 255.0f);
-}
-
-// A value of 0 to 255 rounded half away from zero.
-uchar byteOf(double value)
-{
-    return uchar(int(value + 0.5));
-}
-
 // `count` values `step` bytes apart, from `at`, as 32-bit floats.
 template <typename Element>
 void readRow(const uchar* at, std::size_t step, int count, float* into)
@@ -119,14 +104,7 @@ void writeTile(const cv::Mat& output, int tx, int ty, QImage& result)
             const double rowWeight = ty > 0 && y < ty * 896 + 32 ? double(y - (ty * 896 - 32)) / kFade : 1.0;
             uchar* row = bits + y * stride + std::size_t(firstX) * 4;
             const int blendEnd = rowWeight < 1.0 ? count : fadeEnd;
-            for (int i = 0; i < blendEnd; ++i) {
-                const double weight = columnWeight[i] * rowWeight;
-                uchar* pixel = row + std::size_t(i) * 4;
-                const float here[3] = {red[i], green[i], blue[i]};
-                for (int c = 0; c < 3; ++c)
-                    pixel[c] = byteOf(level(here[c]) * weight + (1.0 - weight) * pixel[c]);
-                pixel[3] = 255;
-            }
+            fadeLevels(row, red, green, blue, columnWeight.data(), rowWeight, blendEnd);
             writeLevels(row + std::size_t(blendEnd) * 4, red + blendEnd, green + blendEnd, blue + blendEnd,
                         count - blendEnd);
         }

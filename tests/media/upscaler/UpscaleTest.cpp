@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <iterator>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -143,6 +145,81 @@ TEST_F(UpscaleTest, TheSecondTileFadesInOverColumns864To927)
     EXPECT_EQ(red(927), 251);
     EXPECT_EQ(red(928), 255);
     EXPECT_EQ(qAlpha(result.pixel(100, 20)), 255);
+}
+
+// Each tile answers seeded noise of values in and beyond 0 … 1, with the
+// awkward ones sprinkled in (not a number, the infinities, signed zeros,
+// the tiniest, exact halves of a level); it keeps what it answered.
+class NoiseNetwork final : public UpscaleNetwork {
+public:
+    explicit NoiseNetwork(int depth) : depth_(depth) {}
+
+    void forward(const cv::Mat&, const std::function<void(const cv::Mat&)>& read) override
+    {
+        const int shape[] = {1, 3, 1024, 1024};
+        cv::Mat output(4, shape, CV_32F);
+        QRandomGenerator random(quint32(outputs.size()) + 11);
+        const float awkward[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), 0.0f, -0.0f, 1.0f,
+                                 std::numeric_limits<float>::denorm_min(), 2.5f / 255.0f, 254.5f / 255.0f,
+                                 -0.5f / 255.0f, 1e30f, -1e30f};
+        float* values = output.ptr<float>();
+        for (std::size_t i = 0; i < output.total(); ++i)
+            values[i] = random.bounded(8) == 0 ? awkward[random.bounded(int(std::size(awkward)))]
+                                               : float(random.generateDouble() * 1.4 - 0.2);
+        if (depth_ == CV_16F)
+            output.convertTo(output, CV_16F);
+        outputs.push_back(output);
+        read(output);
+    }
+
+    std::vector<cv::Mat> outputs;
+
+private:
+    int depth_;
+};
+
+// What a tile's value makes of a result byte, written plainly: a level
+// 0 … 255 from the value, set where the tile lies alone, else weighed in
+// doubles against what lies there.
+uchar plainTileByte(float value, double weight, uchar below, bool faded)
+{
+    if (!faded)
+        return !(value * 255.0f < 255.0f) ? 255 : value * 255.0f < 0.0f ? 0 : uchar(int(value * 255.0f + 0.5f));
+    const double level = !(value < 1.0f) ? 255.0 : value < 0.0f ? 0.0 : double(value * 255.0f);
+    return uchar(int(level * weight + (1.0 - weight) * below + 0.5));
+}
+
+// The fast lanes of the blend and of the plain writing must agree with the
+// plain sums on every awkward value, in 32- and 16-bit outputs, over four
+// tiles meeting at a corner.
+TEST_F(UpscaleTest, TilesWriteAndFadeExactlyAsThePlainSumsDo)
+{
+    for (const int depth : {CV_32F, CV_16F}) {
+        const QImage source = noise(230, 230).convertToFormat(QImage::Format_RGBA8888);
+        QImage result = noise(920, 920).convertToFormat(QImage::Format_RGBA8888);
+        QImage plain = result.copy();
+        NoiseNetwork answers(depth);
+        enlargeInTiles(source, result, answers, u"shot.png"_s, ignoring(), never());
+        ASSERT_EQ(answers.outputs.size(), 4u);
+        for (int t = 0; t < 4; ++t) {
+            const int tx = t % 2;
+            const int ty = t / 2;
+            cv::Mat values;
+            answers.outputs[t].convertTo(values, CV_32F);
+            for (int y = ty == 0 ? 0 : ty * 896 - 32; y < std::min(ty * 896 + 928, 920); ++y)
+                for (int x = tx == 0 ? 0 : tx * 896 - 32; x < std::min(tx * 896 + 928, 920); ++x) {
+                    const double across = tx > 0 && x < tx * 896 + 32 ? (x - (tx * 896 - 32)) / 64.0 : 1.0;
+                    const double down = ty > 0 && y < ty * 896 + 32 ? (y - (ty * 896 - 32)) / 64.0 : 1.0;
+                    uchar* pixel = plain.scanLine(y) + x * 4;
+                    for (int c = 0; c < 3; ++c)
+                        pixel[c] = plainTileByte(values.ptr<float>(0, c, y - (ty * 896 - 64))[x - (tx * 896 - 64)],
+                                                 across * down, pixel[c], across < 1.0 || down < 1.0);
+                    pixel[3] = 255;
+                }
+        }
+        EXPECT_EQ(result, plain) << (depth == CV_16F ? "16-bit" : "32-bit");
+    }
 }
 
 TEST_F(UpscaleTest, TheLimitsStandAtTheirEdgesAndNameTheEnlargedSize)
