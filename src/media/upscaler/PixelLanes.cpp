@@ -1,5 +1,7 @@
 #include "media/upscaler/PixelLanes.h"
 
+#include "media/upscaler/WideLanes.h"
+
 #include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
@@ -149,7 +151,7 @@ void blockResiduals(const uchar* source, const uchar* const (&rows)[4], int coun
 void mixRows(const qint16* high, const qint16* low, int below, int count, qint16* into)
 {
     const int above = 8 - below;
-    int i = 0;
+    int i = WideLanes::available() ? WideLanes::mixRows(high, low, below, count, into) : 0;
 #if CV_SIMD128
     const cv::v_int16x8 a = cv::v_setall_s16(qint16(above));
     const cv::v_int16x8 b = cv::v_setall_s16(qint16(below));
@@ -179,7 +181,7 @@ void addSpread(uchar* row, const qint16* mixed, int width)
     whole(0, 1);
     whole(width - 1, 4 * width - 2);
     whole(width - 1, 4 * width - 1);
-    int x = 0;
+    int x = WideLanes::available() ? WideLanes::addSpread(row, mixed, width) : 0;
 #if CV_SIMD128
     // Each weight pair (eighths of pixel x, of pixel x + 1) beside the
     // values it weighs.
@@ -211,7 +213,7 @@ void addSpread(uchar* row, const qint16* mixed, int width)
 
 void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count)
 {
-    int i = 0;
+    int i = WideLanes::available() ? WideLanes::writeLevels(pixels, red, green, blue, count) : 0;
 #if CV_SIMD128
     const cv::v_float32x4 scale = cv::v_setall_f32(255.0f);
     const auto levels = [&](const float* from) {

@@ -1,4 +1,5 @@
 #include "media/upscaler/UpscaleRefine.h"
+#include "media/upscaler/LaneWidths.h"
 
 #include <QRandomGenerator>
 
@@ -149,16 +150,18 @@ TEST(UpscaleRefineTest, TheRoundsGiveExactlyWhatThePlainFloatSumsGive)
     };
     const Case cases[] = {{1, 1, false}, {1, 5, true}, {5, 1, false}, {2, 3, true},  {3, 2, false},
                           {37, 70, false}, {37, 70, true}, {17, 33, false}, {64, 20, true}};
-    for (const Case& c : cases) {
-        QImage picture = source(c.width, c.height);
-        QImage fast = enlargement(c.width, c.height);
-        if (c.opposite)
-            opposed(picture, fast);
-        QImage plain = fast.copy();
-        backProject(picture, fast, 2);
-        plainBackProject(picture, plain, 2);
-        EXPECT_EQ(fast, plain) << c.width << "×" << c.height << (c.opposite ? " opposed" : "");
-    }
+    test::forEachLaneWidth([&](const char* lanes) {
+        for (const Case& c : cases) {
+            QImage picture = source(c.width, c.height);
+            QImage fast = enlargement(c.width, c.height);
+            if (c.opposite)
+                opposed(picture, fast);
+            QImage plain = fast.copy();
+            backProject(picture, fast, 2);
+            plainBackProject(picture, plain, 2);
+            EXPECT_EQ(fast, plain) << c.width << "×" << c.height << (c.opposite ? " opposed, " : ", ") << lanes;
+        }
+    });
 }
 
 // 70 rows become 280, so the rounds run over several bands of rows.

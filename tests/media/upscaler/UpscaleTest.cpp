@@ -3,6 +3,7 @@
 #include "media/upscaler/UpscalerFailure.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "media/upscaler/LaneWidths.h"
 #include "media/upscaler/NearestNetwork.h"
 
 #include <QColorSpace>
@@ -195,31 +196,33 @@ uchar plainTileByte(float value, double weight, uchar below, bool faded)
 // tiles meeting at a corner.
 TEST_F(UpscaleTest, TilesWriteAndFadeExactlyAsThePlainSumsDo)
 {
-    for (const int depth : {CV_32F, CV_16F}) {
-        const QImage source = noise(230, 230).convertToFormat(QImage::Format_RGBA8888);
-        QImage result = noise(920, 920).convertToFormat(QImage::Format_RGBA8888);
-        QImage plain = result.copy();
-        NoiseNetwork answers(depth);
-        enlargeInTiles(source, result, answers, u"shot.png"_s, ignoring(), never());
-        ASSERT_EQ(answers.outputs.size(), 4u);
-        for (int t = 0; t < 4; ++t) {
-            const int tx = t % 2;
-            const int ty = t / 2;
-            cv::Mat values;
-            answers.outputs[t].convertTo(values, CV_32F);
-            for (int y = ty == 0 ? 0 : ty * 896 - 32; y < std::min(ty * 896 + 928, 920); ++y)
-                for (int x = tx == 0 ? 0 : tx * 896 - 32; x < std::min(tx * 896 + 928, 920); ++x) {
-                    const double across = tx > 0 && x < tx * 896 + 32 ? (x - (tx * 896 - 32)) / 64.0 : 1.0;
-                    const double down = ty > 0 && y < ty * 896 + 32 ? (y - (ty * 896 - 32)) / 64.0 : 1.0;
-                    uchar* pixel = plain.scanLine(y) + x * 4;
-                    for (int c = 0; c < 3; ++c)
-                        pixel[c] = plainTileByte(values.ptr<float>(0, c, y - (ty * 896 - 64))[x - (tx * 896 - 64)],
-                                                 across * down, pixel[c], across < 1.0 || down < 1.0);
-                    pixel[3] = 255;
-                }
+    test::forEachLaneWidth([&](const char* lanes) {
+        for (const int depth : {CV_32F, CV_16F}) {
+            const QImage source = noise(230, 230).convertToFormat(QImage::Format_RGBA8888);
+            QImage result = noise(920, 920).convertToFormat(QImage::Format_RGBA8888);
+            QImage plain = result.copy();
+            NoiseNetwork answers(depth);
+            enlargeInTiles(source, result, answers, u"shot.png"_s, ignoring(), never());
+            ASSERT_EQ(answers.outputs.size(), 4u);
+            for (int t = 0; t < 4; ++t) {
+                const int tx = t % 2;
+                const int ty = t / 2;
+                cv::Mat values;
+                answers.outputs[t].convertTo(values, CV_32F);
+                for (int y = ty == 0 ? 0 : ty * 896 - 32; y < std::min(ty * 896 + 928, 920); ++y)
+                    for (int x = tx == 0 ? 0 : tx * 896 - 32; x < std::min(tx * 896 + 928, 920); ++x) {
+                        const double across = tx > 0 && x < tx * 896 + 32 ? (x - (tx * 896 - 32)) / 64.0 : 1.0;
+                        const double down = ty > 0 && y < ty * 896 + 32 ? (y - (ty * 896 - 32)) / 64.0 : 1.0;
+                        uchar* pixel = plain.scanLine(y) + x * 4;
+                        for (int c = 0; c < 3; ++c)
+                            pixel[c] = plainTileByte(values.ptr<float>(0, c, y - (ty * 896 - 64))[x - (tx * 896 - 64)],
+                                                     across * down, pixel[c], across < 1.0 || down < 1.0);
+                        pixel[3] = 255;
+                    }
+            }
+            EXPECT_EQ(result, plain) << (depth == CV_16F ? "16-bit, " : "32-bit, ") << lanes;
         }
-        EXPECT_EQ(result, plain) << (depth == CV_16F ? "16-bit" : "32-bit");
-    }
+    });
 }
 
 TEST_F(UpscaleTest, TheLimitsStandAtTheirEdgesAndNameTheEnlargedSize)

@@ -1,0 +1,119 @@
+#include "media/upscaler/WideLanes.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <cstddef>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tarnwick::Upscaler::WideLanes {
+
+#if defined(__x86_64__)
+
+bool available()
+{
+    return cv::useOptimized() && cv::checkHardwareSupport(CV_CPU_AVX2);
+}
+
+// Lambdas would not inherit the target, so the steps are written out.
+[[gnu::target("avx2")]] int addSpread(uchar* row, const qint16* mixed, int width)
+{
+    // Each 128-bit half does what one step of the 128-bit lanes does: the
+    // low half source pixel x, the high half x + 1, with no value crossing
+    // between the halves.
+    const __m256i weights[4] = {_mm256_set1_epi32(7 | 1 << 16), _mm256_set1_epi32(5 | 3 << 16),
+                                _mm256_set1_epi32(3 | 5 << 16), _mm256_set1_epi32(1 | 7 << 16)};
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 2 < width; x += 2) {
+        const qint16* from = mixed + std::size_t(x) * 4;
+        const __m256i values
+            = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4)), 1);
+        // Pixel x's four values each beside pixel x + 1's.
+        const __m256i paired = _mm256_unpacklo_epi16(values, _mm256_srli_si256(values, 8));
+        const __m256i first = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[0]), 10);
+        const __m256i second = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[1]), 10);
+        const __m256i third = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[2]), 10);
+        const __m256i fourth = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[3]), 10);
+        uchar* at = row + (std::size_t(x) * 4 + 2) * 4;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i lower = _mm256_adds_epi16(_mm256_unpacklo_epi8(bytes, zero), _mm256_packs_epi32(first, second));
+        const __m256i upper = _mm256_adds_epi16(_mm256_unpackhi_epi8(bytes, zero), _mm256_packs_epi32(third, fourth));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_packus_epi16(lower, upper));
+    }
+    return x;
+}
+
+[[gnu::target("avx2")]] int mixRows(const qint16* high, const qint16* low, int below, int count, qint16* into)
+{
+    const __m256i a = _mm256_set1_epi16(qint16(8 - below));
+    const __m256i b = _mm256_set1_epi16(qint16(below));
+    const __m256i half = _mm256_set1_epi16(64);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i up = _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(high + i)), a);
+        const __m256i down = _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + i)), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + i), _mm256_adds_epi16(_mm256_adds_epi16(up, down), half));
+    }
+    return i;
+}
+
+[[gnu::target("avx2")]] int writeLevels(uchar* pixels, const float* red, const float* green, const float* blue,
+                                        int count)
+{
+    // v × 255, at most 255 (min gives its second operand for not a
+    // number), plus a half, truncated, and what lies below 0 (the lowest
+    // number when far out) raised to 0: levelByte eight at a time.
+    const __m256 scale = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i r = _mm256_max_epi32(
+            _mm256_cvttps_epi32(
+                _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(red + i), scale), scale), half)),
+            zero);
+        const __m256i g = _mm256_max_epi32(
+            _mm256_cvttps_epi32(
+                _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(green + i), scale), scale), half)),
+            zero);
+        const __m256i b = _mm256_max_epi32(
+            _mm256_cvttps_epi32(
+                _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(blue + i), scale), scale), half)),
+            zero);
+        const __m256i rgba = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
+                                             _mm256_or_si256(_mm256_slli_epi32(b, 16), opaque));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + std::size_t(i) * 4), rgba);
+    }
+    return i;
+}
+
+#else
+
+bool available()
+{
+    return false;
+}
+
+int addSpread(uchar*, const qint16*, int)
+{
+    return 0;
+}
+
+int mixRows(const qint16*, const qint16*, int, int, qint16*)
+{
+    return 0;
+}
+
+int writeLevels(uchar*, const float*, const float*, const float*, int)
+{
+    return 0;
+}
+
+#endif
+
+} // namespace tarnwick::Upscaler::WideLanes
