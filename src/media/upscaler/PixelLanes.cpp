@@ -106,7 +106,7 @@ void fadeLevels(uchar* pixels, const float* red, const float* green, const float
 
 void blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count, qint16* into)
 {
-    int x = 0;
+    int x = WideLanes::available() ? WideLanes::blockResiduals(source, rows, count, into) : 0;
 #if CV_SIMD128
     // A source pixel's block as four sums, one a channel: sixteen bytes a
     // row are its four result pixels, summed down the rows (written out:

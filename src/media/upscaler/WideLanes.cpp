@@ -47,6 +47,45 @@ bool available()
     return x;
 }
 
+// Two source pixels' block sums, one a 128-bit half, in the low four
+// values of each half.
+[[gnu::target("avx2")]] inline __m256i blockSums(const uchar* const (&rows)[4], std::size_t offset)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i low = zero;
+    __m256i high = zero;
+    for (const uchar* row : rows) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + offset));
+        low = _mm256_add_epi16(low, _mm256_unpacklo_epi8(bytes, zero));
+        high = _mm256_add_epi16(high, _mm256_unpackhi_epi8(bytes, zero));
+    }
+    const __m256i sums = _mm256_add_epi16(low, high);
+    return _mm256_add_epi16(sums, _mm256_srli_si256(sums, 8));
+}
+
+[[gnu::target("avx2")]] int blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count,
+                                           qint16* into)
+{
+    const __m256i colours = _mm256_set1_epi64x(0x0000ffffffffffff);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        // Pixels x and x + 1 in the halves of the one, x + 2 and x + 3 of
+        // the other, brought into the source's order.
+        const __m256i pairs = _mm256_unpacklo_epi64(blockSums(rows, std::size_t(x) * 16),
+                                                    blockSums(rows, std::size_t(x + 2) * 16));
+        const __m256i sums = _mm256_permute4x64_epi64(pairs, 0 | 2 << 2 | 1 << 4 | 3 << 6);
+        const __m256i own
+            = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + std::size_t(x) * 4)));
+        const __m256i residual = _mm256_sub_epi16(_mm256_slli_epi16(own, 4), sums);
+        // Each pixel's alpha of 0, spread over its four values.
+        const __m256i clear = _mm256_cmpeq_epi16(own, _mm256_setzero_si256());
+        const __m256i hidden = _mm256_shufflelo_epi16(_mm256_shufflehi_epi16(clear, 0xff), 0xff);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(into + std::size_t(x) * 4),
+                            _mm256_andnot_si256(hidden, _mm256_and_si256(residual, colours)));
+    }
+    return x;
+}
+
 [[gnu::target("avx2")]] int mixRows(const qint16* high, const qint16* low, int below, int count, qint16* into)
 {
     const __m256i a = _mm256_set1_epi16(qint16(8 - below));
@@ -100,6 +139,11 @@ bool available()
 }
 
 int addSpread(uchar*, const qint16*, int)
+{
+    return 0;
+}
+
+int blockResiduals(const uchar*, const uchar* const (&)[4], int, qint16*)
 {
     return 0;
 }

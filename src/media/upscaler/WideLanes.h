@@ -16,6 +16,10 @@ bool available();
 // reached.
 int addSpread(uchar* row, const qint16* mixed, int width);
 
+// blockResiduals of fours of source pixels from 0; returns the pixels
+// done.
+int blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count, qint16* into);
+
 // mixRows from 0; returns the values done.
 int mixRows(const qint16* high, const qint16* low, int below, int count, qint16* into);
 
