@@ -51,14 +51,18 @@ bool available()
 // values of each half.
 [[gnu::target("avx2")]] inline __m256i blockSums(const uchar* const (&rows)[4], std::size_t offset)
 {
+    // Written out: -O2 leaves a loop over the rows rolled.
     const __m256i zero = _mm256_setzero_si256();
-    __m256i low = zero;
-    __m256i high = zero;
-    for (const uchar* row : rows) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + offset));
-        low = _mm256_add_epi16(low, _mm256_unpacklo_epi8(bytes, zero));
-        high = _mm256_add_epi16(high, _mm256_unpackhi_epi8(bytes, zero));
-    }
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + offset));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[1] + offset));
+    const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2] + offset));
+    const __m256i fourth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[3] + offset));
+    const __m256i low = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi8(second, zero)),
+        _mm256_add_epi16(_mm256_unpacklo_epi8(third, zero), _mm256_unpacklo_epi8(fourth, zero)));
+    const __m256i high = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_unpackhi_epi8(first, zero), _mm256_unpackhi_epi8(second, zero)),
+        _mm256_add_epi16(_mm256_unpackhi_epi8(third, zero), _mm256_unpackhi_epi8(fourth, zero)));
     const __m256i sums = _mm256_add_epi16(low, high);
     return _mm256_add_epi16(sums, _mm256_srli_si256(sums, 8));
 }
