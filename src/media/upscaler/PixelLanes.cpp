@@ -51,7 +51,7 @@ uchar levelByte(float value)
 void fadeLevels(uchar* pixels, const float* red, const float* green, const float* blue, const double* weights,
                 double rowWeight, int count)
 {
-    int i = 0;
+    int i = WideLanes::available() ? WideLanes::fadeLevels(pixels, red, green, blue, weights, rowWeight, count) : 0;
 #if CV_SIMD128_64F
     const cv::v_float64x2 across = cv::v_setall_f64(rowWeight);
     const cv::v_float64x2 one = cv::v_setall_f64(1.0);

@@ -104,6 +104,53 @@ bool available()
     return i;
 }
 
+// Eight levels of one channel (the network's values, min giving 1 for not
+// a number and max +0 for -0, which adds up the same) weighed against the
+// eight bytes `shift` bits up in the pixels below, in doubles in
+// fadeLevels' order, as eight whole numbers 0 … 255.
+[[gnu::target("avx2")]] inline __m256i fadedChannel(const float* plane, __m256i below, int shift, __m256d firstWeight,
+                                                    __m256d secondWeight)
+{
+    const __m256 levels = _mm256_mul_ps(
+        _mm256_max_ps(_mm256_min_ps(_mm256_loadu_ps(plane), _mm256_set1_ps(1.0f)), _mm256_setzero_ps()),
+        _mm256_set1_ps(255.0f));
+    const __m256i bytes = _mm256_and_si256(_mm256_srli_epi32(below, shift), _mm256_set1_epi32(0xff));
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m128i first = _mm256_cvttpd_epi32(_mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(levels)), firstWeight),
+                      _mm256_mul_pd(_mm256_sub_pd(one, firstWeight),
+                                    _mm256_cvtepi32_pd(_mm256_castsi256_si128(bytes)))),
+        half));
+    const __m128i second = _mm256_cvttpd_epi32(_mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(levels, 1)), secondWeight),
+                      _mm256_mul_pd(_mm256_sub_pd(one, secondWeight),
+                                    _mm256_cvtepi32_pd(_mm256_extracti128_si256(bytes, 1)))),
+        half));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+}
+
+[[gnu::target("avx2")]] int fadeLevels(uchar* pixels, const float* red, const float* green, const float* blue,
+                                       const double* weights, double rowWeight, int count)
+{
+    const __m256d across = _mm256_set1_pd(rowWeight);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uchar* at = pixels + std::size_t(i) * 4;
+        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256d first = _mm256_mul_pd(_mm256_loadu_pd(weights + i), across);
+        const __m256d second = _mm256_mul_pd(_mm256_loadu_pd(weights + i + 4), across);
+        const __m256i r = fadedChannel(red + i, below, 0, first, second);
+        const __m256i g = fadedChannel(green + i, below, 8, first, second);
+        const __m256i b = fadedChannel(blue + i, below, 16, first, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                            _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
+                                            _mm256_or_si256(_mm256_slli_epi32(b, 16), opaque)));
+    }
+    return i;
+}
+
 [[gnu::target("avx2")]] int writeLevels(uchar* pixels, const float* red, const float* green, const float* blue,
                                         int count)
 {
@@ -153,6 +200,11 @@ int blockResiduals(const uchar*, const uchar* const (&)[4], int, qint16*)
 }
 
 int mixRows(const qint16*, const qint16*, int, int, qint16*)
+{
+    return 0;
+}
+
+int fadeLevels(uchar*, const float*, const float*, const float*, const double*, double, int)
 {
     return 0;
 }

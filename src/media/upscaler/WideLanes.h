@@ -23,6 +23,10 @@ int blockResiduals(const uchar* source, const uchar* const (&rows)[4], int count
 // mixRows from 0; returns the values done.
 int mixRows(const qint16* high, const qint16* low, int below, int count, qint16* into);
 
+// fadeLevels from 0; returns the pixels done.
+int fadeLevels(uchar* pixels, const float* red, const float* green, const float* blue, const double* weights,
+               double rowWeight, int count);
+
 // writeLevels from 0; returns the pixels done.
 int writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count);
 
