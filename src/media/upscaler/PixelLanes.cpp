@@ -211,6 +211,39 @@ void addSpread(uchar* row, const qint16* mixed, int width)
         }
 }
 
+void windowRow(const uchar* pixels, int count, float* red, float* green, float* blue)
+{
+    int i = 0;
+#if CV_SIMD128
+    const cv::v_float32x4 scale = cv::v_setall_f32(255.0f);
+    // Sixteen bytes of a channel as floats divided by 255, in four stores.
+    const auto store = [&](cv::v_uint8x16 bytes, float* into) {
+        cv::v_uint16x8 low, high;
+        cv::v_expand(bytes, low, high);
+        cv::v_uint32x4 first, second, third, fourth;
+        cv::v_expand(low, first, second);
+        cv::v_expand(high, third, fourth);
+        cv::v_store(into, cv::v_cvt_f32(cv::v_reinterpret_as_s32(first)) / scale);
+        cv::v_store(into + 4, cv::v_cvt_f32(cv::v_reinterpret_as_s32(second)) / scale);
+        cv::v_store(into + 8, cv::v_cvt_f32(cv::v_reinterpret_as_s32(third)) / scale);
+        cv::v_store(into + 12, cv::v_cvt_f32(cv::v_reinterpret_as_s32(fourth)) / scale);
+    };
+    for (; i + 16 <= count; i += 16) {
+        cv::v_uint8x16 r, g, b, a;
+        cv::v_load_deinterleave(pixels + std::size_t(i) * 4, r, g, b, a);
+        store(r, red + i);
+        store(g, green + i);
+        store(b, blue + i);
+    }
+#endif
+    for (; i < count; ++i) {
+        const uchar* pixel = pixels + std::size_t(i) * 4;
+        red[i] = float(pixel[0]) / 255.0f;
+        green[i] = float(pixel[1]) / 255.0f;
+        blue[i] = float(pixel[2]) / 255.0f;
+    }
+}
+
 void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count)
 {
     int i = WideLanes::available() ? WideLanes::writeLevels(pixels, red, green, blue, count) : 0;

@@ -40,6 +40,10 @@ void mixRows(const qint16* high, const qint16* low, int below, int count, qint16
 // source pixels' centres, edges held; rounded half up, clamped to 0 … 255.
 void addSpread(uchar* row, const qint16* mixed, int width);
 
+// `count` RGBA pixels as the network's planes: red, green and blue each
+// divided by 255.
+void windowRow(const uchar* pixels, int count, float* red, float* green, float* blue);
+
 // `count` RGBA pixels given the red, green and blue of network values
 // (levelByte), alpha 255.
 void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count);

@@ -25,20 +25,22 @@ void fillWindow(const QImage& source, int left, int top, cv::Mat& input)
     const int height = source.height();
     float* planes = input.ptr<float>();
     const std::size_t plane = std::size_t(kWindow) * kWindow;
-    std::vector<int> columns(kWindow);
-    for (int s = 0; s < kWindow; ++s)
-        columns[s] = std::clamp(left + s, 0, width - 1) * 4;
+    // A window wholly inside the picture across is read where it lies;
+    // else its row is gathered first, the edge pixels repeated.
+    const bool inside = left >= 0 && left + kWindow <= width;
+    std::vector<quint32> gathered(inside ? 0 : kWindow);
     for (int r = 0; r < kWindow; ++r) {
         const uchar* row = source.constScanLine(std::clamp(top + r, 0, height - 1));
-        float* red = planes + std::size_t(r) * kWindow;
-        float* green = red + plane;
-        float* blue = green + plane;
-        for (int s = 0; s < kWindow; ++s) {
-            const uchar* pixel = row + columns[s];
-            red[s] = float(pixel[0]) / 255.0f;
-            green[s] = float(pixel[1]) / 255.0f;
-            blue[s] = float(pixel[2]) / 255.0f;
+        if (!inside) {
+            const quint32* pixels = reinterpret_cast<const quint32*>(row);
+            for (int s = 0; s < kWindow; ++s)
+                gathered[s] = pixels[std::clamp(left + s, 0, width - 1)];
+            row = reinterpret_cast<const uchar*>(gathered.data());
+        } else {
+            row += std::size_t(left) * 4;
         }
+        float* red = planes + std::size_t(r) * kWindow;
+        windowRow(row, kWindow, red, red + plane, red + 2 * plane);
     }
 }
 
