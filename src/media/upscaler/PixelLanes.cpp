@@ -213,7 +213,7 @@ void addSpread(uchar* row, const qint16* mixed, int width)
 
 void windowRow(const uchar* pixels, int count, float* red, float* green, float* blue)
 {
-    int i = 0;
+    int i = WideLanes::available() ? WideLanes::windowRow(pixels, count, red, green, blue) : 0;
 #if CV_SIMD128
     const cv::v_float32x4 scale = cv::v_setall_f32(255.0f);
     // Sixteen bytes of a channel as floats divided by 255, in four stores.

@@ -17,32 +17,58 @@ bool available()
     return cv::useOptimized() && cv::checkHardwareSupport(CV_CPU_AVX2);
 }
 
-// Lambdas would not inherit the target, so the steps are written out.
+// Lambdas would not inherit the target, so the steps are functions.
+
+// One step of addSpread at the 32 bytes from `at`: `values` holds pixels
+// x and x + 1's mixed values in its low half, x + 1 and x + 2's in its
+// high half, and each half does what one step of the 128-bit lanes does,
+// with no value crossing between the halves. The weights are 64 times the
+// eighths, so each sum's 1024ths of a byte are its upper 16 bits: red and
+// blue are summed in one register, green and alpha in another, and their
+// upper halves blended side by side come out in the pixels' order.
+[[gnu::target("avx2")]] inline void spreadStep(uchar* at, __m256i values)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    // Pixel x's red beside pixel x + 1's, then blue, twice; likewise green
+    // and alpha.
+    const __m256i redBlue = _mm256_shuffle_epi8(
+        values, _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 1, 8, 9, 4, 5, 12, 13, 0, 1, 8, 9, 4, 5, 12, 13)));
+    const __m256i greenAlpha = _mm256_shuffle_epi8(
+        values, _mm256_broadcastsi128_si256(_mm_setr_epi8(2, 3, 10, 11, 6, 7, 14, 15, 2, 3, 10, 11, 6, 7, 14, 15)));
+    // 64 × the eighths of pixel x and of x + 1 for result pixels 4x + 2
+    // and 4x + 3, then for 4x + 4 and 4x + 5.
+    const __m256i leading
+        = _mm256_setr_epi16(448, 64, 448, 64, 320, 192, 320, 192, 448, 64, 448, 64, 320, 192, 320, 192);
+    const __m256i trailing
+        = _mm256_setr_epi16(192, 320, 192, 320, 64, 448, 64, 448, 192, 320, 192, 320, 64, 448, 64, 448);
+    const __m256i first = _mm256_blend_epi16(_mm256_srli_epi32(_mm256_madd_epi16(redBlue, leading), 16),
+                                             _mm256_madd_epi16(greenAlpha, leading), 0xaa);
+    const __m256i second = _mm256_blend_epi16(_mm256_srli_epi32(_mm256_madd_epi16(redBlue, trailing), 16),
+                                              _mm256_madd_epi16(greenAlpha, trailing), 0xaa);
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i lower = _mm256_adds_epi16(_mm256_unpacklo_epi8(bytes, zero), first);
+    const __m256i upper = _mm256_adds_epi16(_mm256_unpackhi_epi8(bytes, zero), second);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_packus_epi16(lower, upper));
+}
+
 [[gnu::target("avx2")]] int addSpread(uchar* row, const qint16* mixed, int width)
 {
-    // Each 128-bit half does what one step of the 128-bit lanes does: the
-    // low half source pixel x, the high half x + 1, with no value crossing
-    // between the halves.
-    const __m256i weights[4] = {_mm256_set1_epi32(7 | 1 << 16), _mm256_set1_epi32(5 | 3 << 16),
-                                _mm256_set1_epi32(3 | 5 << 16), _mm256_set1_epi32(1 | 7 << 16)};
-    const __m256i zero = _mm256_setzero_si256();
     int x = 0;
+    // Four source pixels a turn: two loads give both steps' values.
+    for (; x + 4 < width; x += 4) {
+        const qint16* from = mixed + std::size_t(x) * 4;
+        const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 4));
+        uchar* at = row + (std::size_t(x) * 4 + 2) * 4;
+        spreadStep(at, _mm256_permute2x128_si256(near, far, 0x20));
+        spreadStep(at + 32, _mm256_permute2x128_si256(near, far, 0x31));
+    }
     for (; x + 2 < width; x += 2) {
         const qint16* from = mixed + std::size_t(x) * 4;
-        const __m256i values
-            = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4)), 1);
-        // Pixel x's four values each beside pixel x + 1's.
-        const __m256i paired = _mm256_unpacklo_epi16(values, _mm256_srli_si256(values, 8));
-        const __m256i first = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[0]), 10);
-        const __m256i second = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[1]), 10);
-        const __m256i third = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[2]), 10);
-        const __m256i fourth = _mm256_srai_epi32(_mm256_madd_epi16(paired, weights[3]), 10);
-        uchar* at = row + (std::size_t(x) * 4 + 2) * 4;
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i lower = _mm256_adds_epi16(_mm256_unpacklo_epi8(bytes, zero), _mm256_packs_epi32(first, second));
-        const __m256i upper = _mm256_adds_epi16(_mm256_unpackhi_epi8(bytes, zero), _mm256_packs_epi32(third, fourth));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_packus_epi16(lower, upper));
+        spreadStep(row + (std::size_t(x) * 4 + 2) * 4,
+                   _mm256_inserti128_si256(
+                       _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4)), 1));
     }
     return x;
 }
@@ -151,33 +177,48 @@ bool available()
     return i;
 }
 
+[[gnu::target("avx2")]] int windowRow(const uchar* pixels, int count, float* red, float* green, float* blue)
+{
+    const __m256 scale = _mm256_set1_ps(255.0f);
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + std::size_t(i) * 4));
+        const __m256i r = _mm256_and_si256(eight, byte);
+        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(eight, 8), byte);
+        const __m256i b = _mm256_and_si256(_mm256_srli_epi32(eight, 16), byte);
+        _mm256_storeu_ps(red + i, _mm256_div_ps(_mm256_cvtepi32_ps(r), scale));
+        _mm256_storeu_ps(green + i, _mm256_div_ps(_mm256_cvtepi32_ps(g), scale));
+        _mm256_storeu_ps(blue + i, _mm256_div_ps(_mm256_cvtepi32_ps(b), scale));
+    }
+    return i;
+}
+
+// Eight network values of a channel as whole levels: v × 255, at most 255
+// (min gives its second operand for not a number), plus a half,
+// truncated; what lies below 0 (the lowest number when far out) the packs
+// after raise to 0.
+[[gnu::target("avx2")]] inline __m256i levels(const float* plane)
+{
+    const __m256 scale = _mm256_set1_ps(255.0f);
+    return _mm256_cvttps_epi32(
+        _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(plane), scale), scale), _mm256_set1_ps(0.5f)));
+}
+
 [[gnu::target("avx2")]] int writeLevels(uchar* pixels, const float* red, const float* green, const float* blue,
                                         int count)
 {
-    // v × 255, at most 255 (min gives its second operand for not a
-    // number), plus a half, truncated, and what lies below 0 (the lowest
-    // number when far out) raised to 0: levelByte eight at a time.
-    const __m256 scale = _mm256_set1_ps(255.0f);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i opaque = _mm256_set1_epi32(255);
+    // Within each 128-bit half, four reds, greens, blues and alphas become
+    // four pixels.
+    const __m256i order = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i r = _mm256_max_epi32(
-            _mm256_cvttps_epi32(
-                _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(red + i), scale), scale), half)),
-            zero);
-        const __m256i g = _mm256_max_epi32(
-            _mm256_cvttps_epi32(
-                _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(green + i), scale), scale), half)),
-            zero);
-        const __m256i b = _mm256_max_epi32(
-            _mm256_cvttps_epi32(
-                _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(blue + i), scale), scale), half)),
-            zero);
-        const __m256i rgba = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
-                                             _mm256_or_si256(_mm256_slli_epi32(b, 16), opaque));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + std::size_t(i) * 4), rgba);
+        const __m256i redGreen = _mm256_packs_epi32(levels(red + i), levels(green + i));
+        const __m256i blueAlpha = _mm256_packs_epi32(levels(blue + i), opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + std::size_t(i) * 4),
+                            _mm256_shuffle_epi8(_mm256_packus_epi16(redGreen, blueAlpha), order));
     }
     return i;
 }
@@ -205,6 +246,11 @@ int mixRows(const qint16*, const qint16*, int, int, qint16*)
 }
 
 int fadeLevels(uchar*, const float*, const float*, const float*, const double*, double, int)
+{
+    return 0;
+}
+
+int windowRow(const uchar*, int, float*, float*, float*)
 {
     return 0;
 }

@@ -27,6 +27,9 @@ int mixRows(const qint16* high, const qint16* low, int below, int count, qint16*
 int fadeLevels(uchar* pixels, const float* red, const float* green, const float* blue, const double* weights,
                double rowWeight, int count);
 
+// windowRow from 0; returns the pixels done.
+int windowRow(const uchar* pixels, int count, float* red, float* green, float* blue);
+
 // writeLevels from 0; returns the pixels done.
 int writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count);
 

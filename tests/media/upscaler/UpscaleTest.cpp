@@ -119,6 +119,30 @@ TEST_F(UpscaleTest, A225PixelWidePictureTakesTwoTilesTheSecondSeenFromColumn208)
     EXPECT_FLOAT_EQ(windowValue(network.windows[1], 0, 16, 17), qRed(picture.pixel(224, 0)) / 255.0f);
 }
 
+// Every value of every window is its byte divided by 255 in floats, the
+// edges repeated, in either lane width: the network sees exactly the
+// picture.
+TEST_F(UpscaleTest, EveryWindowValueIsItsByteOver255)
+{
+    const QImage picture = noise(500, 300);
+    test::forEachLaneWidth([&](const char* lanes) {
+        network.windows.clear();
+        run(picture, 4);
+        ASSERT_EQ(network.windows.size(), 6u);
+        int wrong = 0;
+        for (int t = 0; t < 6; ++t)
+            for (int r = 0; r < 256; ++r)
+                for (int s = 0; s < 256; ++s) {
+                    const QRgb pixel = picture.pixel(std::clamp((t % 3) * 224 - 16 + s, 0, 499),
+                                                     std::clamp((t / 3) * 224 - 16 + r, 0, 299));
+                    const int bytes[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+                    for (int c = 0; c < 3; ++c)
+                        wrong += windowValue(network.windows[t], c, r, s) != float(bytes[c]) / 255.0f;
+                }
+        EXPECT_EQ(wrong, 0) << lanes;
+    });
+}
+
 // Each tile answers one level everywhere: the first 0, the second 1.
 class LevelNetwork final : public UpscaleNetwork {
 public:
