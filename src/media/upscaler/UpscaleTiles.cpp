@@ -32,9 +32,14 @@ void fillWindow(const QImage& source, int left, int top, cv::Mat& input)
     for (int r = 0; r < kWindow; ++r) {
         const uchar* row = source.constScanLine(std::clamp(top + r, 0, height - 1));
         if (!inside) {
+            // The first pixel repeated before the picture, the last after,
+            // what lies inside copied once.
             const quint32* pixels = reinterpret_cast<const quint32*>(row);
-            for (int s = 0; s < kWindow; ++s)
-                gathered[s] = pixels[std::clamp(left + s, 0, width - 1)];
+            const int start = std::clamp(-left, 0, kWindow);
+            const int end = std::clamp(width - left, start, kWindow);
+            std::fill(gathered.begin(), gathered.begin() + start, pixels[0]);
+            std::copy(pixels + left + start, pixels + left + end, gathered.begin() + start);
+            std::fill(gathered.begin() + end, gathered.end(), pixels[width - 1]);
             row = reinterpret_cast<const uchar*>(gathered.data());
         } else {
             row += std::size_t(left) * 4;
