@@ -80,6 +80,9 @@ void writeTile(const cv::Mat& output, int tx, int ty, QImage& result)
         columnWeight[i] = tx > 0 && x < tx * 896 + 32 ? double(x - (tx * 896 - 32)) / kFade : 1.0;
     }
     const bool half = output.depth() == CV_16F;
+    // Floats side by side are read where they lie; others are copied out
+    // as floats first.
+    const bool inPlace = !half && output.step[3] == sizeof(float);
     // Rows found from the bits taken once: scanLine would detach on every
     // thread.
     uchar* const bits = result.bits();
@@ -87,14 +90,13 @@ void writeTile(const cv::Mat& output, int tx, int ty, QImage& result)
     // Columns before this lie in the fade from the tile to the left.
     const int fadeEnd = tx > 0 ? std::min(count, 64) : 0;
     inRowBands(firstY, endY, 64, [&](int bandTop, int bandEnd) {
-        std::vector<float> values(std::size_t(count) * 3);
+        std::vector<float> values(inPlace ? 0 : std::size_t(count) * 3);
         for (int y = bandTop; y < bandEnd; ++y) {
             const float* planes[3];
             for (int c = 0; c < 3; ++c) {
                 const uchar* at = output.data + std::size_t(c) * output.step[1]
                     + std::size_t(y - originY) * output.step[2] + std::size_t(firstX - originX) * output.step[3];
-                // Floats side by side are read where they lie.
-                if (!half && output.step[3] == sizeof(float)) {
+                if (inPlace) {
                     planes[c] = reinterpret_cast<const float*>(at);
                     continue;
                 }
