@@ -74,22 +74,23 @@ bool available()
 }
 
 // Two source pixels' block sums, one a 128-bit half, in the low four
-// values of each half.
+// values of each half: each row's bytes ordered so that a channel's two
+// pixels lie side by side, which one multiply-add by ones sums.
 [[gnu::target("avx2")]] inline __m256i blockSums(const uchar* const (&rows)[4], std::size_t offset)
 {
+    const __m256i order
+        = _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+    const __m256i ones = _mm256_set1_epi8(1);
     // Written out: -O2 leaves a loop over the rows rolled.
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + offset));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[1] + offset));
-    const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2] + offset));
-    const __m256i fourth = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[3] + offset));
-    const __m256i low = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi8(second, zero)),
-        _mm256_add_epi16(_mm256_unpacklo_epi8(third, zero), _mm256_unpacklo_epi8(fourth, zero)));
-    const __m256i high = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_unpackhi_epi8(first, zero), _mm256_unpackhi_epi8(second, zero)),
-        _mm256_add_epi16(_mm256_unpackhi_epi8(third, zero), _mm256_unpackhi_epi8(fourth, zero)));
-    const __m256i sums = _mm256_add_epi16(low, high);
+    const __m256i first = _mm256_maddubs_epi16(
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + offset)), order), ones);
+    const __m256i second = _mm256_maddubs_epi16(
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[1] + offset)), order), ones);
+    const __m256i third = _mm256_maddubs_epi16(
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2] + offset)), order), ones);
+    const __m256i fourth = _mm256_maddubs_epi16(
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[3] + offset)), order), ones);
+    const __m256i sums = _mm256_add_epi16(_mm256_add_epi16(first, second), _mm256_add_epi16(third, fourth));
     return _mm256_add_epi16(sums, _mm256_srli_si256(sums, 8));
 }
 
@@ -205,21 +206,31 @@ bool available()
         _mm256_add_ps(_mm256_min_ps(_mm256_mul_ps(_mm256_loadu_ps(plane), scale), scale), _mm256_set1_ps(0.5f)));
 }
 
+// Eight pixels of levels, alpha 255, the packs clamping to 0 … 255.
+[[gnu::target("avx2")]] inline void levelPixels(uchar* into, const float* red, const float* green, const float* blue,
+                                                __m256i order)
+{
+    const __m256i redGreen = _mm256_packs_epi32(levels(red), levels(green));
+    const __m256i blueAlpha = _mm256_packs_epi32(levels(blue), _mm256_set1_epi32(255));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(into),
+                        _mm256_shuffle_epi8(_mm256_packus_epi16(redGreen, blueAlpha), order));
+}
+
 [[gnu::target("avx2")]] int writeLevels(uchar* pixels, const float* red, const float* green, const float* blue,
                                         int count)
 {
-    const __m256i opaque = _mm256_set1_epi32(255);
     // Within each 128-bit half, four reds, greens, blues and alphas become
     // four pixels.
     const __m256i order = _mm256_broadcastsi128_si256(
         _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i redGreen = _mm256_packs_epi32(levels(red + i), levels(green + i));
-        const __m256i blueAlpha = _mm256_packs_epi32(levels(blue + i), opaque);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + std::size_t(i) * 4),
-                            _mm256_shuffle_epi8(_mm256_packus_epi16(redGreen, blueAlpha), order));
+    // Two steps a turn, as the turn itself costs a step's fifth.
+    for (; i + 16 <= count; i += 16) {
+        levelPixels(pixels + std::size_t(i) * 4, red + i, green + i, blue + i, order);
+        levelPixels(pixels + std::size_t(i + 8) * 4, red + i + 8, green + i + 8, blue + i + 8, order);
     }
+    for (; i + 8 <= count; i += 8)
+        levelPixels(pixels + std::size_t(i) * 4, red + i, green + i, blue + i, order);
     return i;
 }
 
