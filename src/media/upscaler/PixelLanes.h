@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-// The upscaler's hottest rows, sixteen bytes at a time.
+// The upscaler's hottest rows in OpenCV's 128-bit lanes, their leading
+// part in 256-bit ones where the processor has them (WideLanes).
 namespace tarnwick::Upscaler {
 
 // A network value as a byte: v × 255 rounded half away from zero, 255 from
