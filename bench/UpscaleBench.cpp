@@ -7,9 +7,10 @@
 // OpenCV: each window cut out as float planes, each tile's own part of the
 // output placed as bytes in a fresh 4000 × 3200 result.
 // Each runs at OpenCV's full thread count and on one thread (the "threads"
-// argument): the upscaler spreads its rows over the same count, so the
-// one-thread pair compares equal means. The measured work of each sits in
-// a function of its own, so callgrind's --toggle-collect can count it alone.
+// argument): the upscaler spreads its rows over as many threads as OpenCV
+// may use, so at one thread both sides have the same means. The measured
+// work of each sits in a function of its own, so callgrind's
+// --toggle-collect can count it alone.
 #include "media/upscaler/Upscale.h"
 
 #include <QFile>
