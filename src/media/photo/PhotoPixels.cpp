@@ -3,6 +3,7 @@
 #include <QColorSpace>
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
@@ -199,6 +200,32 @@ QImage fromLinear(const QImage& linear, bool sixteenBit)
     });
     out.setColorSpace(QColorSpace::SRgb);
     return out;
+}
+
+void gaussianBlur(const cv::Mat& from, cv::Mat& to, double sigma)
+{
+    CV_Assert(from.depth() == CV_32F);
+    to.create(from.size(), from.type());
+    // OpenCV blurs in one thread. A band needs the kernel's reach of rows
+    // beyond it filtered again, so bands are kept to twice that at least.
+    const int reach = cvRound(sigma * 4 * 2 + 1) | 1;
+    const int bands = std::clamp(from.rows / (2 * reach), 1, cv::getNumThreads());
+    // A picture one pixel wide is blurred by OpenCV down its column only,
+    // but a band of it (a part of a larger matrix) across its row too.
+    if (bands == 1 || from.cols == 1) {
+        cv::GaussianBlur(from, to, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+        return;
+    }
+    cv::parallel_for_(
+        cv::Range(0, bands),
+        [&](const cv::Range& range) {
+            for (int band = range.start; band < range.end; ++band) {
+                const cv::Range rows(from.rows * band / bands, from.rows * (band + 1) / bands);
+                cv::Mat into = to.rowRange(rows);
+                cv::GaussianBlur(from.rowRange(rows), into, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+            }
+        },
+        bands);
 }
 
 cv::Mat mat(QImage& image)

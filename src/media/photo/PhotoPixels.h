@@ -34,6 +34,13 @@ QImage toLinear(const QImage& image, const RowChange& change);
 // (Format_RGBA64), values clamped to 0…1.
 QImage fromLinear(const QImage& linear, bool sixteenBit);
 
+// cv::GaussianBlur of a float matrix, `sigma` both ways, its edge pixels
+// repeated outwards, into `to` (made the same size, on other memory). Bands
+// of rows are blurred side by side on OpenCV's threads, each reading the
+// rows around it from the whole matrix, so every value is the one a single
+// call gives.
+void gaussianBlur(const cv::Mat& from, cv::Mat& to, double sigma);
+
 // The float picture's pixels as an OpenCV matrix over the same memory.
 cv::Mat mat(QImage& image);
 cv::Mat mat(const QImage& image);

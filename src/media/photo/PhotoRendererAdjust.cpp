@@ -213,8 +213,7 @@ QImage gaussian(QImage image, double radius)
         QImage out = PhotoPixels::floatPicture(image.size());
         cv::Mat to = PhotoPixels::mat(out);
         // Edges repeated outwards: no dark fringe from beyond the picture.
-        cv::GaussianBlur(PhotoPixels::mat(std::as_const(image)), to, cv::Size(0, 0), radius, radius,
-                         cv::BORDER_REPLICATE);
+        PhotoPixels::gaussianBlur(PhotoPixels::mat(std::as_const(image)), to, radius);
         return out;
     }
     const cv::Mat from = PhotoPixels::mat(std::as_const(image));
@@ -222,12 +221,13 @@ QImage gaussian(QImage image, double radius)
     cv::resize(from, small, cv::Size(std::max(1, image.width() / reduction), std::max(1, image.height() / reduction)), 0,
                0, cv::INTER_AREA);
     const double rest = std::sqrt(std::max(1.0, radius * radius - reduction * reduction / 4.0)) / reduction;
-    cv::GaussianBlur(small, small, cv::Size(0, 0), rest, rest, cv::BORDER_REPLICATE);
+    cv::Mat soft;
+    PhotoPixels::gaussianBlur(small, soft, rest);
     // Enlarged back over the picture itself once the copy is made, when the
     // picture is held nowhere else.
     QImage out = image.isDetached() ? std::move(image) : PhotoPixels::floatPicture(image.size());
     cv::Mat to = PhotoPixels::mat(out);
-    cv::resize(small, to, to.size(), 0, 0, cv::INTER_LINEAR);
+    cv::resize(soft, to, to.size(), 0, 0, cv::INTER_LINEAR);
     return out;
 }
 

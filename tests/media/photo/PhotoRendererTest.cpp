@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -201,6 +206,38 @@ TEST(PhotoRendererTest, BlurFollowsTheScaleAndKeepsEdgesFreeOfDarkFringes)
         EXPECT_LT(at(full, x, 20)[0], 0.98) << x;
     }
     EXPECT_NEAR(at(full, 799, 20)[0], 1, 1e-3) << "the far edge is not darkened";
+}
+
+// A blur spread over bands of rows must give every value of one blur of
+// the whole, also at the bands' seams and the picture's edges, and for the
+// shapes OpenCV treats apart (one pixel wide or high).
+TEST(PhotoRendererTest, BlursSpreadOverThreadsGiveTheValuesOfOneBlur)
+{
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(8);
+    std::mt19937 random(179);
+    std::uniform_real_distribution<float> value(-0.1f, 1.2f);
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(1, 300), cv::Size(300, 1), cv::Size(7, 500),
+                                cv::Size(33, 129), cv::Size(1000, 667)}) {
+        cv::Mat from(size, CV_32FC4);
+        for (int y = 0; y < from.rows; ++y) {
+            auto* row = from.ptr<float>(y);
+            for (int i = 0; i < from.cols * 4; ++i)
+                row[i] = value(random);
+        }
+        for (const double sigma : {0.4, 3.26, 6.6, 13.0}) {
+            cv::Mat whole;
+            cv::GaussianBlur(from, whole, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+            cv::Mat banded;
+            PhotoPixels::gaussianBlur(from, banded, sigma);
+            ASSERT_EQ(banded.size(), size);
+            ASSERT_EQ(banded.type(), CV_32FC4);
+            for (int y = 0; y < size.height; ++y)
+                ASSERT_EQ(std::memcmp(banded.ptr(y), whole.ptr(y), size_t(size.width) * 16), 0)
+                    << size.width << "x" << size.height << " sigma " << sigma << " row " << y;
+        }
+    }
+    cv::setNumThreads(threads);
 }
 
 // The changes of single pixels are made together row by row; each pixel
