@@ -1,5 +1,7 @@
 #include "media/photo/PhotoPixels.h"
 
+#include "media/images/HugePagePicture.h"
+
 #include <QColorSpace>
 
 #include <opencv2/core/utility.hpp>
@@ -8,11 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <vector>
 
-#include <sys/mman.h>
 
 namespace tarnwick::PhotoPixels {
 namespace {
@@ -76,33 +75,11 @@ float encodedOf(float light)
     return table[size_t(below)] + (table[size_t(below) + 1] - table[size_t(below)]) * share;
 }
 
-// Where pictures lie in memory pages of 2 MiB, and from what size it pays.
-constexpr size_t kLargePage = size_t(2) << 20;
-
-void freePicture(void* memory)
-{
-    std::free(memory);
-}
-
 } // namespace
 
 QImage floatPicture(QSize size)
 {
-    constexpr qsizetype kPixelBytes = 16;
-    if (size.isEmpty() || size.width() > std::numeric_limits<qsizetype>::max() / kPixelBytes / size.height())
-        return {};
-    const qsizetype bytesPerLine = qsizetype(size.width()) * kPixelBytes;
-    const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
-    if (bytes < 4 * kLargePage)
-        return QImage(size, QImage::Format_RGBA32FPx4);
-    void* memory = nullptr;
-    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    if (posix_memalign(&memory, kLargePage, rounded) != 0)
-        return {};
-    // Only a wish: without it the pages are small, the pixels the same.
-    madvise(memory, rounded, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, QImage::Format_RGBA32FPx4,
-                  freePicture, memory);
+    return hugePagePicture(size, QImage::Format_RGBA32FPx4);
 }
 
 QImage wide(const QImage& image)
@@ -170,7 +147,9 @@ QImage toLinear(const QImage& image, const RowChange& change)
 
 QImage fromLinear(const QImage& linear, bool sixteenBit)
 {
-    QImage out(linear.size(), sixteenBit ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+    // On huge pages, as the float pictures: a preview's bitmap is made for
+    // every change, and its memory is faulted in and given back each time.
+    QImage out = hugePagePicture(linear.size(), sixteenBit ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
     if (out.isNull())
         return out;
     uchar* bits = out.bits();

@@ -217,11 +217,15 @@ QImage gaussian(QImage image, double radius)
         return out;
     }
     const cv::Mat from = PhotoPixels::mat(std::as_const(image));
-    cv::Mat small;
-    cv::resize(from, small, cv::Size(std::max(1, image.width() / reduction), std::max(1, image.height() / reduction)), 0,
-               0, cv::INTER_AREA);
+    // The reduced copies lie on huge pages too (OpenCV would take new
+    // memory of its own when they cannot be had).
+    const QSize reduced(std::max(1, image.width() / reduction), std::max(1, image.height() / reduction));
+    QImage smallPicture = PhotoPixels::floatPicture(reduced);
+    QImage softPicture = PhotoPixels::floatPicture(reduced);
+    cv::Mat small = PhotoPixels::mat(smallPicture);
+    cv::resize(from, small, cv::Size(reduced.width(), reduced.height()), 0, 0, cv::INTER_AREA);
     const double rest = std::sqrt(std::max(1.0, radius * radius - reduction * reduction / 4.0)) / reduction;
-    cv::Mat soft;
+    cv::Mat soft = PhotoPixels::mat(softPicture);
     PhotoPixels::gaussianBlur(small, soft, rest);
     // Enlarged back over the picture itself once the copy is made, when the
     // picture is held nowhere else.
