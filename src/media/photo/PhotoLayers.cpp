@@ -238,7 +238,32 @@ std::optional<QImage> subjectMask(const QImage& bitmap, const SubjectMasker& mas
     return stretchedMask(*found, bitmap.size());
 }
 
-QImage composite(const PhotoEdit& edit, QImage base, const PhotoAssets& assets, double scale)
+std::vector<PlacedLayer> placedLayers(const PhotoEdit& edit, QSize canvas, const PhotoAssets& assets, double scale)
+{
+    std::vector<PlacedLayer> layers;
+    const QRect whole(QPoint(0, 0), canvas);
+    for (const PhotoLayer& layer : edit.layers) {
+        if (!layer.visible || !(layer.opacity > 0))
+            continue;
+        const std::optional<QImage> content = layerImage(layer, assets, scale);
+        if (!content)
+            continue;
+        const QTransform transform = placement(layer, *content, scale);
+        const QRect area = transform.mapRect(QRectF(content->rect())).toAlignedRect().intersected(whole);
+        if (area.isEmpty())
+            continue;
+        QImage top = placed(*content, transform, area);
+        if (layer.maskID) {
+            if (const std::optional<QImage> mask = assets.image(*layer.maskID))
+                multiplyAlpha(top, stretchedMask(*mask, canvas).copy(area));
+        }
+        layers.push_back({area, std::move(top), layer.opacity < 1 ? float(layer.opacity) : 1.0f, layer.blend});
+    }
+    return layers;
+}
+
+QImage composite(const PhotoEdit& edit, QImage base, const std::vector<PlacedLayer>& layers,
+                 const PhotoAssets& assets)
 {
     // Drawn into in place when the caller hands its picture over.
     QImage result = std::move(base);
@@ -248,23 +273,10 @@ QImage composite(const PhotoEdit& edit, QImage base, const PhotoAssets& assets, 
         if (const std::optional<QImage> mask = assets.image(*edit.backgroundMaskID))
             multiplyAlpha(result, stretchedMask(*mask, result.size()));
     }
-    for (const PhotoLayer& layer : edit.layers) {
-        if (!layer.visible || !(layer.opacity > 0))
-            continue;
-        const std::optional<QImage> content = layerImage(layer, assets, scale);
-        if (!content)
-            continue;
-        const QTransform transform = placement(layer, *content, scale);
-        const QRect area = transform.mapRect(QRectF(content->rect())).toAlignedRect().intersected(result.rect());
-        if (area.isEmpty())
-            continue;
-        QImage top = placed(*content, transform, area);
-        const QSize canvas = result.size();
-        if (layer.maskID) {
-            if (const std::optional<QImage> mask = assets.image(*layer.maskID))
-                multiplyAlpha(top, stretchedMask(*mask, canvas).copy(area));
-        }
-        const float opacity = layer.opacity < 1 ? float(layer.opacity) : 1.0f;
+    for (const PlacedLayer& layer : layers) {
+        const QRect& area = layer.area;
+        const QImage& top = layer.top;
+        const float opacity = layer.opacity;
         uchar* bits = result.bits();
         const qsizetype stride = result.bytesPerLine();
         cv::parallel_for_(cv::Range(0, area.height()), [&](const cv::Range& rows) {

@@ -8,9 +8,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QSizeF>
 
 #include <optional>
+#include <vector>
 
 // What the photo editor puts over and around the photo: the background
 // (hidden, or kept through a grey mask), the layers with their masks,
@@ -22,9 +24,26 @@
 // any thread; the assets are read under their lock.
 namespace tarnwick::PhotoRenderer {
 
-// The background and every visible layer, first lowest, over `base`
-// (linear float, as adjust gives it); the canvas keeps base's size.
-QImage composite(const PhotoEdit& edit, QImage base, const PhotoAssets& assets, double scale);
+// A visible layer drawn where it sits on the canvas, ready to be blended:
+// the part of the canvas it covers and its pixels there (linear float,
+// straight alpha, its mask applied).
+struct PlacedLayer {
+    QRect area;
+    QImage top;
+    float opacity = 1;
+    PhotoLayer::Blend blend = PhotoLayer::Blend::normal;
+};
+
+// Every visible layer of the edit, first lowest, placed on a canvas of
+// `canvas` size. Nothing of it depends on the photo's pixels, so it may be
+// made while they are being adjusted.
+std::vector<PlacedLayer> placedLayers(const PhotoEdit& edit, QSize canvas, const PhotoAssets& assets,
+                                      double scale);
+
+// The background and the placed layers, first lowest, over `base` (linear
+// float, as adjust gives it); the canvas keeps base's size.
+QImage composite(const PhotoEdit& edit, QImage base, const std::vector<PlacedLayer>& layers,
+                 const PhotoAssets& assets);
 
 // A layer's content at its box size × scale (at least a pixel a side),
 // not yet placed: a picture stretched to the box, text or a shape. None

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <system_error>
+#include <vector>
 
 namespace tarnwick::PhotoRenderer {
 namespace {
@@ -31,9 +34,9 @@ QSize geometrySize(const PhotoEdit& edit, QSize size)
 
 // Whether the working pictures of a source of `size` fit `budget`: the
 // source at 16 bits and its turned copy, then the canvas four times in
-// float (the picture, an adjustment's or the layers' result, a blur's
-// second picture or a placed layer, and the layer's 16-bit drawing on its
-// way), asked before the first is made.
+// float: the picture, an adjustment's second picture (a blur's reduced
+// copies take half a canvas more at most), and, drawn beside them, a placed
+// layer with its 16-bit drawing on its way. Asked before the first is made.
 bool withinBudget(const PhotoEdit& edit, QSize size, qint64 budget)
 {
     const QSize canvas = outputSize(edit, size.width(), size.height());
@@ -49,10 +52,21 @@ std::optional<QImage> edited(const PhotoEdit& edit, const QImage& wide, const Ph
 {
     const QImage turned = applyGeometry(edit, wide);
     const QRect crop = cropRect(edit, turned.size());
+    // The layers need nothing of the photo's pixels: they are drawn (their
+    // text shaped and filled by one thread) while the pixels are adjusted.
+    std::future<std::vector<PlacedLayer>> layers;
+    if (!edit.layers.empty()) {
+        try {
+            layers = std::async(std::launch::async, [&] { return placedLayers(edit, crop.size(), assets, scale); });
+        } catch (const std::system_error&) {
+            // Out of threads: they are drawn afterwards.
+        }
+    }
     QImage work = adjustedLight(crop == turned.rect() ? turned : turned.copy(crop), edit, scale);
     if (work.isNull())
         return std::nullopt;
-    QImage bitmap = PhotoPixels::fromLinear(composite(edit, std::move(work), assets, scale), sixteenBit);
+    const std::vector<PlacedLayer> placed = layers.valid() ? layers.get() : placedLayers(edit, crop.size(), assets, scale);
+    QImage bitmap = PhotoPixels::fromLinear(composite(edit, std::move(work), placed, assets), sixteenBit);
     if (bitmap.isNull())
         return std::nullopt;
     if (!edit.annotations.empty()) {
