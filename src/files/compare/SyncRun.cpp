@@ -5,6 +5,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/undo/SyncUndo.h"
+#include "files/compare/SyncCopies.h"
 #include "files/compare/SyncPlan.h"
 #include "platform/Error.h"
 #include "platform/files/DirectoryContents.h"
@@ -13,6 +14,10 @@
 #include "platform/text/Localization.h"
 
 #include <QMetaObject>
+#include <QSet>
+
+#include <algorithm>
+#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -69,42 +74,91 @@ bool holdsNothing(const QString& path)
     return contents.error == 0 && contents.names.isEmpty();
 }
 
-class Run {
-public:
-    explicit Run(const TrashItem& trashItem) : trashItem_(trashItem) {}
-
-    void perform(const Action& action)
-    {
-        try {
-            switch (action.kind) {
-            case Action::Kind::skip:
-                skip(action);
-                break;
-            case Action::Kind::trash:
-                trash(action);
-                break;
-            case Action::Kind::copyRight:
-            case Action::Kind::copyLeft:
-                copy(action);
-                break;
-            }
-        } catch (const SyncCopyFailed& failure) {
-            report.errors.append(action.relPath + u": "_s + failure.underlying + u' '
-                                 + localized(QString::fromUtf8(kOldVersionKept)));
-        } catch (const Error& error) {
-            report.errors.append(action.relPath + u": "_s + error.message());
-        }
-    }
-
-    SyncReport report;
+// What one action did. The report and the journal entry take them in the
+// order of the actions, whichever thread made the copy.
+struct Outcome {
+    SyncReport counts; // copied, replaced, trashed, replacedNewer, errors and skipped only
     QList<JournalEntry::Item> items;
     QList<SyncOp> records;
 
+    void failed(const Action& action, const QString& message)
+    {
+        counts.errors.append(action.relPath + u": "_s + message);
+    }
+};
+
+// Copies handed to the workers at a time, per worker: enough that they find
+// files of several folders, few enough that a cancel is heard soon.
+constexpr qsizetype kCopiesPerWorker = 64;
+
+class Run {
+public:
+    Run(const TrashItem& trashItem, int workers)
+        : trashItem_(trashItem), inHand_(std::max(1, workers) * kCopiesPerWorker), copies_(workers)
+    {
+    }
+
+    void perform(const Action& action)
+    {
+        Outcome& out = outcomes_.emplace_back();
+        guarded(action, out, [&] {
+            switch (action.kind) {
+            case Action::Kind::skip:
+                skip(action, out);
+                break;
+            case Action::Kind::trash:
+                trash(action, out);
+                break;
+            case Action::Kind::copyRight:
+            case Action::Kind::copyLeft:
+                copy(action, out);
+                break;
+            }
+        });
+    }
+
+    // Once every copy is done: what the actions did, in their order.
+    void finish(SyncReport& report, QList<JournalEntry::Item>& items, QList<SyncOp>& records)
+    {
+        waitForCopies();
+        for (Outcome& out : outcomes_) {
+            report.copied += out.counts.copied;
+            report.replaced += out.counts.replaced;
+            report.trashed += out.counts.trashed;
+            report.replacedNewer += out.counts.replacedNewer;
+            report.errors += out.counts.errors;
+            report.skipped += out.counts.skipped;
+            items += out.items;
+            records += out.records;
+        }
+    }
+
 private:
-    void skip(const Action& action)
+    // A copy handed to the workers, which hand it back when something is
+    // in its place by the time they come to it.
+    struct Handed {
+        const Action& action;
+        Place place;
+        Outcome& out;
+        bool handedBack = false;
+    };
+
+    template <typename Step>
+    static void guarded(const Action& action, Outcome& out, Step step)
+    {
+        try {
+            step();
+        } catch (const SyncCopyFailed& failure) {
+            out.failed(action, failure.underlying + u' ' + localized(QString::fromUtf8(kOldVersionKept)));
+        } catch (const Error& error) {
+            out.failed(action, error.message());
+        }
+    }
+
+    static void skip(const Action& action, Outcome& out)
     {
         const QString note = action.note.value_or(QString::fromUtf8(kLeftAsItIs));
-        report.skipped.append(action.relPath + u": "_s + (note.isEmpty() ? note : localized(note)));
+        out.counts.skipped.append(action.relPath + u": "_s + (note.isEmpty() ? note : localized(note)));
     }
 
     std::optional<QUrl> toTrash(const QUrl& item)
@@ -120,20 +174,47 @@ private:
             throw Error(localized(QString::fromUtf8(kWayIsLink)));
     }
 
-    void trash(const Action& action)
+    // An action on a path that a copy still with the workers lies in, or
+    // that lies in it, waits for the workers: actions on one tree are made
+    // in the order of the plan.
+    void waitForCopiesAround(const Place& place)
+    {
+        bool around = handedAbove_.contains(place.path);
+        for (QString path = place.path; !around && path != u'/'; path = parentOfPath(path))
+            around = handedPaths_.contains(path);
+        if (around)
+            waitForCopies();
+    }
+
+    // Waits for the workers, then replaces, in their order, what they
+    // handed back.
+    void waitForCopies()
+    {
+        copies_.waitForAll();
+        for (Handed& copy : handed_) {
+            if (copy.handedBack)
+                guarded(copy.action, copy.out, [&] { replace(copy.action, copy.place, copy.out); });
+        }
+        handed_.clear();
+        handedPaths_.clear();
+        handedAbove_.clear();
+    }
+
+    void trash(const Action& action, Outcome& out)
     {
         const Place receiving(action);
+        waitForCopiesAround(receiving);
         checkWay(receiving);
         const QString& path = receiving.path;
         const std::optional<QUrl> place = toTrash(action.to);
-        ++report.trashed;
-        items.append({.from = path, .to = placeText(place)});
-        records.append({.kind = SyncOp::Kind::trashed, .path = path, .trashPath = placeText(place)});
+        ++out.counts.trashed;
+        out.items.append({.from = path, .to = placeText(place)});
+        out.records.append({.kind = SyncOp::Kind::trashed, .path = path, .trashPath = placeText(place)});
     }
 
     // Makes the folder that receives `to`, recording each folder made,
     // topmost first.
-    void makeReceivingFolder(const Action& action, const Place& place)
+    static void makeReceivingFolder(const Action& action, const Place& place, Outcome& out)
     {
         const QString& parent = place.parent;
         QStringList missing;
@@ -148,7 +229,7 @@ private:
             throw FileCopier::posixError(error, lastPathComponent(action.to), false);
         for (const QString& folder : std::as_const(missing)) {
             if (entryStatus(nativePath(folder)))
-                records.append({.kind = SyncOp::Kind::createdDir, .path = folder});
+                out.records.append({.kind = SyncOp::Kind::createdDir, .path = folder});
         }
     }
 
@@ -172,7 +253,8 @@ private:
     // After a failed copy: the old version back at its place when that is
     // free, and true; else false, with the old version recorded for the
     // undo while it is still in the Trash.
-    bool restoreOldVersion(const Action& action, const Place& place, const std::optional<QUrl>& oldVersion)
+    static bool restoreOldVersion(const Action& action, const Place& place, const std::optional<QUrl>& oldVersion,
+                                  Outcome& out)
     {
         const QString& path = place.path;
         if (!oldVersion)
@@ -180,43 +262,26 @@ private:
         if (!entryStatus(place.native)) {
             try {
                 moveBack(*oldVersion, action.to);
-                --report.replaced;
-                report.replacedNewer -= action.overwritesNewer ? 1 : 0;
-                items.removeLast();
+                --out.counts.replaced;
+                out.counts.replacedNewer -= action.overwritesNewer ? 1 : 0;
+                out.items.removeLast();
                 return true;
             } catch (const Error&) {
                 // It stays in the Trash, where the undo finds it.
             }
         }
         if (entryStatus(nativePath(*oldVersion)))
-            records.append({.kind = SyncOp::Kind::trashed, .path = path, .trashPath = localPath(*oldVersion)});
+            out.records.append({.kind = SyncOp::Kind::trashed, .path = path, .trashPath = localPath(*oldVersion)});
         return false;
     }
 
-    void copy(const Action& action)
+    // The copy in place: counted, and recorded with what the undo needs.
+    static void recordCopy(const Action& action, const Place& place, const std::optional<QUrl>& oldVersion,
+                           Outcome& out)
     {
-        const Place place(action);
-        checkWay(place);
-        makeReceivingFolder(action, place);
         const QString& path = place.path;
-        std::optional<QUrl> oldVersion;
-        if (const std::optional<EntryStatus> existing = entryStatus(place.native)) {
-            if (existing->immutable)
-                throw Error(localized(QString::fromUtf8(kLockedReceiving)));
-            oldVersion = toTrash(action.to);
-            ++report.replaced;
-            report.replacedNewer += action.overwritesNewer ? 1 : 0;
-            items.append({.from = path, .to = placeText(oldVersion)});
-        }
-        try {
-            placeCopy(action, place);
-        } catch (const Error& failure) {
-            if (restoreOldVersion(action, place, oldVersion))
-                throw SyncCopyFailed{failure.message()};
-            throw;
-        }
-        ++report.copied;
-        items.append({.from = standardizedPath(action.from), .to = path});
+        ++out.counts.copied;
+        out.items.append({.from = standardizedPath(action.from), .to = path});
         const std::optional<SyncUndo::Fingerprint> stamp = SyncUndo::fingerprint(action.to);
         if (!stamp)
             return;
@@ -228,10 +293,78 @@ private:
             // Only a tree without a byte in it can be an empty folder.
             record.kind = stamp->size == 0 && holdsNothing(path) ? SyncOp::Kind::createdEmptyDir : SyncOp::Kind::created;
         }
-        records.append(record);
+        out.records.append(record);
+    }
+
+    // A copy to where nothing was, made by a worker; the way is looked at
+    // once more just before, as the copy may have waited for a while.
+    static void copyToFreePlace(Handed& copy)
+    {
+        const Place& place = copy.place;
+        try {
+            checkWay(place);
+            if (entryStatus(place.native)) {
+                copy.handedBack = true;
+                return;
+            }
+            placeCopy(copy.action, place);
+        } catch (const Error& error) {
+            copy.out.failed(copy.action, error.message());
+            return;
+        }
+        recordCopy(copy.action, place, std::nullopt, copy.out);
+    }
+
+    void copy(const Action& action, Outcome& out)
+    {
+        Place place(action);
+        waitForCopiesAround(place);
+        checkWay(place);
+        makeReceivingFolder(action, place, out);
+        // What lies in its place is looked at by the worker right before it
+        // copies; it hands the copy back when it has to be replaced.
+        copies_.waitForRoom(inHand_);
+        handedPaths_.insert(place.path);
+        for (QString above = parentOfPath(place.path); above != u'/'; above = parentOfPath(above))
+            handedAbove_.insert(above);
+        const QString folder = place.parent;
+        Handed& copy = handed_.emplace_back(Handed{action, std::move(place), out});
+        copies_.hand(folder, [&copy] { copyToFreePlace(copy); });
+    }
+
+    // A copy in place of what is there now, which goes to the Trash first.
+    void replace(const Action& action, const Place& place, Outcome& out)
+    {
+        const QString& path = place.path;
+        std::optional<QUrl> oldVersion;
+        if (const std::optional<EntryStatus> existing = entryStatus(place.native)) {
+            if (existing->immutable)
+                throw Error(localized(QString::fromUtf8(kLockedReceiving)));
+            oldVersion = toTrash(action.to);
+            ++out.counts.replaced;
+            out.counts.replacedNewer += action.overwritesNewer ? 1 : 0;
+            out.items.append({.from = path, .to = placeText(oldVersion)});
+        }
+        try {
+            placeCopy(action, place);
+        } catch (const Error& failure) {
+            if (restoreOldVersion(action, place, oldVersion, out))
+                throw SyncCopyFailed{failure.message()};
+            throw;
+        }
+        recordCopy(action, place, oldVersion, out);
     }
 
     const TrashItem& trashItem_;
+    const qsizetype inHand_;
+    // Before the workers: what they fill in must outlive them.
+    std::deque<Outcome> outcomes_;
+    // The copies handed since the workers were last waited for, their
+    // paths and every folder above them.
+    std::deque<Handed> handed_;
+    QSet<QString> handedPaths_;
+    QSet<QString> handedAbove_;
+    SyncCopies copies_;
 };
 
 } // namespace
@@ -240,29 +373,35 @@ SyncReport sync(const QList<Action>& actions, const TrashItem& trashItem, const 
                 const std::function<bool()>& isCancelled, const std::optional<QString>& note,
                 OperationJournal& journal)
 {
-    Run run(trashItem);
+    SyncReport report;
+    QList<JournalEntry::Item> items;
+    QList<SyncOp> records;
     const qint64 total = actions.size();
-    for (qint64 index = 0; index < total; ++index) {
-        if (isCancelled && isCancelled()) {
-            run.report.cancelled = true;
-            break;
+    {
+        Run run(trashItem, CopyWorkers{}.count);
+        for (qint64 index = 0; index < total; ++index) {
+            if (isCancelled && isCancelled()) {
+                report.cancelled = true;
+                break;
+            }
+            if (progress)
+                progress(index, total, actions[index].relPath);
+            run.perform(actions[index]);
         }
-        if (progress)
-            progress(index, total, actions[index].relPath);
-        run.perform(actions[index]);
+        run.finish(report, items, records);
     }
     if (progress)
         progress(total, total, QString());
-    if (!run.items.isEmpty()) {
+    if (!items.isEmpty()) {
         // Created folders alone are not worth an entry: nothing was moved.
         const JournalEntry entry{.kind = JournalEntry::Kind::sync,
-                                 .items = run.items,
+                                 .items = items,
                                  .note = note,
-                                 .syncOps = run.records.isEmpty() ? std::nullopt : std::optional(run.records)};
-        run.report.journalID = entry.id;
+                                 .syncOps = records.isEmpty() ? std::nullopt : std::optional(records)};
+        report.journalID = entry.id;
         QMetaObject::invokeMethod(&journal, [&journal, entry] { journal.add(entry); }, Qt::QueuedConnection);
     }
-    return run.report;
+    return report;
 }
 
 } // namespace tarnwick::FolderCompare

@@ -35,8 +35,8 @@ using TrashItem = std::function<std::optional<QUrl>(const QUrl&)>;
 // relPath; once more at the end with the number twice and no path.
 using SyncProgress = std::function<void(qint64 index, qint64 total, const QString& relPath)>;
 
-// Carries out the actions strictly in order, so that nothing that was there
-// is overwritten or deleted: an item in the way of a copy, and an item a
+// Carries out the actions in order, so that nothing that was there is
+// overwritten or deleted: an item in the way of a copy, and an item a
 // trash action names, go to the Trash first (a folder of the user's that
 // lacks owner write gets it for the move and its permissions back in the
 // Trash). Before each action `isCancelled` is asked; a started action runs
@@ -48,7 +48,12 @@ using SyncProgress = std::function<void(qint64 index, qint64 total, const QStrin
 // stay when the copy fails). A
 // receiving item that is locked, or a way that has become a link since the
 // plan, is left untouched. Each failure is one error line and the run goes
-// on. Everything moved or made is recorded in one journal entry of kind
+// on. Copies to where nothing is are made by a few worker threads side by
+// side, files of different folders at a time; an action on a path inside or
+// above one of theirs waits for them, and a copy whose place is taken by the
+// time its worker comes to it is made on the calling thread as a
+// replacement. The report and the journal list every action in the order
+// given. Everything moved or made is recorded in one journal entry of kind
 // sync, with the changes the sync undo takes back, handed to `journal` by a
 // queued call on its thread (the run does not wait for it); none when
 // nothing was moved or copied. Blocks; never throws; `progress`,

@@ -3,6 +3,8 @@
 #include "core/fileops/FileCopierFixture.h"
 #include "core/undo/SyncUndo.h"
 #include "core/undo/UndoFixture.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
 #include "files/compare/FolderCompare.h"
 #include "files/compare/SyncPlan.h"
 #include "platform/files/FileSystem.h"
@@ -385,6 +387,143 @@ TEST_F(SyncRunTest, AFailedActionIsOneLineAndTheRunGoesOn)
     EXPECT_EQ(report.copied, 1);
     EXPECT_EQ(report.trashed, 1);
     EXPECT_EQ(test::tree(temp / u"R"_s), QStringList{u"a.txt=a"_s});
+}
+
+// Reading the sources whose names end in `ending` is refused.
+class UnreadableSources : public FileSystemFaults {
+public:
+    explicit UnreadableSources(QString ending) : ending_(std::move(ending)) {}
+
+    int error(Call call, const QString& path) override
+    {
+        return call == Call::read && path.endsWith(ending_) ? EACCES : 0;
+    }
+
+private:
+    QString ending_;
+};
+
+// Many copies over many folders, some replacing what is there and some
+// failing, between a trash and a skip: the workers make the copies side by
+// side, yet the report and the journal list every action in the plan's
+// order, as one action after the other would.
+TEST_F(SyncRunTest, CopiesMadeSideBySideAreReportedAndRecordedInThePlansOrder)
+{
+    const QString extra = temp.file(u"R/extra.txt"_s, "x");
+    QList<Action> actions;
+    // Files in the way of every eleventh copy; those whose name ends in 3
+    // cannot be read.
+    QStringList replacing;
+    QSet<QString> there;
+    for (int i = 0; i < 240; ++i) {
+        const QString relative = u"f%1/n%2.txt"_s.arg(i % 12).arg(i);
+        temp.file(u"L/"_s + relative, QByteArray::number(i));
+        if (i % 11 == 5) {
+            replacing.append(temp.file(u"R/"_s + relative, "old"));
+            there.insert(parentOfPath(replacing.last()));
+        }
+        actions.append(copyRight(relative));
+        if (i == 100)
+            actions.append(trashing(extra, u"extra.txt"_s));
+        if (i == 150)
+            actions.append({.kind = Kind::skip, .relPath = u"kept.txt"_s, .note = u""_s});
+    }
+    UnreadableSources refused(u"3.txt"_s);
+    QStringList unreadable;
+    for (const Action& action : std::as_const(actions)) {
+        if (action.kind == Kind::copyRight && action.relPath.endsWith(u"3.txt"_s))
+            unreadable.append(action.relPath);
+    }
+
+    const SyncReport report = run(actions);
+    EXPECT_EQ(report.trashed, 1);
+    EXPECT_EQ(report.skipped, QStringList{u"kept.txt: "_s});
+    QStringList failed;
+    for (const QString& line : report.errors)
+        failed.append(line.section(u':', 0, 0));
+    EXPECT_EQ(failed, unreadable);
+    qint64 replaced = 0;
+    for (const Action& action : std::as_const(actions))
+        replaced += replacing.contains(localPath(action.to)) && !unreadable.contains(action.relPath) ? 1 : 0;
+    EXPECT_GT(replaced, 10);
+    EXPECT_EQ(report.replaced, replaced);
+    EXPECT_EQ(report.copied, 240 - unreadable.size());
+
+    // What the journal lists, built one action after the other.
+    QList<std::pair<QString, QString>> items;
+    QList<std::pair<Op, QString>> ops;
+    QSet<QString> folders = there;
+    for (const Action& action : std::as_const(actions)) {
+        const QString to = localPath(action.to);
+        if (action.kind == Kind::trash) {
+            items.emplaceBack(to, QString());
+            ops.emplaceBack(Op::trashed, to);
+            continue;
+        }
+        if (action.kind != Kind::copyRight)
+            continue;
+        const QString folder = parentOfPath(to);
+        if (!folders.contains(folder)) {
+            folders.insert(folder);
+            ops.emplaceBack(Op::createdDir, folder);
+        }
+        const bool old = replacing.contains(to);
+        if (unreadable.contains(action.relPath)) {
+            // The old version came back; nothing of it is listed.
+            continue;
+        }
+        if (old)
+            items.emplaceBack(to, QString());
+        items.emplaceBack(standardizedPath(action.from), to);
+        ops.emplaceBack(old ? Op::replaced : Op::created, to);
+    }
+    const std::optional<JournalEntry> entry = recorded();
+    ASSERT_TRUE(entry);
+    QList<std::pair<QString, QString>> listed;
+    for (const JournalEntry::Item& item : entry->items)
+        listed.emplaceBack(item.from.value_or(u"?"_s), item.to && item.to->startsWith(homeTrash()) ? QString() : item.to.value_or(u"?"_s));
+    EXPECT_EQ(listed, items);
+    QList<std::pair<Op, QString>> recordedOps;
+    for (const SyncOp& op : entry->syncOps.value_or(QList<SyncOp>()))
+        recordedOps.emplaceBack(op.kind, op.path);
+    EXPECT_EQ(recordedOps, ops);
+    for (const Action& action : std::as_const(actions)) {
+        if (action.kind == Kind::copyRight && !unreadable.contains(action.relPath)) {
+            EXPECT_EQ(contents(localPath(action.to)), contents(localPath(action.from))) << action.relPath.toStdString();
+        }
+    }
+}
+
+// Actions on one tree are made in the plan's order even when the first is
+// a copy the workers make: a copy into a folder a copy just made replaces
+// what that copy brought, and a trash of the folder a copy went into takes
+// the copy with it.
+TEST_F(SyncRunTest, AnActionInsideOrAboveACopyComesAfterIt)
+{
+    temp.file(u"L/d/x.txt"_s, "x from d");
+    temp.file(u"L/x.txt"_s, "x alone");
+    temp.file(u"L/e/y.txt"_s, "y");
+    Action inside = copyRight(u"x.txt"_s);
+    inside.relPath = u"d/x.txt"_s;
+    inside.to = fileURL(right(u"d/x.txt"_s));
+
+    const SyncReport report = run({copyRight(u"d"_s), inside, copyRight(u"e/y.txt"_s),
+                                   trashing(right(u"e"_s), u"e"_s)});
+    EXPECT_TRUE(report.errors.isEmpty()) << report.errors.join(u'\n').toStdString();
+    EXPECT_EQ(report.copied, 3);
+    EXPECT_EQ(report.replaced, 1);
+    EXPECT_EQ(report.trashed, 1);
+    EXPECT_EQ(test::tree(temp / u"R"_s), (QStringList{u"d/"_s, u"d/x.txt=x alone"_s}));
+    const QStringList inTrash = trashed();
+    EXPECT_EQ(inTrash.size(), 2) << inTrash.join(u' ').toStdString();
+    for (const QString& name : inTrash) {
+        const QString place = homeTrash() + u"/files/"_s + name;
+        if (name.startsWith(u'e')) {
+            EXPECT_EQ(test::tree(place), QStringList{u"y.txt=y"_s});
+        } else {
+            EXPECT_EQ(contents(place), "x from d");
+        }
+    }
 }
 
 TEST_F(SyncRunTest, AFolderThatBecameALinkSinceThePlanIsNotWrittenThrough)

@@ -1,0 +1,103 @@
+#include "files/compare/SyncCopies.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace tarnwick::FolderCompare {
+
+SyncCopies::SyncCopies(int workers) : most_(std::max(1, workers)) {}
+
+SyncCopies::~SyncCopies()
+{
+    waitForAll();
+    {
+        const std::lock_guard guard(lock_);
+        closing_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+void SyncCopies::hand(const QString& folder, std::function<void()> copy)
+{
+    {
+        const std::lock_guard guard(lock_);
+        waiting_.push_back({folder, std::move(copy)});
+        ++unfinished_;
+        if (qsizetype(waiting_.size()) > idle_ && qsizetype(threads_.size()) < most_) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                // Out of threads: those there are, or the caller while it
+                // waits, make the copies.
+            }
+        }
+    }
+    queued_.notify_one();
+}
+
+void SyncCopies::waitForRoom(qsizetype most)
+{
+    std::unique_lock guard(lock_);
+    if (unfinished_ >= most) {
+        guard.unlock();
+        waitUntil(most / 2);
+    }
+}
+
+void SyncCopies::waitForAll()
+{
+    waitUntil(0);
+}
+
+void SyncCopies::waitUntil(qsizetype most)
+{
+    std::unique_lock guard(lock_);
+    wakeAt_ = most;
+    while (unfinished_ > most) {
+        if (threads_.empty() && !waiting_.empty())
+            runNext(guard);
+        else
+            finished_.wait(guard);
+    }
+    wakeAt_ = -1;
+}
+
+std::deque<SyncCopies::Copy>::iterator SyncCopies::takeable()
+{
+    const auto spare = std::find_if(waiting_.begin(), waiting_.end(), [this](const Copy& copy) {
+        return std::find(busy_.begin(), busy_.end(), copy.folder) == busy_.end();
+    });
+    return spare != waiting_.end() ? spare : waiting_.begin();
+}
+
+void SyncCopies::runNext(std::unique_lock<std::mutex>& guard)
+{
+    const auto next = takeable();
+    Copy copy = std::move(*next);
+    waiting_.erase(next);
+    busy_.push_back(copy.folder);
+    guard.unlock();
+    copy.run();
+    guard.lock();
+    busy_.erase(std::find(busy_.begin(), busy_.end(), copy.folder));
+    --unfinished_;
+    if (unfinished_ == wakeAt_)
+        finished_.notify_all();
+}
+
+void SyncCopies::work()
+{
+    std::unique_lock guard(lock_);
+    for (;;) {
+        ++idle_;
+        queued_.wait(guard, [this] { return closing_ || !waiting_.empty(); });
+        --idle_;
+        if (waiting_.empty())
+            return;
+        runNext(guard);
+    }
+}
+
+} // namespace tarnwick::FolderCompare
