@@ -78,8 +78,11 @@ struct Box {
     bool taken = false;
     bool takenAtTop = false;
     QByteArray takenPath;
-    bool skipTwins = false;
     QByteArray top;
+    QByteArray sourceTop;
+    // Whether the source lies on a FAT volume, asked once the first name
+    // that may be a companion comes.
+    std::optional<bool> onFat;
     struct Fatal {
         int code;
         QByteArray path;
@@ -89,6 +92,15 @@ struct Box {
     CancelProbe isCancelled;
 
     bool cancelRequested() const { return isCancelled && isCancelled(); }
+
+    bool skipsTwin(QByteArrayView source)
+    {
+        if (!lastComponent(source).startsWith(kTwinPrefix))
+            return false;
+        if (!onFat)
+            onFat = isFatVolume(sourceTop);
+        return *onFat;
+    }
 
     void report(qint64 bytes)
     {
@@ -120,8 +132,7 @@ CopyAnswer status(Box& box, const CopyStatus& status)
         box.fatal = Box::Fatal{status.error, status.source.toByteArray()};
         return CopyAnswer::quit;
     case CopyStage::start:
-        if (status.step == CopyStep::file && box.skipTwins
-            && lastComponent(status.source).startsWith(kTwinPrefix))
+        if (status.step == CopyStep::file && box.skipsTwin(status.source))
             return CopyAnswer::skip;
         return CopyAnswer::proceed;
     case CopyStage::progress:
@@ -306,7 +317,7 @@ void copyOnce(const QByteArray& source, const QByteArray& destination, bool clon
 
     Box box;
     box.top = destination;
-    box.skipTwins = isFatVolume(source);
+    box.sourceTop = source;
     box.onProgress = progress;
     box.isCancelled = isCancelled;
     const CopyResult result = copyItem(
@@ -691,9 +702,12 @@ PosixError posixError(int code, const QString& name, bool moving)
     return PosixError(code, failureText(name, moving, code));
 }
 
-std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteArray& destination)
+namespace {
+
+// compareEntry of a source whose status is `original`.
+std::optional<SizeMismatch> compareWith(const std::optional<EntryStatus>& original, const QByteArray& source,
+                                        const QByteArray& destination)
 {
-    const auto original = entryStatus(source);
     if (!original)
         return std::nullopt;
     const auto copied = entryStatus(destination);
@@ -718,12 +732,19 @@ std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteAr
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteArray& destination)
+{
+    return compareWith(entryStatus(source), source, destination);
+}
+
 std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination,
                                    const CopyWorkers& workers)
 {
-    if (auto mismatch = compareEntry(source, destination))
-        return mismatch;
     const auto top = entryStatus(source);
+    if (auto mismatch = compareWith(top, source, destination))
+        return mismatch;
     if (!top || !top->isFolder())
         return std::nullopt;
     const bool skipTwins = isFatVolume(source);
