@@ -9,7 +9,7 @@
 //
 // The time shown is the synchronisation's; the counters give the copier's
 // time and the ratio of the two sums (goal: at most 1.3), and the same for
-// the copier on one thread, as the run copies file by file.
+// the copier on one thread.
 #include "core/fileops/FileCopier.h"
 #include "core/journal/OperationJournal.h"
 #include "files/compare/FolderCompare.h"
@@ -120,7 +120,7 @@ void BM_SyncIntoEmptyFolder(benchmark::State& state)
         benchmark::DoNotOptimize(report);
     };
     // The copier as the copy engine runs it (small files by six workers side
-    // by side) and on the calling thread alone, as the run copies each file.
+    // by side, as the run's copies are made) and on the calling thread alone.
     const auto copier = [&](int workers) {
         return [&data, workers] {
             FileCopier::copy(QUrl::fromLocalFile(data.source()), QUrl::fromLocalFile(data.copied()), true, {},
