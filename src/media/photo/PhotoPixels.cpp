@@ -104,11 +104,14 @@ QImage toLinear(const QImage& image, const RowChange& change)
         const bool opaque = image.format() == QImage::Format_RGB32;
         uchar* bits = linear.bits();
         const qsizetype stride = linear.bytesPerLine();
+        // Sizes and tables held in locals: a call to QImage in the loop's
+        // test would be made for every pixel and keep it from being unrolled.
+        const int width = image.width();
         cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
             for (int y = rows.start; y < rows.end; ++y) {
                 const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 auto* to = reinterpret_cast<float*>(bits + y * stride);
-                for (int x = 0; x < image.width(); ++x, to += 4) {
+                for (int x = 0; x < width; ++x, to += 4) {
                     const QRgb pixel = from[x];
                     to[0] = light[size_t(qRed(pixel)) * 257];
                     to[1] = light[size_t(qGreen(pixel)) * 257];
@@ -116,7 +119,7 @@ QImage toLinear(const QImage& image, const RowChange& change)
                     to[3] = opaque ? 1.0f : float(qAlpha(pixel) * 257) / kSteps;
                 }
                 if (change)
-                    change(reinterpret_cast<float*>(bits + y * stride), image.width(), y);
+                    change(reinterpret_cast<float*>(bits + y * stride), width, y);
             }
         });
         return linear;
@@ -128,18 +131,19 @@ QImage toLinear(const QImage& image, const RowChange& change)
     const std::vector<float>& light = toLight();
     uchar* bits = linear.bits();
     const qsizetype stride = linear.bytesPerLine();
+    const int width = source.width();
     cv::parallel_for_(cv::Range(0, source.height()), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
         const auto* from = reinterpret_cast<const quint16*>(source.constScanLine(y));
         auto* to = reinterpret_cast<float*>(bits + y * stride);
-        for (int x = 0; x < source.width() * 4; x += 4) {
+        for (int x = 0; x < width * 4; x += 4) {
             to[x] = light[from[x]];
             to[x + 1] = light[from[x + 1]];
             to[x + 2] = light[from[x + 2]];
             to[x + 3] = float(from[x + 3]) / kSteps;
         }
         if (change)
-            change(to, source.width(), y);
+            change(to, width, y);
     }
     });
     return linear;
@@ -154,20 +158,23 @@ QImage fromLinear(const QImage& linear, bool sixteenBit)
         return out;
     uchar* bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    const std::vector<uchar>& bytes = toByte();
+    // The table by its address: every byte written could otherwise be the
+    // vector's own pointer, read again after each.
+    const uchar* const bytes = toByte().data();
+    const int width = linear.width();
     cv::parallel_for_(cv::Range(0, linear.height()), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
         const auto* from = reinterpret_cast<const float*>(linear.constScanLine(y));
         if (sixteenBit) {
             auto* to = reinterpret_cast<quint16*>(bits + y * stride);
-            for (int x = 0; x < linear.width() * 4; x += 4) {
+            for (int x = 0; x < width * 4; x += 4) {
                 for (int c = 0; c < 3; ++c)
                     to[x + c] = quint16(std::lround(encodedOf(from[x + c]) * kSteps));
                 to[x + 3] = quint16(std::lround(std::clamp(from[x + 3], 0.0f, 1.0f) * kSteps));
             }
         } else {
             uchar* to = bits + y * stride;
-            for (int x = 0; x < linear.width() * 4; x += 4) {
+            for (int x = 0; x < width * 4; x += 4) {
                 // Through int: the step is small and positive, and a float
                 // becomes an int in one instruction but a size_t in several.
                 for (int c = 0; c < 3; ++c)
