@@ -4,6 +4,14 @@ namespace tarnwick::DirectTransfer {
 
 FrameTransport::~FrameTransport() = default;
 
+QByteArray FrameTransport::newFrame(qsizetype size)
+{
+    QByteArray frame(kHeadroom + size, Qt::Uninitialized);
+    // Dropping bytes at the front moves only where the array begins.
+    frame.remove(0, kHeadroom);
+    return frame;
+}
+
 QCoro::Task<> FrameTransport::sendFrames(QList<QByteArray> frames)
 {
     for (QByteArray& frame : frames)

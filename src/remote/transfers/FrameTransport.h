@@ -33,6 +33,12 @@ public:
     // about kReadBatchBytes); fails as `readFrame` only when none came.
     virtual QCoro::Task<QList<QByteArray>> readFrames();
     static constexpr qint64 kReadBatchBytes = 1 << 20;
+    // Bytes left free before a frame made by `newFrame`, so a transport may
+    // put a length of up to that size in front of it without moving it.
+    static constexpr qsizetype kHeadroom = 8;
+    // A frame of `size` bytes, not yet written, with kHeadroom free bytes
+    // before it.
+    static QByteArray newFrame(qsizetype size);
     // The size of one file piece; the sender counts resend requests in it.
     virtual qint64 chunkSize() const { return 262'144; }
 };

@@ -197,7 +197,7 @@ QCoro::Task<> RelayTransport::start()
     transferLog(QStringLiteral("relay connecting"));
     onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
     waitLimit(state, clock_, waitLimit_, worker_);
-    TransportOutcome outcome = co_await finished;
+    TransportOutcome outcome = co_await outcomeOf(finished);
     takeOutcome(std::move(outcome));
 }
 
@@ -206,7 +206,7 @@ QCoro::Task<> RelayTransport::sendFrame(QByteArray frame)
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> sent = promise->future();
     onThread(worker_, [worker = worker_.get(), frame = std::move(frame), promise] { worker->send(frame, promise); });
-    TransportOutcome outcome = co_await sent;
+    TransportOutcome outcome = co_await outcomeOf(sent);
     takeOutcome(std::move(outcome));
 }
 
@@ -215,7 +215,7 @@ QCoro::Task<QByteArray> RelayTransport::readFrame()
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
-    TransportOutcome outcome = co_await arrived;
+    TransportOutcome outcome = co_await outcomeOf(arrived);
     co_return takeOutcome(std::move(outcome));
 }
 

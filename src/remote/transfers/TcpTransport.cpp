@@ -280,7 +280,7 @@ QCoro::Task<> TcpTransport::start()
     transferLog(QStringLiteral("tcp connecting"));
     onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
     timeOut(state, clock_, worker_);
-    TransportOutcome outcome = co_await finished;
+    TransportOutcome outcome = co_await outcomeOf(finished);
     takeOutcome(std::move(outcome));
 }
 
@@ -295,26 +295,34 @@ QCoro::Task<QByteArray> TcpTransport::readFrame()
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise, false); });
-    TransportOutcome outcome = co_await arrived;
+    TransportOutcome outcome = co_await outcomeOf(arrived);
     co_return takeOutcome(std::move(outcome));
 }
 
 QCoro::Task<> TcpTransport::sendFrames(QList<QByteArray> frames)
 {
     // One hand-over and one write for the batch. Headers and small frames
-    // are gathered into one buffer; a large frame follows its header as it
-    // is, never copied on the way to the socket.
+    // are gathered into one buffer; a large frame goes as it is, never
+    // copied on the way to the socket, its header written into the room
+    // before it when it has some (one write, no packet of four bytes), else
+    // gathered with what went before.
     QList<QByteArray> pieces;
     QByteArray gathered;
     for (QByteArray& frame : frames) {
         char header[4];
         qToBigEndian(quint32(frame.size()), header);
-        gathered.append(header, 4);
         if (frame.size() < kLargeFrame) {
+            gathered.append(header, 4);
             gathered.append(frame);
             continue;
         }
-        pieces.append(std::exchange(gathered, QByteArray()));
+        const bool roomy = frame.isDetached() && frame.data_ptr().freeSpaceAtBegin() >= 4;
+        if (!roomy)
+            gathered.append(header, 4);
+        if (!gathered.isEmpty())
+            pieces.append(std::exchange(gathered, QByteArray()));
+        if (roomy)
+            frame.prepend(header, 4);
         pieces.append(std::move(frame));
     }
     if (!gathered.isEmpty())
@@ -323,7 +331,7 @@ QCoro::Task<> TcpTransport::sendFrames(QList<QByteArray> frames)
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> sent = promise->future();
     onThread(worker_, [worker = worker_.get(), pieces = std::move(pieces), promise] { worker->send(pieces, promise); });
-    TransportOutcome outcome = co_await sent;
+    TransportOutcome outcome = co_await outcomeOf(sent);
     takeOutcome(std::move(outcome));
 }
 
@@ -332,7 +340,7 @@ QCoro::Task<QList<QByteArray>> TcpTransport::readFrames()
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise, true); });
-    TransportOutcome outcome = co_await arrived;
+    TransportOutcome outcome = co_await outcomeOf(arrived);
     co_return takeFrames(std::move(outcome));
 }
 

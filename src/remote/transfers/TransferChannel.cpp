@@ -9,7 +9,6 @@
 
 #include <QtEndian>
 
-#include <algorithm>
 #include <cstring>
 
 namespace tarnwick::DirectTransfer {
@@ -116,7 +115,7 @@ QCoro::Task<> TransferChannel::framesOf(Kind kind, const QList<QByteArray>& payl
     int lane = 0;
     for (qsizetype index = 0; index < payloads.size(); ++index) {
         const QByteArray& payload = payloads[index];
-        QByteArray frame(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes, Qt::Uninitialized);
+        QByteArray frame = FrameTransport::newFrame(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes);
         frame[0] = char(kind);
         const TransferCrypto::Nonce number = nonce(first + quint64(index));
         std::memcpy(frame.data() + 1, number.data(), number.size());
@@ -176,15 +175,16 @@ TransferChannel::~TransferChannel()
 {
     outbox_->abandoned = true;
     outbox_->wake();
+    inbox_->channel = nullptr;
 }
 
-void TransferChannel::Outbox::wake()
+void TransferChannel::Waiters::wake()
 {
     for (const std::shared_ptr<QPromise<void>>& promise : std::exchange(waiting, {}))
         promise->finish();
 }
 
-QFuture<void> TransferChannel::Outbox::changed()
+QFuture<void> TransferChannel::Waiters::changed()
 {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -227,8 +227,8 @@ QCoro::Task<> TransferChannel::sendAll(Kind kind, QList<QByteArray> payloads)
 
 void TransferChannel::postSealing(Kind kind, QByteArray payload)
 {
-    auto frame = std::make_shared<QByteArray>(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes,
-                                              Qt::Uninitialized);
+    auto frame =
+        std::make_shared<QByteArray>(FrameTransport::newFrame(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes));
     (*frame)[0] = char(kind);
     const TransferCrypto::Nonce number = nonce(sent_++);
     std::memcpy(frame->data() + 1, number.data(), number.size());
@@ -290,6 +290,8 @@ QCoro::Task<> TransferChannel::handOver(std::shared_ptr<Outbox> outbox, FrameTra
                 batch.append(std::move(*outbox->frames.front().frame));
                 outbox->frames.pop_front();
             }
+            // The sender seals its next pieces while these go out.
+            outbox->wake();
             co_await transport.sendFrames(std::move(batch));
         } catch (...) {
             outbox->failure = std::current_exception();
@@ -349,11 +351,10 @@ QCoro::Task<> TransferChannel::settle()
         QFuture<void> changed = outbox->changed();
         co_await changed;
     }
-    if (const std::shared_ptr<Prefetch> fetched = prefetched_; fetched && !fetched->done) {
-        fetched->taker = std::make_shared<QPromise<void>>();
-        fetched->taker->start();
-        QFuture<void> arrived = fetched->taker->future();
-        co_await arrived;
+    const std::shared_ptr<Inbox> inbox = inbox_;
+    while (inbox->reading) {
+        QFuture<void> landed = inbox->changed();
+        co_await landed;
     }
     const std::shared_ptr<Ahead> ahead = ahead_;
     if (!ahead || ahead->done)
@@ -384,10 +385,10 @@ bool TransferChannel::hasReady() const
 {
     if (ahead_)
         return ahead_->done;
-    return !frames_.empty() || (prefetched_ && prefetched_->done && !prefetched_->frames.isEmpty());
+    return !frames_.empty();
 }
 
-void TransferChannel::arrive(QList<QByteArray> frames)
+bool TransferChannel::arrive(QList<QByteArray> frames)
 {
     using Opening = Arrived::Opening;
     std::array<std::vector<std::shared_ptr<Opening>>, CipherLanes::kLanes> lanes;
@@ -404,6 +405,7 @@ void TransferChannel::arrive(QList<QByteArray> frames)
         const TransferCrypto::Nonce expected = nonce(number);
         const bool early = receiveKey_ && kind && !logged && frame.size() >= kLaneBytes
                            && std::memcmp(frame.constData() + 1, expected.data(), expected.size()) == 0;
+        queuedBytes_ += frame.size();
         Arrived& arrived = frames_.emplace_back();
         if (!early) {
             arrived.frame = std::move(frame);
@@ -430,54 +432,75 @@ void TransferChannel::arrive(QList<QByteArray> frames)
     }
     for (const auto& [arrived, lane] : waiting)
         arrived->opened = opened[size_t(lane)];
+    return !waiting.empty();
 }
 
-QCoro::Task<> TransferChannel::prefetch(FrameTransport& transport, std::shared_ptr<Prefetch> into)
+void TransferChannel::fetch()
 {
+    if (inbox_->reading)
+        return;
+    inbox_->reading = true;
+    fetchInto(transport_, inbox_);
+}
+
+QCoro::Task<> TransferChannel::fetchInto(FrameTransport& transport, std::shared_ptr<Inbox> inbox)
+{
+    QList<QByteArray> frames;
+    std::exception_ptr failure;
     try {
-        into->frames = co_await transport.readFrames();
+        frames = co_await transport.readFrames();
+        if (frames.isEmpty())
+            throw Failure::closed();
     } catch (...) {
-        into->failure = std::current_exception();
+        failure = std::current_exception();
     }
-    into->done = true;
-    if (std::shared_ptr<QPromise<void>> taker = std::exchange(into->taker, nullptr))
-        taker->finish();
+    inbox->reading = false;
+    if (TransferChannel* const channel = inbox->channel)
+        channel->land(std::move(frames), failure);
+    inbox->wake();
 }
 
-QCoro::Task<QList<QByteArray>> TransferChannel::nextFrames()
+void TransferChannel::land(QList<QByteArray> frames, std::exception_ptr failure)
 {
-    const std::shared_ptr<Prefetch> fetched = std::exchange(prefetched_, nullptr);
-    if (!fetched)
-        co_return co_await transport_.readFrames();
-    if (!fetched->done) {
-        fetched->taker = std::make_shared<QPromise<void>>();
-        fetched->taker->start();
-        QFuture<void> arrived = fetched->taker->future();
-        co_await arrived;
+    if (failure) {
+        inbox_->failure = failure;
+        streaming_ = false;
+        return;
     }
-    if (fetched->failure)
-        std::rethrow_exception(fetched->failure);
-    co_return std::move(fetched->frames);
+    // Pieces keep coming while these are opened: the next batch is asked
+    // for now, so it is on the lanes when these are taken.
+    streaming_ = arrive(std::move(frames));
+    readOnIfStreaming();
+}
+
+void TransferChannel::readOnIfStreaming()
+{
+    if (streaming_ && queuedBytes_ < kReadAheadBytes && !inbox_->failure)
+        fetch();
 }
 
 QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessage()
 {
-    if (frames_.empty()) {
-        QList<QByteArray> frames = co_await nextFrames();
-        arrive(std::move(frames));
-        if (frames_.empty())
-            throw Failure::closed();
-        // Pieces keep coming while these are opened: the next batch is
-        // asked for now, so it is here when they are taken.
-        if (std::any_of(frames_.begin(), frames_.end(), [](const Arrived& queued) { return bool(queued.opening); })) {
-            prefetched_ = std::make_shared<Prefetch>();
-            prefetch(transport_, prefetched_);
+    const std::shared_ptr<Inbox> inbox = inbox_;
+    while (frames_.empty()) {
+        if (std::exception_ptr failure = std::exchange(inbox->failure, nullptr))
+            std::rethrow_exception(failure);
+        fetch();
+        if (inbox->reading) {
+            QFuture<void> landed = inbox->changed();
+            co_await landed;
         }
+    }
+    // The frame stays queued while its lane opens it, so what lands
+    // meanwhile is numbered after it.
+    if (frames_.front().opening) {
+        QFuture<void> opened = frames_.front().opened;
+        co_await opened;
     }
     Arrived arrived = std::move(frames_.front());
     frames_.pop_front();
-    if (arrived.opening)
-        co_await arrived.opened;
+    queuedBytes_ -= arrived.opening ? arrived.opening->frame.size() : arrived.frame.size();
+    readOnIfStreaming();
     QByteArray frame = arrived.opening ? std::move(arrived.opening->frame) : std::move(arrived.frame);
     const std::optional<Kind> kind = frame.isEmpty() ? std::nullopt : kindOf(quint8(frame[0]));
     if (kind && isLoggedKind(*kind))

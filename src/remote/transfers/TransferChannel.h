@@ -36,9 +36,11 @@
 //   damage is counted in step with the messages received. Large frames of
 //   a batch are opened in place beside each other on the cipher lanes as
 //   soon as they arrive, the first three logged pieces excepted (their sums
-//   are of the frames as sent); while they are opened the transport's next
-//   batch is already asked for. `sendAll` seals its large messages beside
-//   each other on the lanes and hands the batch to the transport at once.
+//   are of the frames as sent). While a batch held such frames the
+//   transport is read on, each batch going to the lanes as it lands, until
+//   kReadAheadBytes of frames wait to be taken; otherwise it is read only
+//   when nothing waits. `sendAll` seals its large messages beside each
+//   other on the lanes and hands the batch to the transport at once.
 // - Frames reach the transport in their numbers' order, through an outbox:
 //   a large chunk's `send` returns once its frame is being sealed on a lane
 //   behind at most four others not yet handed over, so the sealing of
@@ -73,8 +75,12 @@ public:
 
     // How many damaged frames are logged at most.
     static constexpr int kLoggedDamage = 20;
+    // The frames read ahead of the taker stop at this many bytes: enough to
+    // keep every lane busy while the next batch comes, and a bound on what
+    // a slow taker holds.
+    static constexpr qsizetype kReadAheadBytes = 4 << 20;
 
-    explicit TransferChannel(FrameTransport& transport) : transport_(transport) {}
+    explicit TransferChannel(FrameTransport& transport) : transport_(transport) { inbox_->channel = this; }
     ~TransferChannel();
     TransferChannel(const TransferChannel&) = delete;
     TransferChannel& operator=(const TransferChannel&) = delete;
@@ -150,10 +156,17 @@ private:
         QFuture<void> opened;
     };
 
+    // The coroutines waiting for a change of a shared state.
+    struct Waiters {
+        std::vector<std::shared_ptr<QPromise<void>>> waiting;
+        void wake();
+        QFuture<void> changed();
+    };
+
     // The frames on their way to the transport, in order, and the one
     // coroutine that hands them over. Shared with that coroutine, which
     // stops touching the transport once the channel has gone.
-    struct Outbox {
+    struct Outbox : Waiters {
         struct Outgoing {
             QFuture<void> sealed;
             std::shared_ptr<QByteArray> frame;
@@ -162,22 +175,22 @@ private:
         bool pumping = false;        // a hand-over is under way or due
         bool abandoned = false;      // the channel has gone
         std::exception_ptr failure;
-        std::vector<std::shared_ptr<QPromise<void>>> waiting;
-        void wake();
-        QFuture<void> changed();
     };
 
-    // The transport's next batch, asked for while the lanes open the last
-    // one; shared with the read, which outlives a channel that goes.
-    struct Prefetch {
-        bool done = false;
-        QList<QByteArray> frames;
-        std::exception_ptr failure;
-        std::shared_ptr<QPromise<void>> taker;
+    // The one read from the transport under way, shared with it: it outlives
+    // a channel that goes, and then hands nothing over.
+    struct Inbox : Waiters {
+        TransferChannel* channel = nullptr; // none once the channel has gone
+        bool reading = false;
+        std::exception_ptr failure; // of the last read, for the next take that finds nothing
     };
-    static QCoro::Task<> prefetch(FrameTransport& transport, std::shared_ptr<Prefetch> into);
-    // The next batch from the transport: the prefetched one, or a new read.
-    QCoro::Task<QList<QByteArray>> nextFrames();
+    // Starts a read of the transport's next batch unless one is under way.
+    void fetch();
+    static QCoro::Task<> fetchInto(FrameTransport& transport, std::shared_ptr<Inbox> inbox);
+    // A batch read, or the read's failure: queued, and read on from while
+    // large frames stream in and few wait.
+    void land(QList<QByteArray> frames, std::exception_ptr failure);
+    void readOnIfStreaming();
 
     void damage(const QString& line);
     // Queues frames for the transport, starting the hand-over if idle.
@@ -194,8 +207,9 @@ private:
     // The frames of the payloads, sealed and numbered in order when the
     // direction is sealed.
     QCoro::Task<> framesOf(Kind kind, const QList<QByteArray>& payloads, QList<QByteArray>& frames);
-    // Queues frames just read, starting the lanes on the large ones.
-    void arrive(QList<QByteArray> frames);
+    // Queues frames just read, starting the lanes on the large ones;
+    // whether any went to the lanes.
+    bool arrive(QList<QByteArray> frames);
     QCoro::Task<std::optional<Message>> readMessage();
     static QCoro::Task<> readInto(TransferChannel& channel, std::shared_ptr<Ahead> ahead);
 
@@ -213,7 +227,9 @@ private:
     int damaged_ = 0;
     std::shared_ptr<Ahead> ahead_;
     std::deque<Arrived> frames_; // read from the transport, not yet taken
-    std::shared_ptr<Prefetch> prefetched_;
+    qsizetype queuedBytes_ = 0;  // of frames_
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    bool streaming_ = false;     // the last batch read went to the lanes
     int loggedAhead_ = 0;        // of frames_, those whose kind is logged
 };
 

@@ -4,8 +4,12 @@
 #include "remote/transfers/TransferFailure.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QPromise>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -28,6 +32,16 @@ inline TransportPromise newTransportPromise()
     auto promise = std::make_shared<QPromise<TransportOutcome>>();
     promise->start();
     return promise;
+}
+
+// The outcome, once it has come, moved out of the future: a copy would
+// share its bytes with the future's store, which the awaiting watcher
+// keeps until it is deleted later, and the first write to a frame received
+// would then copy the frame whole.
+inline QCoro::Task<TransportOutcome> outcomeOf(QFuture<TransportOutcome> future)
+{
+    co_await QFuture<void>(future);
+    co_return future.takeResult();
 }
 
 // The bytes an awaited outcome carries, or its failure thrown: how every

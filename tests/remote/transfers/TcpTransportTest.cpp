@@ -16,7 +16,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace tarnwick::DirectTransfer {
@@ -113,6 +115,77 @@ TEST(TcpTransport, FramesSentTogetherArriveWholeAndInOrderWhicheverWayTheyAreRea
     runTask(pair.client->sendFrames(frames));
     for (const QByteArray& frame : std::as_const(frames))
         EXPECT_EQ(runTask(pair.server->readFrame()), frame);
+}
+
+// A frame made with room before it takes a length there without moving.
+TEST(TcpTransport, AFrameMadeWithRoomTakesALengthInFrontInPlace)
+{
+    for (const qsizetype size : {qsizetype(1), qsizetype(16 * 1024), qsizetype(262'144 + 29)}) {
+        QByteArray frame = FrameTransport::newFrame(size);
+        ASSERT_EQ(frame.size(), size);
+        std::memset(frame.data(), 'f', size_t(size));
+        const char* const start = frame.constData();
+        frame.prepend("\0\0\0\1", 4);
+        EXPECT_EQ(frame.constData(), start - 4);
+        EXPECT_EQ(frame.sliced(4), QByteArray(size, 'f'));
+    }
+}
+
+// Reads a batch into `into`; whether each frame was the reader's alone as
+// the read returned, where the channel starts opening it in place.
+QCoro::Task<bool> readUnshared(TcpTransport& transport, QList<QByteArray>& into)
+{
+    QList<QByteArray> read = co_await transport.readFrames();
+    const bool unshared = std::all_of(read.begin(), read.end(), [](QByteArray& frame) { return frame.isDetached(); });
+    into.append(std::move(read));
+    co_return unshared;
+}
+
+// Frames of every shape go out and arrive as they were sent; a frame the
+// caller still shares is left as it was, and what a read hands over is the
+// reader's alone, so writing to it copies nothing.
+TEST(TcpTransport, FramesWithAndWithoutRoomArriveAsSentAndUnshared)
+{
+    test::TransportPair pair = connectedPair();
+    const auto filled = [](QByteArray frame, char byte) {
+        std::memset(frame.data(), byte, size_t(frame.size()));
+        return frame;
+    };
+    const QList<QByteArray> shapes = {
+        filled(FrameTransport::newFrame(3), 'a'),
+        filled(FrameTransport::newFrame(262'144 + 29), 'b'),
+        QByteArray(262'144 + 29, 'c'),               // no room before it
+        filled(FrameTransport::newFrame(16 * 1024 - 1), 'd'),
+        filled(FrameTransport::newFrame(16 * 1024), 'e'),
+        QByteArray("tiny"),
+        filled(FrameTransport::newFrame(int(TcpTransport::kLongestFrame)), 'f'),
+        filled(FrameTransport::newFrame(70'000), 'g'),
+    };
+    QList<QByteArray> frames;
+    for (int round = 0; round < 3; ++round)
+        frames.append(shapes);
+    // The caller keeps copies: the transport must not write into them.
+    const QList<QByteArray> kept = frames;
+    QList<QByteArray> sent;
+    for (const QByteArray& frame : frames)
+        sent.append(QByteArray(frame.constData(), frame.size()));
+    runTask(pair.client->sendFrames(frames));
+    // The transport's own frames, shared with no one.
+    QList<QByteArray> owned;
+    for (const QByteArray& shape : shapes) {
+        QByteArray frame = FrameTransport::newFrame(shape.size());
+        std::memcpy(frame.data(), shape.constData(), size_t(shape.size()));
+        owned.append(std::move(frame));
+    }
+    runTask(pair.client->sendFrames(std::move(owned)));
+    EXPECT_EQ(kept, sent);
+    QList<QByteArray> received;
+    while (received.size() < sent.size() + shapes.size()) {
+        const qsizetype before = received.size();
+        EXPECT_TRUE(runTask(readUnshared(*pair.server, received)));
+        ASSERT_GT(received.size(), before);
+    }
+    EXPECT_EQ(received, sent + shapes);
 }
 
 // A batched read hands over the whole frames before a bad length or the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tarnwick::DirectTransfer {
@@ -339,6 +340,69 @@ TEST(TransferChannel, ABatchOfLargeMessagesGoesOutNumberedInOrder)
         EXPECT_EQ(runTask(receiving.expect(Kind::chunk)), payload);
     EXPECT_EQ(runTask(receiving.expect(Kind::done)), "1234");
     EXPECT_EQ(receiving.damaged(), 0);
+}
+
+// Hands over frames already sealed, a few at a time, as fast as they are
+// asked for; then the connection ends.
+class Feeding : public Recorder {
+public:
+    explicit Feeding(QList<QByteArray> frames) : frames_(std::move(frames)) {}
+    QCoro::Task<QList<QByteArray>> readFrames() override
+    {
+        if (handed == frames_.size())
+            throw Failure::closed();
+        const qsizetype count = std::min<qsizetype>(3, frames_.size() - handed);
+        const QList<QByteArray> batch = frames_.sliced(handed, count);
+        handed += count;
+        co_return batch;
+    }
+
+    qsizetype handed = 0;
+
+private:
+    QList<QByteArray> frames_;
+};
+
+// While large pieces stream in, the channel reads ahead of its taker only
+// up to its bound, and reads on as they are taken; every message comes
+// out in order, a damaged one skipped in its place.
+TEST(TransferChannel, ReadingAheadStopsAtItsBoundAndGoesOnAsPiecesAreTaken)
+{
+    Sealer seal(kKey);
+    QList<QByteArray> payloads;
+    QList<QByteArray> frames;
+    for (int index = 0; index < 120; ++index) {
+        payloads.append(QByteArray(100'000 + index, char('a' + index % 26)));
+        frames.append(seal(Kind::chunk, payloads.last()));
+    }
+    frames[70] = altered(frames[70], 5'000);
+    Feeding feeding(frames);
+    TransferChannel receiving(feeding);
+    receiving.setReceiveKey(kKey);
+    std::optional<TransferChannel::Message> message = runTask(receiving.receive());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->payload, payloads[0]);
+    // What waits is under the bound, plus the last batch read.
+    const qsizetype bound = TransferChannel::kReadAheadBytes / 100'000;
+    EXPECT_LE(feeding.handed, 1 + bound + 3);
+    for (qsizetype index = 1; index < frames.size(); ++index) {
+        SCOPED_TRACE(index);
+        message = runTask(receiving.receive());
+        ASSERT_EQ(message.has_value(), index != 70);
+        if (message) {
+            EXPECT_EQ(message->payload, payloads[index]);
+        }
+        EXPECT_LE(feeding.handed, index + 1 + bound + 3);
+        // Past the first three pieces, which are logged and opened as they
+        // are taken, the pieces stream: the channel has read well ahead.
+        if (index == 10) {
+            EXPECT_GE(feeding.handed, index + bound - 3);
+        }
+    }
+    EXPECT_EQ(receiving.damaged(), 1);
+    EXPECT_EQ(receiving.received(), quint64(frames.size()));
+    EXPECT_THROW(runTask(receiving.receive()), Failure);
+    runTask(receiving.settle());
 }
 
 // Refuses one frame, as a closed connection does, and takes every other.
