@@ -1,24 +1,25 @@
 #include "remote/transfers/CipherLanes.h"
 
-#include <QCoreApplication>
-#include <QThreadPool>
+#include <QPromise>
+#include <QThread>
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <chrono>
+#include <exception>
 
 namespace tarnwick::DirectTransfer {
 
 namespace {
 
 // Apart from the work pool, whose threads may wait on disks: a lane's job
-// then never queues behind a stalled write.
-QThreadPool& cipherPool()
+// then never queues behind a stalled write. A thread for each lane of both
+// directions, as far as the processors go.
+LingeringPool& cipherPool()
 {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        qAddPostRoutine([] { cipherPool().waitForDone(); });
-        return made;
-    }();
-    return *pool;
+    static LingeringPool& pool = LingeringPool::drainAtExit(
+        "cipher lanes", std::clamp(QThread::idealThreadCount(), 1, 2 * CipherLanes::kLanes),
+        std::chrono::microseconds(200));
+    return pool;
 }
 
 } // namespace
@@ -29,11 +30,20 @@ QFuture<void> CipherLanes::run(int lane, std::function<void(TransferCrypto&)> wo
     if (!held) {
         held = std::make_shared<Lane>();
         held->crypto = keyed_.twin();
+        held->strand = cipherPool().strand();
     }
-    return QtConcurrent::run(&cipherPool(), [lane = held, work = std::move(work)] {
-        const std::lock_guard<std::mutex> alone(lane->busy);
-        work(*lane->crypto);
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    cipherPool().post(held->strand, [lane = held, work = std::move(work), promise] {
+        try {
+            work(*lane->crypto);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
     });
+    return done;
 }
 
 } // namespace tarnwick::DirectTransfer
