@@ -2,9 +2,14 @@
 // into the same folder, in the same run: received from a scripted sender in
 // the same process (the real handshake, the offer, 1,024 chunks, the ack)
 // into a part file moved into place, and sent whole from a file on disk by
-// the real sender to the real receiver. The goal is at most 3× the copy
-// for each; the ratios of the medians are printed after the table.
+// the real sender to the real receiver; and beside the same frames through
+// a bare socket pair, sealed and opened on as many threads as the
+// channel's lanes (the least any sealed channel can do, see
+// SealedSocketsFloor.h). The goal is at most 3× the copy for each, and for
+// receiving at most 3× the sealed pair; the ratios of the medians are
+// printed after the table.
 #include "LoopbackTransports.h"
+#include "SealedSocketsFloor.h"
 #include "TimesReporter.h"
 
 #include "platform/files/CopyFile.h"
@@ -78,9 +83,10 @@ void receiveFile(benchmark::State& state)
     const QByteArray piece(kPiece, 'x');
     const Me sender{QStringLiteral("Sender"), IdentityKey::generate()};
     const Me receiver{QStringLiteral("Receiver"), IdentityKey::generate()};
+    // As for the copy, the file received is removed outside the time.
+    QTemporaryDir folder;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
         const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
         TransferChannel sending(*pair->client), receiving(*pair->server);
         Control control;
@@ -92,6 +98,7 @@ void receiveFile(benchmark::State& state)
         state.PauseTiming();
         if (QFile(folder.filePath("big.mov")).size() != kPiece * kPieces)
             state.SkipWithError("the file did not arrive");
+        QFile::remove(folder.filePath("big.mov"));
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
@@ -119,9 +126,9 @@ void wholeTransfer(benchmark::State& state)
     const Me receiver{QStringLiteral("Receiver"), IdentityKey::generate()};
     QTemporaryDir from;
     writeSource(from.filePath("big.mov"));
+    QTemporaryDir folder;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
         const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
         TransferChannel sending(*pair->client), receiving(*pair->server);
         Control senderControl, receiverControl;
@@ -133,6 +140,7 @@ void wholeTransfer(benchmark::State& state)
         state.PauseTiming();
         if (QFile(folder.filePath("big.mov")).size() != kPiece * kPieces)
             state.SkipWithError("the file did not arrive");
+        QFile::remove(folder.filePath("big.mov"));
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
@@ -155,9 +163,26 @@ void copyFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
 }
 
+void sealedSockets(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto floor = std::make_unique<bench::SealedSocketsFloor>(kPieces, kPiece + 13);
+        state.ResumeTiming();
+        const bool intact = floor->run();
+        state.PauseTiming();
+        if (!intact)
+            state.SkipWithError("a frame failed its check");
+        floor.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
+}
+
 BENCHMARK(receiveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 BENCHMARK(wholeTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 BENCHMARK(copyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+BENCHMARK(sealedSockets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 
 } // namespace
 
@@ -172,12 +197,16 @@ int main(int argc, char** argv)
     const double baseline = reporter.time("copyFile/iterations:1/repeats:5");
     const double received = reporter.time("receiveFile/iterations:1/repeats:5");
     const double whole = reporter.time("wholeTransfer/iterations:1/repeats:5");
-    if (baseline > 0) {
+    if (baseline > 0 && received > 0)
         std::printf("receiving beside copying, 256 MiB: %.1f ms / %.1f ms = %.2fx (median)\n", received, baseline,
                     received / baseline);
+    if (baseline > 0 && whole > 0)
         std::printf("a whole transfer beside copying, 256 MiB: %.1f ms / %.1f ms = %.2fx (median)\n", whole,
                     baseline, whole / baseline);
-    }
+    if (const double floor = reporter.time("sealedSockets/iterations:1/repeats:5"); floor > 0 && received > 0)
+        std::printf("receiving beside the bare pair sealed on as many threads, 256 MiB: %.1f ms / %.1f ms = %.2fx "
+                    "(median)\n",
+                    received, floor, received / floor);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,12 @@
 // 64 MiB in 262,144-byte chunk messages through two sealed TransferChannels
 // over loopback TCP, beside the same bytes written unsealed through a bare
-// QTcpSocket pair, in the same run. The goal is at most 2× the bare pair;
-// the ratio of the medians is printed after the table.
+// QTcpSocket pair and beside the same frames through that pair sealed and
+// opened on as many threads as the channels' lanes (the least any sealed
+// channel can do, see SealedSocketsFloor.h), in the same run. The goal is
+// at most 2× the bare pair and 2× the sealed pair; the ratios of the
+// medians are printed after the table.
 #include "LoopbackTransports.h"
+#include "SealedSocketsFloor.h"
 #include "TimesReporter.h"
 
 #include "remote/transfers/FilePayloads.h"
@@ -100,8 +104,25 @@ void bareSockets(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
 }
 
+void sealedSockets(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto floor = std::make_unique<bench::SealedSocketsFloor>(kPieces, kPiece + 13);
+        state.ResumeTiming();
+        const bool intact = floor->run();
+        state.PauseTiming();
+        if (!intact)
+            state.SkipWithError("a frame failed its check");
+        floor.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
+}
+
 BENCHMARK(sealedChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 BENCHMARK(bareSockets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+BENCHMARK(sealedSockets)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 
 } // namespace
 
@@ -115,9 +136,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.time("bareSockets/iterations:1/repeats:5");
     const double measured = reporter.time("sealedChannels/iterations:1/repeats:5");
+    const double floor = reporter.time("sealedSockets/iterations:1/repeats:5");
     if (baseline > 0)
         std::printf("sealed channels beside a bare socket pair, 64 MiB: %.1f ms / %.1f ms = %.2fx (median)\n",
                     measured, baseline, measured / baseline);
+    if (floor > 0)
+        std::printf("sealed channels beside the bare pair sealed on as many threads, 64 MiB: %.1f ms / %.1f ms = "
+                    "%.2fx (median)\n",
+                    measured, floor, measured / floor);
     benchmark::Shutdown();
     return 0;
 }
