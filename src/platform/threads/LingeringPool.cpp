@@ -49,7 +49,8 @@ void drainListed()
 
 } // namespace
 
-LingeringPool::LingeringPool(const char* name, int threads, std::chrono::microseconds linger) : linger_(linger)
+LingeringPool::LingeringPool(const char* name, int threads, int lingerers, std::chrono::microseconds linger)
+    : lingerers_(lingerers), linger_(linger)
 {
     // The threads live as long as the program, which never destroys the
     // pool: they are never joined.
@@ -60,9 +61,10 @@ LingeringPool::LingeringPool(const char* name, int threads, std::chrono::microse
         }).detach();
 }
 
-LingeringPool& LingeringPool::drainAtExit(const char* name, int threads, std::chrono::microseconds linger)
+LingeringPool& LingeringPool::drainAtExit(const char* name, int threads, int lingerers,
+                                          std::chrono::microseconds linger)
 {
-    auto* pool = new LingeringPool(name, threads, linger);
+    auto* pool = new LingeringPool(name, threads, lingerers, linger);
     const std::lock_guard guard(exitListMutex());
     if (exitList().empty())
         qAddPostRoutine(drainListed);
@@ -110,18 +112,20 @@ std::shared_ptr<LingeringPool::Strand> LingeringPool::next(std::unique_lock<std:
             noteReady();
             return strand;
         }
-        ++lingering_;
-        guard.unlock();
-        const auto until = std::chrono::steady_clock::now() + linger_;
-        for (int looks = 1; readyCount_.load(std::memory_order_relaxed) == 0; ++looks) {
-            relax();
-            if (looks % 64 == 0 && std::chrono::steady_clock::now() >= until)
-                break;
+        if (lingering_ < lingerers_) {
+            ++lingering_;
+            guard.unlock();
+            const auto until = std::chrono::steady_clock::now() + linger_;
+            for (int looks = 1; readyCount_.load(std::memory_order_relaxed) == 0; ++looks) {
+                relax();
+                if (looks % 64 == 0 && std::chrono::steady_clock::now() >= until)
+                    break;
+            }
+            guard.lock();
+            --lingering_;
+            if (!ready_.empty())
+                continue;
         }
-        guard.lock();
-        --lingering_;
-        if (!ready_.empty())
-            continue;
         ++sleeping_;
         wake_.wait(guard, [this] { return !ready_.empty(); });
         --sleeping_;

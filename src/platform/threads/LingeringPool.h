@@ -26,14 +26,16 @@ class LingeringPool {
 public:
     class Strand;
 
-    // `name` (at most 15 bytes) names the threads.
-    LingeringPool(const char* name, int threads, std::chrono::microseconds linger);
+    // `name` (at most 15 bytes) names the threads; at most `lingerers` of
+    // them linger at once, the others sleep at once.
+    LingeringPool(const char* name, int threads, int lingerers, std::chrono::microseconds linger);
     LingeringPool(const LingeringPool&) = delete;
     LingeringPool& operator=(const LingeringPool&) = delete;
 
     // A pool with `threads` threads (at least one) that is drained when the
     // application object goes; it lives as long as the program.
-    static LingeringPool& drainAtExit(const char* name, int threads, std::chrono::microseconds linger);
+    static LingeringPool& drainAtExit(const char* name, int threads, int lingerers,
+                                      std::chrono::microseconds linger);
 
     std::shared_ptr<Strand> strand();
     void post(const std::shared_ptr<Strand>& strand, std::function<void()> job);
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<Strand> next(std::unique_lock<std::mutex>& guard);
     void noteReady() { readyCount_.store(ready_.size(), std::memory_order_relaxed); }
 
+    const int lingerers_;
     const std::chrono::microseconds linger_;
     std::mutex lock_;
     std::condition_variable wake_;

@@ -11,14 +11,19 @@ namespace tarnwick::DirectTransfer {
 
 namespace {
 
+// A direction's pieces come some tens of microseconds apart while a
+// transfer streams: as many threads as one direction has lanes stay awake
+// that long and a little more, the others sleep.
+constexpr int kLingerers = CipherLanes::kLanes;
+constexpr std::chrono::microseconds kLinger{200};
+
 // Apart from the work pool, whose threads may wait on disks: a lane's job
 // then never queues behind a stalled write. A thread for each lane of both
 // directions, as far as the processors go.
 LingeringPool& cipherPool()
 {
     static LingeringPool& pool = LingeringPool::drainAtExit(
-        "cipher lanes", std::clamp(QThread::idealThreadCount(), 1, 2 * CipherLanes::kLanes),
-        std::chrono::microseconds(200));
+        "cipher lanes", std::clamp(QThread::idealThreadCount(), 1, 2 * CipherLanes::kLanes), kLingerers, kLinger);
     return pool;
 }
 

@@ -227,8 +227,8 @@ QCoro::Task<> TransferChannel::sendAll(Kind kind, QList<QByteArray> payloads)
 
 void TransferChannel::postSealing(Kind kind, QByteArray payload)
 {
-    auto frame =
-        std::make_shared<QByteArray>(FrameTransport::newFrame(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes));
+    const qsizetype size = kHeaderBytes + payload.size() + TransferCrypto::kTagBytes;
+    auto frame = std::make_shared<QByteArray>(FrameTransport::newFrame(size));
     (*frame)[0] = char(kind);
     const TransferCrypto::Nonce number = nonce(sent_++);
     std::memcpy(frame->data() + 1, number.data(), number.size());

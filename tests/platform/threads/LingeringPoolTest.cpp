@@ -15,20 +15,22 @@ namespace {
 using namespace std::chrono_literals;
 
 // Pools are never destroyed: each test makes its own and leaves it.
-LingeringPool& newPool(int threads, std::chrono::microseconds linger)
+LingeringPool& newPool(int threads, int lingerers, std::chrono::microseconds linger)
 {
-    return *new LingeringPool("test.lingering", threads, linger);
+    return *new LingeringPool("test.lingering", threads, lingerers, linger);
 }
 
 TEST(LingeringPool, JobsOfAStrandRunOneAtATimeInTheOrderEachPosterPostedThem)
 {
     struct Case {
         int threads;
+        int lingerers;
         std::chrono::microseconds linger;
     };
-    for (const Case& test : {Case{1, 0us}, Case{3, 50us}, Case{8, 200us}}) {
-        SCOPED_TRACE(test.threads);
-        LingeringPool& pool = newPool(test.threads, test.linger);
+    const Case cases[] = {{1, 1, 0us}, {3, 3, 50us}, {8, 8, 200us}, {6, 1, 100us}, {4, 0, 100us}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.threads << " threads, " << test.lingerers << " lingering");
+        LingeringPool& pool = newPool(test.threads, test.lingerers, test.linger);
         constexpr int kStrands = 5, kPosters = 4, kJobs = 400;
         struct Seen {
             std::vector<std::pair<int, int>> jobs; // poster, its count; only safe if serial
@@ -78,7 +80,7 @@ TEST(LingeringPool, JobsOfAStrandRunOneAtATimeInTheOrderEachPosterPostedThem)
 
 TEST(LingeringPool, StrandsRunBesideEachOther)
 {
-    LingeringPool& pool = newPool(2, 100us);
+    LingeringPool& pool = newPool(2, 2, 100us);
     std::atomic<int> arrived = 0;
     std::promise<bool> first, second;
     // Each job waits (boundedly) for the other: only two threads side by
@@ -99,7 +101,7 @@ TEST(LingeringPool, StrandsRunBesideEachOther)
 
 TEST(LingeringPool, AJobPostedLongAfterTheLastOneStillRunsAndDrainWaitsForIt)
 {
-    LingeringPool& pool = newPool(2, 20us);
+    LingeringPool& pool = newPool(2, 1, 20us);
     const std::shared_ptr<LingeringPool::Strand> strand = pool.strand();
     for (int round = 0; round < 20; ++round) {
         std::promise<void> ran;
