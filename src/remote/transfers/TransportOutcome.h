@@ -37,10 +37,13 @@ inline TransportPromise newTransportPromise()
 // The outcome, once it has come, moved out of the future: a copy would
 // share its bytes with the future's store, which the awaiting watcher
 // keeps until it is deleted later, and the first write to a frame received
-// would then copy the frame whole.
+// would then copy the frame whole. A promise dropped unfinished (its
+// transport went) ends as `closed`.
 inline QCoro::Task<TransportOutcome> outcomeOf(QFuture<TransportOutcome> future)
 {
     co_await QFuture<void>(future);
+    if (future.resultCount() == 0)
+        co_return TransportOutcome{{}, Failure::closed()};
     co_return future.takeResult();
 }
 
