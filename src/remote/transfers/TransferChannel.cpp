@@ -485,8 +485,10 @@ QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessag
     while (frames_.empty()) {
         if (std::exception_ptr failure = std::exchange(inbox->failure, nullptr))
             std::rethrow_exception(failure);
+        // A read may land at once, and start the next before it returns:
+        // what landed is taken without waiting for that one.
         fetch();
-        if (inbox->reading) {
+        if (frames_.empty() && inbox->reading) {
             QFuture<void> landed = inbox->changed();
             co_await landed;
         }

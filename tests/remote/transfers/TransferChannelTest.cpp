@@ -4,6 +4,11 @@
 #include "remote/transfers/TransferFailure.h"
 #include "support/RunTask.h"
 
+#include <QFuture>
+#include <QPromise>
+
+#include <QCoro/QCoroFuture>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -402,6 +407,58 @@ TEST(TransferChannel, ReadingAheadStopsAtItsBoundAndGoesOnAsPiecesAreTaken)
     EXPECT_EQ(receiving.damaged(), 1);
     EXPECT_EQ(receiving.received(), quint64(frames.size()));
     EXPECT_THROW(runTask(receiving.receive()), Failure);
+    runTask(receiving.settle());
+}
+
+// Hands over its first batch at once; every later read waits for the test.
+class OneBatchAtOnce : public Recorder {
+public:
+    explicit OneBatchAtOnce(QList<QByteArray> first) : first_(std::move(first)) {}
+    QCoro::Task<QList<QByteArray>> readFrames() override
+    {
+        ++reads;
+        if (!first_.isEmpty())
+            co_return std::exchange(first_, {});
+        QFuture<void> released = release.future();
+        co_await released;
+        throw Failure::closed();
+    }
+
+    int reads = 0;
+    QPromise<void> release;
+
+private:
+    QList<QByteArray> first_;
+};
+
+// A read that lands at once, with pieces for the lanes, starts the next
+// read before it returns: what it brought is taken without waiting for
+// that next one, which the peer may never answer.
+TEST(TransferChannel, ABatchThatLandsAtOnceIsTakenWhileTheNextReadWaits)
+{
+    Sealer seal(kKey);
+    QList<QByteArray> payloads;
+    QList<QByteArray> frames;
+    // The first three pieces are opened as they are taken, the rest on
+    // the lanes.
+    for (int index = 0; index < 6; ++index) {
+        payloads.append(QByteArray(100'000 + index, char('k' + index)));
+        frames.append(seal(Kind::chunk, payloads.last()));
+    }
+    OneBatchAtOnce transport(frames);
+    transport.release.start();
+    TransferChannel receiving(transport);
+    receiving.setReceiveKey(kKey);
+    for (const QByteArray& payload : payloads) {
+        std::optional<std::optional<TransferChannel::Message>> message;
+        auto taking = [](TransferChannel& channel, auto& into) -> QCoro::Task<> { into = co_await channel.receive(); };
+        auto task = taking(receiving, message);
+        ASSERT_TRUE(test::waitUntil([&] { return message.has_value(); })) << "the channel waited for the next read";
+        ASSERT_TRUE(*message);
+        EXPECT_EQ((*message)->payload, payload);
+    }
+    EXPECT_EQ(transport.reads, 2);
+    transport.release.finish();
     runTask(receiving.settle());
 }
 
