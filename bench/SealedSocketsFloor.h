@@ -8,7 +8,9 @@
 // threads a side as the channel has cipher lanes. The threads take their
 // frames by watching counters (nothing is woken, nothing queued), the
 // sealing side runs as far ahead as it likes into buffers made before the
-// clock starts, and the reading side hands each frame over as it is whole.
+// clock starts (and already touched, so no page is mapped while it runs),
+// and the reading side hands each frame over as it is whole and drops it
+// once opened, so its memory is used again.
 // What is left is what no sealed channel can leave out: the cipher's work,
 // spread over the lanes, beside the socket's.
 #include "LoopbackTransports.h"
@@ -53,7 +55,7 @@ public:
         // behind TcpTransport's length.
         const qsizetype frameBytes = 1 + TransferCrypto::kNonceBytes + payload + TransferCrypto::kTagBytes;
         for (int index = 0; index < frames; ++index) {
-            QByteArray wire(4 + frameBytes, Qt::Uninitialized);
+            QByteArray wire(4 + frameBytes, '\0');
             qToBigEndian(quint32(frameBytes), wire.data());
             wire[4] = char(DirectTransfer::TransferChannel::Kind::chunk);
             const TransferCrypto::Nonce number = DirectTransfer::TransferChannel::nonce(quint64(index));
@@ -131,6 +133,7 @@ private:
             if (openers_[size_t(lane)]->openInPlace(number, QByteArrayView(frame).first(1), frame.data() + header,
                                                     frame.size() - header))
                 ++intact_;
+            frame = QByteArray();
             if (++opened_ == count_)
                 QMetaObject::invokeMethod(server_.get(), [] {}, Qt::QueuedConnection);
         }
