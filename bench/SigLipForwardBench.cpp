@@ -76,8 +76,10 @@ const Fixture& fixture()
     static const std::unique_ptr<Fixture> made = [] {
         auto data = std::make_unique<Fixture>();
         const test::TinySigLip model(baseShape(), test::TinySigLip::DType::F16);
-        data->vision = std::make_unique<SigLipForward>(written(data->folder, "ImageEncoder.safetensors", model.imageFile()));
-        data->text = std::make_unique<SigLipForward>(written(data->folder, "TextEncoder.safetensors", model.textFile()));
+        data->vision = std::make_unique<SigLipForward>(written(data->folder, "ImageEncoder.safetensors", model.imageFile()),
+                                                       EmbeddingBackend::Tower{EmbeddingBackend::Tower::Role::image, {}, {}});
+        data->text = std::make_unique<SigLipForward>(written(data->folder, "TextEncoder.safetensors", model.textFile()),
+                                                     EmbeddingBackend::Tower{EmbeddingBackend::Tower::Role::text, {}, {}});
         std::mt19937 random(5);
         data->picture = QImage(256, 256, QImage::Format_RGB888);
         for (int y = 0; y < 256; ++y) {

@@ -297,7 +297,8 @@ QByteArray TinySigLip::safetensors(const Tensors& tensors, const Metadata& metad
     QJsonObject table;
     for (const auto& [key, value] : metadata)
         table[key] = value;
-    header["__metadata__"] = table;
+    if (!table.isEmpty())
+        header["__metadata__"] = table;
     QByteArray data;
     for (const auto& [name, tensor] : tensors) {
         const qint64 begin = data.size();
@@ -350,20 +351,44 @@ QByteArray TinySigLip::tokenizerJson() const
     return QJsonDocument(QJsonObject{{"model", model}}).toJson();
 }
 
-void TinySigLip::install(const SemanticModel::Manifest& manifest) const
+namespace {
+
+// The files, installed.json (their digests) and the folder they go into.
+void installFiles(const SemanticModel::Manifest& manifest, const QList<std::pair<QString, QByteArray>>& files)
 {
     const QString folder = localPath(SemanticModel::directory(manifest));
     if (!QDir().mkpath(folder))
         throw std::runtime_error(("cannot make " + folder).toStdString());
     QMap<QString, QString> digests;
-    for (const auto& [name, bytes] : {std::pair{QStringLiteral("ImageEncoder.safetensors"), imageFile()},
-                                      std::pair{QStringLiteral("TextEncoder.safetensors"), textFile()},
-                                      std::pair{QStringLiteral("tokenizer.json"), tokenizerJson()}}) {
+    for (const auto& [name, bytes] : files) {
         writeFile(folder + "/" + name, bytes);
         digests.insert(name, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     }
     writeFile(folder + "/" + SemanticModel::kInstalledFileName,
               QJsonDocument(SemanticModel::installedRecord(manifest, digests)).toJson());
+}
+
+} // namespace
+
+void TinySigLip::install(const SemanticModel::Manifest& manifest) const
+{
+    installFiles(manifest, {{QStringLiteral("ImageEncoder.safetensors"), imageFile()},
+                            {QStringLiteral("TextEncoder.safetensors"), textFile()},
+                            {QStringLiteral("tokenizer.json"), tokenizerJson()}});
+}
+
+void TinySigLip::installHub(const SemanticModel::Manifest& manifest) const
+{
+    installFiles(manifest, {{manifest.imageEncoder.name, hubFile()}, {QStringLiteral("tokenizer.json"), tokenizerJson()}});
+}
+
+TinySigLip::Tensors TinySigLip::hubTensors() const
+{
+    Tensors both = vision;
+    both.insert(text.begin(), text.end());
+    both["logit_scale"] = {{1}, {std::log(10.0f)}};
+    both["logit_bias"] = {{1}, {-10.0f}};
+    return both;
 }
 
 qint32 TinySigLip::pieceId(const QString& piece) const

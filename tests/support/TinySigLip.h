@@ -48,11 +48,16 @@ public:
     TinySigLip();
     explicit TinySigLip(Shape shape, DType dtype = DType::F32, quint64 seed = 20260301);
 
-    // A safetensors file of the tensors, the metadata and the element type.
+    // A safetensors file of the tensors, the metadata (no "__metadata__"
+    // at all when empty) and the element type.
     static QByteArray safetensors(const Tensors& tensors, const Metadata& metadata, DType dtype);
 
     QByteArray imageFile() const { return safetensors(vision, visionMetadata, dtype); }
     QByteArray textFile() const { return safetensors(text, textMetadata, dtype); }
+    // The tensors of both towers as the hub publishes them: one file, the
+    // shared "logit_scale" and "logit_bias" beside them, no metadata.
+    Tensors hubTensors() const;
+    QByteArray hubFile() const { return safetensors(hubTensors(), {}, dtype); }
     QByteArray tokenizerJson() const;
 
     // Writes ImageEncoder.safetensors, TextEncoder.safetensors,
@@ -60,6 +65,10 @@ public:
     // digests, as the installer keeps them) into the model's folder, made
     // with its parents. Under a TempHome in tests.
     void install(const SemanticModel::Manifest& manifest) const;
+    // The same in the hub's layout: hubFile() under the manifest's name of
+    // the image encoder's file (its text encoder's the same), tokenizer.json
+    // and installed.json.
+    void installHub(const SemanticModel::Manifest& manifest) const;
 
     // The towers' outputs before normalising, by plain loops: the picture
     // must be imageSize × imageSize, the row `context` ids long.

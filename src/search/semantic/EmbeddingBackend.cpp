@@ -18,9 +18,9 @@ EmbeddingBackend::ElementType EmbeddingBackend::MultiArray::type() const
     }
 }
 
-std::shared_ptr<const EmbeddingBackend> EmbeddingBackend::load(const QUrl& file)
+std::shared_ptr<const EmbeddingBackend> EmbeddingBackend::load(const QUrl& file, const Tower& tower)
 {
-    return std::make_shared<const SigLipForward>(file);
+    return std::make_shared<const SigLipForward>(file, tower);
 }
 
 } // namespace tarnwick

@@ -63,13 +63,24 @@ public:
     // The outputs of one prediction by name.
     using Prediction = std::map<QString, std::vector<float>>;
 
-    // Loads the backend of one model file; the semantic encoder calls it for
-    // each encoder it loads. Tests give fakes.
-    using Loader = std::function<std::shared_ptr<const EmbeddingBackend>(const QUrl& file)>;
+    // The tower a file is loaded as: one file may hold both. The published
+    // weights do not record the attention head count, so the catalogue's
+    // figure for the model comes along; none for a model it does not know.
+    struct Tower {
+        enum class Role { image, text };
+
+        Role role = Role::image;
+        QString model;  // the model's id, for messages
+        std::optional<qint64> heads;
+    };
+
+    // Loads the backend of one tower from a model file; the semantic encoder
+    // calls it for each encoder it loads. Tests give fakes.
+    using Loader = std::function<std::shared_ptr<const EmbeddingBackend>(const QUrl& file, const Tower& tower)>;
 
     // The program's own loader: the forward pass over the file's weights
     // (SigLipForward).
-    static std::shared_ptr<const EmbeddingBackend> load(const QUrl& file);
+    static std::shared_ptr<const EmbeddingBackend> load(const QUrl& file, const Tower& tower);
 
     virtual ~EmbeddingBackend() = default;
 

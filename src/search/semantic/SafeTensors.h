@@ -46,6 +46,8 @@ public:
     const QString& fileName() const { return fileName_; }
     const QMap<QString, QString>& metadata() const { return metadata_; }
     qsizetype count() const { return tensors_.size(); }
+    // Every tensor's name, in order.
+    QList<QString> names() const { return tensors_.keys(); }
 
     // The tensor's shape; badShape when there is no such tensor.
     const Tensor& tensor(const QString& name) const;

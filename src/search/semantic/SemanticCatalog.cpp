@@ -45,4 +45,14 @@ const Manifest& so400m()
     return catalog().at(1);
 }
 
+std::optional<qint64> attentionHeads(const QString& modelId)
+{
+    // 768 wide in 12 heads of 64; 1152 wide in 16 heads of 72.
+    if (modelId == QLatin1StringView(kBaseImageModel))
+        return 12;
+    if (modelId == QLatin1StringView(kLargeImageModel))
+        return 16;
+    return std::nullopt;
+}
+
 } // namespace tarnwick::SemanticModel

@@ -3,6 +3,9 @@
 #include "search/semantic/SemanticModel.h"
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 // The two image-text models on offer. The files are our own artefacts (the
 // encoders' weights as safetensors, zipped, and the tokenizer's
@@ -22,5 +25,10 @@ inline constexpr const char* kLargeImageModel = "siglip2-so400m-patch16-384";
 const QList<Manifest>& catalog();
 const Manifest& base();
 const Manifest& so400m();
+
+// The attention head count of both towers of a catalogued model, which its
+// published weights do not record (their shapes do not tell it); none for an
+// id not in the catalogue.
+std::optional<qint64> attentionHeads(const QString& modelId);
 
 } // namespace tarnwick::SemanticModel

@@ -155,6 +155,11 @@ QUrl SemanticEncoder::modelFile(const QString& stem) const
     return *found;
 }
 
+EmbeddingBackend::Tower SemanticEncoder::tower(Tower::Role role) const
+{
+    return Tower{role, manifest_.id, SemanticModel::attentionHeads(manifest_.id)};
+}
+
 void SemanticEncoder::prepareImage()
 {
     {
@@ -165,7 +170,7 @@ void SemanticEncoder::prepareImage()
     checkRunsAndInstalled();
     const QUrl imageFile = modelFile(u"ImageEncoder"_s);
     SemanticModel::checkFiles(manifest_, {imageFile});
-    const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile);
+    const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile, tower(Tower::Role::image));
     const QList<EmbeddingBackend::Input> inputs = image->inputs();
     const EmbeddingBackend::Input* input = firstInput(inputs, EmbeddingBackend::Input::Kind::picture);
     const QStringList outputs = image->outputs();
@@ -205,8 +210,8 @@ void SemanticEncoder::prepare()
                 files.append(file);
         }
         SemanticModel::checkFiles(manifest_, files);
-        const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile);
-        const std::shared_ptr<const EmbeddingBackend> text = loader_(textFile);
+        const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile, tower(Tower::Role::image));
+        const std::shared_ptr<const EmbeddingBackend> text = loader_(textFile, tower(Tower::Role::text));
         const WholeFile tokenizerBytes = readWholeFile(nativePath(*tokenizerFile), kMostTokenizerBytes);
         if (tokenizerBytes.error != 0)
             throw PosixError(tokenizerBytes.error, localized(u"The tokenizer “%1” couldn't be read: %2."_s)

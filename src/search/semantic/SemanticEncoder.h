@@ -103,6 +103,8 @@ private:
     // The checks before any load, which leave `loadError` alone.
     void checkRunsAndInstalled() const;
     QUrl modelFile(const QString& stem) const;
+    using Tower = EmbeddingBackend::Tower;
+    Tower tower(Tower::Role role) const;
 
     static QCoro::Task<> releaseWhenRested(std::weak_ptr<SemanticEncoder> encoder, std::shared_ptr<CancelFlag> work,
                                            std::shared_ptr<Clock> clock);

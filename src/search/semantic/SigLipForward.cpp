@@ -24,16 +24,27 @@ const QString kPictureInput = u"pixel_values"_s;
 const QString kPictureOutput = u"image_embeds"_s;
 const QString kTokenInput = u"input_ids"_s;
 const QString kTextOutput = u"text_embeds"_s;
+const QString kVisionPrefix = u"vision_model."_s;
+const QString kTextPrefix = u"text_model."_s;
+const QString kLayersPrefix = u"encoder.layers."_s;
+const QString kPositions = u"embeddings.position_embedding.weight"_s;
+// The published files' value, which they do not record.
+constexpr float kPublishedEps = 1e-6f;
 
 // The weights of one tower, taken by name below its prefix; each name taken
 // is counted, so a file with tensors the tower does not use is refused.
 class Weights {
 public:
-    Weights(const SafeTensors& file, QString prefix)
+    Weights(const SafeTensors& file, const EmbeddingBackend::Tower& tower)
         : file_(file)
-        , prefix_(std::move(prefix))
+        , tower_(tower)
+        , prefix_(tower.role == EmbeddingBackend::Tower::Role::image ? kVisionPrefix : kTextPrefix)
+        , other_(tower.role == EmbeddingBackend::Tower::Role::image ? kTextPrefix : kVisionPrefix)
     {
     }
+
+    // The file records the tower's figures; the hub's files record none.
+    bool described() const { return !file_.metadata().isEmpty(); }
 
     const SafeTensors& file() const { return file_; }
 
@@ -82,14 +93,19 @@ public:
     {
         SigLipPass::Encoder encoder;
         encoder.width = width;
-        encoder.heads = number(u"num_attention_heads"_s, 1, width);
+        encoder.heads = described() ? number(u"num_attention_heads"_s, 1, width) : catalogueHeads(width);
         if (width % encoder.heads != 0)
             file_.refuse(u"the width %1 does not divide into %2 heads"_s.arg(width).arg(encoder.heads));
-        const double eps = file_.metadata().value(u"layer_norm_eps"_s).toDouble();
-        if (!(eps > 0 && eps < 1))
-            file_.refuse(u"the metadata layer_norm_eps is no small positive number"_s);
-        encoder.eps = float(eps);
-        const qint64 layers = number(u"num_hidden_layers"_s, 1, kMaxLayers);
+        encoder.eps = kPublishedEps;
+        if (described()) {
+            const double eps = file_.metadata().value(u"layer_norm_eps"_s).toDouble();
+            if (!(eps > 0 && eps < 1))
+                file_.refuse(u"the metadata layer_norm_eps is no small positive number"_s);
+            encoder.eps = float(eps);
+        }
+        // A layer missing below the highest one is refused as the first of
+        // its tensors is taken.
+        const qint64 layers = described() ? number(u"num_hidden_layers"_s, 1, kMaxLayers) : highestLayer() + 1;
         const qint64 hidden = dim(u"encoder.layers.0.mlp.fc1.weight"_s, 2, 0);
         for (qint64 i = 0; i < layers; ++i) {
             const QString layer = u"encoder.layers.%1."_s.arg(i);
@@ -117,16 +133,58 @@ public:
         return value;
     }
 
-    // Every tensor of the file was taken.
+    // Every tensor of the file was taken; of a file of both towers, every
+    // one of this tower's (the other's are its own load's). The shared scale
+    // and bias are the manifest's, so they are never taken.
     void finish() const
     {
-        if (taken_ != file_.count())
-            file_.refuse(u"the file holds %1 tensors, the model uses %2"_s.arg(file_.count()).arg(taken_));
+        const QList<QString> names = file_.names();
+        const bool both = names.contains(other_ + kPositions);
+        qsizetype held = 0;
+        for (const QString& name : names) {
+            if ((!both || name.startsWith(prefix_)) && name != u"logit_scale"_s && name != u"logit_bias"_s)
+                ++held;
+        }
+        if (taken_ != held)
+            file_.refuse(u"the file holds %1 tensors, the model uses %2"_s.arg(held).arg(taken_));
     }
 
 private:
+    // The catalogue's head count, for a file that records none.
+    qint64 catalogueHeads(qint64 width) const
+    {
+        if (!tower_.heads)
+            file_.refuse(u"the file records no attention head count and the model “%1” is not in the catalogue"_s.arg(
+                tower_.model));
+        if (*tower_.heads < 1 || *tower_.heads > width)
+            file_.refuse(u"the width %1 does not divide into %2 heads"_s.arg(width).arg(*tower_.heads));
+        return *tower_.heads;
+    }
+
+    // The highest N of the tower's "encoder.layers.N." tensors.
+    qint64 highestLayer() const
+    {
+        const QString layers = prefix_ + kLayersPrefix;
+        qint64 highest = -1;
+        for (const QString& name : file_.names()) {
+            if (!name.startsWith(layers))
+                continue;
+            const QStringView rest = QStringView(name).sliced(layers.size());
+            bool ok = false;
+            const qint64 index = rest.first(std::max<qsizetype>(rest.indexOf(u'.'), 0)).toLongLong(&ok);
+            if (!ok || index < 0 || index >= kMaxLayers)
+                file_.refuse(u"the tensor %1 is no layer of at most %2"_s.arg(name).arg(kMaxLayers));
+            highest = std::max(highest, index);
+        }
+        if (highest < 0)
+            file_.refuse(u"the file holds no layers under %1"_s.arg(layers));
+        return highest;
+    }
+
     const SafeTensors& file_;
+    const EmbeddingBackend::Tower& tower_;
     QString prefix_;
+    QString other_;
     qsizetype taken_ = 0;
 };
 
@@ -162,21 +220,36 @@ struct SigLipForward::Text {
     Linear head;
 };
 
-SigLipForward::SigLipForward(const QUrl& url, const SigLipPass::Kernels& pass)
+SigLipForward::SigLipForward(const QUrl& url, const Tower& tower, const SigLipPass::Kernels& pass)
     : pass_(pass)
     , file_(std::make_shared<SafeTensors>(url))
 {
     const SafeTensors& file = *file_;
-    const bool vision = Weights(file, u"vision_model."_s).has(u"embeddings.position_embedding.weight"_s);
-    Weights weights(file, vision ? u"vision_model."_s : u"text_model."_s);
-    const qint64 tokens = weights.dim(u"embeddings.position_embedding.weight"_s, 2, 0);
-    const qint64 width = weights.dim(u"embeddings.position_embedding.weight"_s, 2, 1);
+    const bool vision = tower.role == Tower::Role::image;
+    Weights weights(file, tower);
+    if (!weights.has(kPositions))
+        file.refuse(vision ? u"the file holds no picture tower"_s : u"the file holds no text tower"_s);
+    const qint64 tokens = weights.dim(kPositions, 2, 0);
+    const qint64 width = weights.dim(kPositions, 2, 1);
     if (tokens > kMaxTokens)
         file.refuse(u"the model has %1 positions"_s.arg(tokens));
     if (vision) {
         auto v = std::make_unique<Vision>();
-        v->patch = weights.number(u"patch_size"_s, 1, kMaxImageSize);
-        v->imageSize = weights.number(u"image_size"_s, 1, kMaxImageSize);
+        if (weights.described()) {
+            v->patch = weights.number(u"patch_size"_s, 1, kMaxImageSize);
+            v->imageSize = weights.number(u"image_size"_s, 1, kMaxImageSize);
+        } else {
+            // The convolution's kernel is the patch; the positions are the
+            // patches of a square picture.
+            const QString kernel = u"embeddings.patch_embedding.weight"_s;
+            v->patch = weights.dim(kernel, 4, 2);
+            if (weights.dim(kernel, 4, 3) != v->patch || v->patch > kMaxImageSize)
+                file.refuse(u"the patch embedding is no square of at most %1"_s.arg(kMaxImageSize));
+            const auto side = qint64(std::lround(std::sqrt(double(tokens))));
+            v->imageSize = side * v->patch;
+            if (v->imageSize > kMaxImageSize)
+                file.refuse(u"the picture of %1 is larger than %2"_s.arg(v->imageSize).arg(kMaxImageSize));
+        }
         const qint64 side = v->imageSize / v->patch;
         if (v->imageSize % v->patch != 0 || side * side != tokens)
             file.refuse(u"%1 positions do not tile a picture of %2 in patches of %3"_s.arg(tokens).arg(v->imageSize).arg(
@@ -185,7 +258,7 @@ SigLipForward::SigLipForward(const QUrl& url, const SigLipPass::Kernels& pass)
         v->patchEmbedding = Linear{width, patchValues,
                                    weights.take(u"embeddings.patch_embedding.weight"_s, {width, 3, v->patch, v->patch}),
                                    weights.take(u"embeddings.patch_embedding.bias"_s, {width})};
-        v->positions = weights.take(u"embeddings.position_embedding.weight"_s, {tokens, width});
+        v->positions = weights.take(kPositions, {tokens, width});
         encoder_ = weights.encoder(width);
         finalNorm_ = weights.norm(u"post_layernorm"_s, width);
         v->pooling.probe = weights.take(u"head.probe"_s, {1, 1, width});
@@ -213,15 +286,19 @@ SigLipForward::SigLipForward(const QUrl& url, const SigLipPass::Kernels& pass)
         vision_ = std::move(v);
     } else {
         auto t = std::make_unique<Text>();
-        const std::optional<ElementType> type = elementType(file.metadata().value(u"token_type"_s));
-        if (!type)
-            file.refuse(u"the metadata token_type is no element type"_s);
-        t->tokenType = *type;
+        // The published text tower takes 64-bit ids.
+        t->tokenType = ElementType::int64;
+        if (weights.described()) {
+            const std::optional<ElementType> type = elementType(file.metadata().value(u"token_type"_s));
+            if (!type)
+                file.refuse(u"the metadata token_type is no element type"_s);
+            t->tokenType = *type;
+        }
         t->vocabulary = weights.dim(u"embeddings.token_embedding.weight"_s, 2, 0);
         if (weights.dim(u"embeddings.token_embedding.weight"_s, 2, 1) != width)
             file.refuse(u"the token table is not as wide as the positions"_s);
         weights.keep();
-        t->positions = weights.take(u"embeddings.position_embedding.weight"_s, {tokens, width});
+        t->positions = weights.take(kPositions, {tokens, width});
         encoder_ = weights.encoder(width);
         finalNorm_ = weights.norm(u"final_layer_norm"_s, width);
         const qint64 embedding = weights.dim(u"head.weight"_s, 2, 0);

@@ -116,10 +116,11 @@ struct CountedEncoder {
         TinySigLip(baseLengthShape()).install(manifest);
         encoder = SemanticEncoder::create(
             manifest, Clock::system(),
-            [this, pictures = std::move(pictures)](const QUrl& file) -> std::shared_ptr<const EmbeddingBackend> {
-                if (!file.fileName().startsWith(QStringLiteral("Image")))
-                    return EmbeddingBackend::load(file);
-                counted = std::make_shared<CountingBackend>(pictures ? pictures : EmbeddingBackend::load(file));
+            [this, pictures = std::move(pictures)](const QUrl& file, const EmbeddingBackend::Tower& tower)
+                -> std::shared_ptr<const EmbeddingBackend> {
+                if (tower.role != EmbeddingBackend::Tower::Role::image)
+                    return EmbeddingBackend::load(file, tower);
+                counted = std::make_shared<CountingBackend>(pictures ? pictures : EmbeddingBackend::load(file, tower));
                 return counted;
             });
     }

@@ -240,11 +240,11 @@ protected:
 
     Backend::Loader loader()
     {
-        return [this](const QUrl& file) -> std::shared_ptr<const Backend> {
+        return [this](const QUrl&, const Backend::Tower& tower) -> std::shared_ptr<const Backend> {
             ++loads;
             if (loaderFailure)
                 throw Refusal("cannot load");
-            return file.fileName().startsWith("Image") ? image_ : text_;
+            return tower.role == Backend::Tower::Role::image ? image_ : text_;
         };
     }
 

@@ -154,8 +154,9 @@ TEST_F(SemanticMatchTest, APhraseThatCannotBeEmbeddedMatchesNothing)
 {
     test::TinySigLip(test::baseLengthShape()).install(SemanticModel::base());
     const auto failing = SemanticEncoder::create(SemanticModel::base(), Clock::system(),
-                                                 [this](const QUrl& file) -> std::shared_ptr<const EmbeddingBackend> {
-                                                     if (file.fileName().startsWith(u"Image"_s))
+                                                 [this](const QUrl&, const EmbeddingBackend::Tower& tower)
+                                                     -> std::shared_ptr<const EmbeddingBackend> {
+                                                     if (tower.role == EmbeddingBackend::Tower::Role::image)
                                                          return blueFinder;
                                                      return std::make_shared<FailingText>();
                                                  });

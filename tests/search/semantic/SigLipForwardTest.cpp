@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -19,6 +21,11 @@ namespace {
 using test::TinySigLip;
 using Failure = SemanticModel::Failure;
 using DType = TinySigLip::DType;
+using Role = EmbeddingBackend::Tower::Role;
+
+// The towers of a file that records its figures: no catalogue entry needed.
+const EmbeddingBackend::Tower kImage{Role::image, QStringLiteral("tiny"), std::nullopt};
+const EmbeddingBackend::Tower kText{Role::text, QStringLiteral("tiny"), std::nullopt};
 
 QImage noise(int width, int height, unsigned seed)
 {
@@ -47,6 +54,13 @@ protected:
         ASSERT_EQ(actual.size(), expected.size()) << what;
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_NEAR(actual[i], expected[i], 1e-5) << what << " at " << i;
+    }
+
+    static void expectSame(const std::vector<float>& actual, const std::vector<float>& expected, const std::string& what)
+    {
+        ASSERT_EQ(actual.size(), expected.size()) << what;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1e-6) << what << " at " << i;
     }
 
     static std::vector<float> output(const SigLipForward& tower, const EmbeddingBackend::Features& features)
@@ -88,8 +102,8 @@ TEST_F(SigLipForwardTest, BothTowersEqualThePlainReference)
             TinySigLip::Shape shape;
             shape.embedding = c.embedding;
             const TinySigLip model(shape, c.dtype);
-            const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"), pass);
-            const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"), pass);
+            const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"), kImage, pass);
+            const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"), kText, pass);
             for (const unsigned seed : {1u, 2u}) {
                 const QImage picture = noise(32, 32, seed);
                 expectNear(output(vision, {{"pixel_values", picture}}), model.referenceImage(picture),
@@ -118,7 +132,7 @@ TEST_F(SigLipForwardTest, ProductsSpreadOverThreadsEqualThePlainReference)
     shape.mlp = 500;
     shape.embedding = 100;
     const TinySigLip model(shape);
-    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"));
+    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"), kImage);
     const QImage picture = noise(128, 128, 3);
     expectNear(output(vision, {{"pixel_values", picture}}), model.referenceImage(picture), "256 patches of 8");
 }
@@ -129,14 +143,14 @@ TEST_F(SigLipForwardTest, TheTowersDeclareTheirInputsFromTheFile)
     shape.context = 12;
     shape.tokenType = "float32";
     const TinySigLip model(shape);
-    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"));
+    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"), kImage);
     ASSERT_EQ(vision.inputs().size(), 1);
     EXPECT_EQ(vision.inputs()[0].name, "pixel_values");
     EXPECT_EQ(vision.inputs()[0].kind, EmbeddingBackend::Input::Kind::picture);
     EXPECT_EQ(vision.inputs()[0].pictureSize, QSize(32, 32));
     EXPECT_EQ(vision.outputs(), QStringList{"image_embeds"});
 
-    const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"));
+    const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"), kText);
     ASSERT_EQ(text.inputs().size(), 1);
     const EmbeddingBackend::Input input = text.inputs()[0];
     EXPECT_EQ(input.name, "input_ids");
@@ -156,8 +170,8 @@ TEST_F(SigLipForwardTest, TheTowersDeclareTheirInputsFromTheFile)
 TEST_F(SigLipForwardTest, APredictionRefusesInputsTheTowerDoesNotTake)
 {
     const TinySigLip model;
-    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"));
-    const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"));
+    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"), kImage);
+    const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"), kText);
     struct Case {
         const char* what;
         const SigLipForward& tower;
@@ -222,7 +236,7 @@ TEST_F(SigLipForwardTest, AMissingExtraOrMisshapenTensorOrBadMetadataIsBadShape)
         const QUrl file = c.vision ? write(model.imageFile(), "ImageEncoder.safetensors")
                                    : write(model.textFile(), "TextEncoder.safetensors");
         try {
-            SigLipForward tower(file);
+            SigLipForward tower(file, c.vision ? kImage : kText);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.kind(), Failure::Case::badShape) << c.what;
@@ -231,13 +245,135 @@ TEST_F(SigLipForwardTest, AMissingExtraOrMisshapenTensorOrBadMetadataIsBadShape)
     }
 }
 
+// The hub's one file of both towers records none of the figures: the pass
+// reads them from the shapes and the head count from the catalogue's entry
+// for the model (here the test's own), and each tower embeds exactly as the
+// same weights in a file of its own.
+TEST_F(SigLipForwardTest, EachTowerOfTheHubsOneFileEmbedsAsItsOwnFileDoes)
+{
+    struct Case {
+        const char* what;
+        TinySigLip::Shape shape;
+        DType dtype;
+    };
+    TinySigLip::Shape other;
+    other.imageSize = 48;
+    other.patch = 8;
+    other.width = 24;
+    other.heads = 4;
+    other.layers = 3;
+    other.context = 12;
+    const Case cases[] = {
+        {"32 in patches of 16, 2 heads, 2 layers", TinySigLip::Shape{}, DType::F32},
+        {"48 in patches of 8, 4 heads, 3 layers, BF16", other, DType::BF16},
+    };
+    for (const Case& c : cases) {
+        const TinySigLip model(c.shape, c.dtype);
+        const QUrl hub = write(model.hubFile(), "model.safetensors");
+        const SigLipForward vision(hub, {Role::image, "tiny", c.shape.heads});
+        const SigLipForward text(hub, {Role::text, "tiny", c.shape.heads});
+        const SigLipForward ownVision(write(model.imageFile(), "ImageEncoder.safetensors"), kImage);
+        const SigLipForward ownText(write(model.textFile(), "TextEncoder.safetensors"), kText);
+
+        const int side = int(c.shape.imageSize);
+        ASSERT_EQ(vision.inputs().size(), 1) << c.what;
+        EXPECT_EQ(vision.inputs()[0].pictureSize, QSize(side, side)) << c.what;
+        ASSERT_EQ(text.inputs().size(), 1) << c.what;
+        ASSERT_TRUE(text.inputs()[0].constraint) << c.what;
+        EXPECT_EQ(text.inputs()[0].constraint->type, EmbeddingBackend::ElementType::int64) << c.what;
+        EXPECT_EQ(text.inputs()[0].constraint->shape, (std::vector<qint64>{1, c.shape.context})) << c.what;
+
+        const QImage picture = noise(side, side, 5);
+        const std::vector<float> seen = output(vision, {{"pixel_values", picture}});
+        // The same arithmetic, up to the order the threads sum in.
+        expectSame(seen, output(ownVision, {{"pixel_values", picture}}), c.what);
+        expectNear(seen, model.referenceImage(picture), c.what);
+        std::vector<qint32> row(size_t(c.shape.context), 0);
+        row[0] = model.pieceId("green");
+        row[1] = 1;
+        const std::vector<float> read = output(text, {{"input_ids", ids(row)}});
+        expectSame(read, output(ownText, {{"input_ids", ids(row)}}), c.what);
+        expectNear(read, model.referenceText(row), c.what);
+
+        // The catalogue's head count is the one used: another count loads
+        // but embeds otherwise.
+        const SigLipForward oneHead(hub, {Role::text, "tiny", 1});
+        const std::vector<float> otherwise = output(oneHead, {{"input_ids", ids(row)}});
+        double apart = 0;
+        for (size_t i = 0; i < read.size(); ++i)
+            apart = std::max(apart, std::abs(double(otherwise[i]) - read[i]));
+        EXPECT_GT(apart, 1e-3) << c.what;
+    }
+}
+
+TEST_F(SigLipForwardTest, AHubFileWithoutALayerOrTheTowerOrACatalogueEntryIsRefused)
+{
+    const auto eraseUnder = [](TinySigLip::Tensors& tensors, const QString& prefix) {
+        std::erase_if(tensors, [&](const auto& entry) { return entry.first.startsWith(prefix); });
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TinySigLip::Tensors&)> damage;
+        EmbeddingBackend::Tower tower;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a layer missing below the last",
+         [&](TinySigLip::Tensors& t) { eraseUnder(t, "vision_model.encoder.layers.1."); },
+         {Role::image, "tiny", 2}, "the tensor vision_model.encoder.layers.1.layer_norm1.weight is missing"},
+        {"the first layer missing", [&](TinySigLip::Tensors& t) { eraseUnder(t, "text_model.encoder.layers.0."); },
+         {Role::text, "tiny", 2}, "the tensor text_model.encoder.layers.0.mlp.fc1.weight is missing"},
+        {"a layer far past any model",
+         [](TinySigLip::Tensors& t) { t["vision_model.encoder.layers.99999999999.mlp.fc1.bias"] = {{1}, {0}}; },
+         {Role::image, "tiny", 2}, "is no layer of at most 256"},
+        {"no text tower", [&](TinySigLip::Tensors& t) { eraseUnder(t, "text_model."); }, {Role::text, "tiny", 2},
+         "the file holds no text tower"},
+        {"no picture tower", [&](TinySigLip::Tensors& t) { eraseUnder(t, "vision_model."); }, {Role::image, "tiny", 2},
+         "the file holds no picture tower"},
+        {"a model the catalogue does not know", [](TinySigLip::Tensors&) {}, {Role::image, "someone-elses-model", {}},
+         "the file records no attention head count and the model “someone-elses-model” is not in the catalogue"},
+        {"a tensor in the tower's part no tower uses",
+         [](TinySigLip::Tensors& t) { t["text_model.extra"] = {{1}, {0}}; }, {Role::text, "tiny", 2},
+         "the file holds 55 tensors, the model uses 54"},
+        {"a patch embedding that is no square",
+         [](TinySigLip::Tensors& t) {
+             t["vision_model.embeddings.patch_embedding.weight"] = {{16, 3, 16, 8}, std::vector<float>(16 * 3 * 16 * 8)};
+         },
+         {Role::image, "tiny", 2}, "the patch embedding is no square"},
+    };
+    // Three layers, so that one is missing below the last.
+    TinySigLip::Shape shape;
+    shape.layers = 3;
+    for (const Case& c : cases) {
+        const TinySigLip model(shape);
+        TinySigLip::Tensors tensors = model.hubTensors();
+        c.damage(tensors);
+        const QUrl file = write(TinySigLip::safetensors(tensors, {}, DType::F32), "model.safetensors");
+        try {
+            SigLipForward tower(file, c.tower);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), Failure::Case::badShape) << c.what;
+            EXPECT_TRUE(failure.message().contains(c.reason)) << c.what << ": " << failure.message().toStdString();
+        }
+    }
+    // A file of one tower and the shared scale and bias loads as that tower.
+    const TinySigLip model;
+    TinySigLip::Tensors tensors = model.hubTensors();
+    eraseUnder(tensors, "text_model.");
+    const SigLipForward vision(write(TinySigLip::safetensors(tensors, {}, DType::F32), "model.safetensors"),
+                               {Role::image, "tiny", 2});
+    const QImage picture = noise(32, 32, 9);
+    expectNear(output(vision, {{"pixel_values", picture}}), model.referenceImage(picture), "one tower, no metadata");
+}
+
 TEST_F(SigLipForwardTest, ATruncatedFileIsBadShapeAtLoad)
 {
     const TinySigLip model;
     const QByteArray whole = model.imageFile();
     for (const qsizetype cut : {qsizetype(4), qsizetype(200), whole.size() - 1}) {
         try {
-            SigLipForward tower(write(whole.left(cut), "ImageEncoder.safetensors"));
+            SigLipForward tower(write(whole.left(cut), "ImageEncoder.safetensors"), kImage);
             ADD_FAILURE() << "loaded " << cut << " bytes";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.kind(), Failure::Case::badShape) << cut;
