@@ -41,6 +41,8 @@ class SigLIPTokenizer;
 //   failure of the full load itself (that check, the backend's, the
 //   tokenizer's, noInput, badShape) is kept in `loadError` until a full
 //   load succeeds, and passed on.
+// - The loader is asked for each tower by its role (both may be one file),
+//   with the catalogue's head count of the model (SemanticCatalog.h).
 // - The inputs are discovered from the loaded backends: the first picture
 //   input, the first array input of the text encoder (its shape and element
 //   type), the first output of each.

@@ -534,6 +534,39 @@ TEST_F(SemanticEncoderTest, TheTinyModelEmbedsThroughTheRealPassAsTheReferenceDo
     EXPECT_EQ(folderEntries(SemanticModel::base()), installed) << "loading writes nothing into the model's folder";
 }
 
+TEST_F(SemanticEncoderTest, TheBaseModelInTheHubsLayoutRunsWithTheCataloguesHeadCountAndAnUnknownOneIsRefused)
+{
+    // 12 heads of 2, as the base model's 768 wide are 12 heads of 64: only
+    // the catalogue says so, and another count embeds otherwise.
+    TinySigLip::Shape shape;
+    shape.width = 24;
+    shape.heads = 12;
+    shape.embedding = 768;
+    const TinySigLip model(shape);
+    SemanticModel::Manifest manifest = SemanticModel::base();
+    manifest.imageEncoder.name = QStringLiteral("model.safetensors");
+    manifest.textEncoder = manifest.imageEncoder;
+    model.installHub(manifest);
+
+    const auto encoder = SemanticEncoder::create(manifest, clock);
+    encoder->prepare();
+    const QImage square = noise(32, 32, 11);
+    expectVector(encoder->embedImage(square), unit(model.referenceImage(square)), "picture");
+    const SigLIPTokenizer tokenizer(model.tokenizerJson(), true);
+    expectVector(encoder->embedText("green tree"), unit(model.referenceText(tokenizer.encode("green tree", 8))),
+                 "phrase");
+
+    SemanticModel::Manifest unknown = manifest;
+    unknown.id = QStringLiteral("someone-elses-model");
+    model.installHub(unknown);
+    const auto refused = SemanticEncoder::create(unknown, clock);
+    QString message;
+    EXPECT_EQ(failureOf([&] { refused->prepare(); }, &message), Failure::Case::badShape);
+    EXPECT_EQ(message, QStringLiteral("model.safetensors does not hold the model as expected: the file records no "
+                                      "attention head count and the model “someone-elses-model” is not in the "
+                                      "catalogue."));
+}
+
 TEST_F(SemanticEncoderTest, AZeroHeadGivesAZeroVector)
 {
     TinySigLip model;

@@ -422,9 +422,7 @@ class SemanticInstallerHubTest : public test::TempHomeTest {
 public:
     SemanticInstallerHubTest()
     {
-        test::TinySigLip::Tensors both = tiny.vision;
-        both.insert(tiny.text.begin(), tiny.text.end());
-        weights = test::TinySigLip::safetensors(both, {}, test::TinySigLip::DType::F32);
+        weights = tiny.hubFile();
         manifest.embeddingDim = tiny.shape.embedding;
         manifest.imageSize = tiny.shape.imageSize;
         manifest.imageEncoder = published(u"model.safetensors"_s, weights);
