@@ -3,6 +3,7 @@
 #include "search/semantic/SafeTensors.h"
 #include "search/semantic/SemanticModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -43,8 +44,14 @@ public:
     {
     }
 
-    // The file records the tower's figures; the hub's files record none.
-    bool described() const { return !file_.metadata().isEmpty(); }
+    // The file records the tower's figures (then every one is required);
+    // the hub's files record none, at most the saver's "format".
+    bool described() const
+    {
+        static const QStringList figures{u"num_attention_heads"_s, u"layer_norm_eps"_s, u"num_hidden_layers"_s,
+                                         u"patch_size"_s,          u"image_size"_s,     u"token_type"_s};
+        return std::ranges::any_of(figures, [&](const QString& key) { return file_.metadata().contains(key); });
+    }
 
     const SafeTensors& file() const { return file_; }
 

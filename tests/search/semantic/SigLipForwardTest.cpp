@@ -255,6 +255,7 @@ TEST_F(SigLipForwardTest, EachTowerOfTheHubsOneFileEmbedsAsItsOwnFileDoes)
         const char* what;
         TinySigLip::Shape shape;
         DType dtype;
+        TinySigLip::Metadata metadata;
     };
     TinySigLip::Shape other;
     other.imageSize = 48;
@@ -264,12 +265,13 @@ TEST_F(SigLipForwardTest, EachTowerOfTheHubsOneFileEmbedsAsItsOwnFileDoes)
     other.layers = 3;
     other.context = 12;
     const Case cases[] = {
-        {"32 in patches of 16, 2 heads, 2 layers", TinySigLip::Shape{}, DType::F32},
-        {"48 in patches of 8, 4 heads, 3 layers, BF16", other, DType::BF16},
+        {"32 in patches of 16, 2 heads, 2 layers", TinySigLip::Shape{}, DType::F32, {}},
+        {"48 in patches of 8, 4 heads, 3 layers, BF16, the saver's format noted", other, DType::BF16,
+         {{"format", "pt"}}},
     };
     for (const Case& c : cases) {
         const TinySigLip model(c.shape, c.dtype);
-        const QUrl hub = write(model.hubFile(), "model.safetensors");
+        const QUrl hub = write(TinySigLip::safetensors(model.hubTensors(), c.metadata, c.dtype), "model.safetensors");
         const SigLipForward vision(hub, {Role::image, "tiny", c.shape.heads});
         const SigLipForward text(hub, {Role::text, "tiny", c.shape.heads});
         const SigLipForward ownVision(write(model.imageFile(), "ImageEncoder.safetensors"), kImage);
