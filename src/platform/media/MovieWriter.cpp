@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -76,6 +78,11 @@ void removeIfSame(const QByteArray& path, const std::optional<Identity>& made)
 using EncoderPointer = std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)>;
 
 void freeEncoder(AVCodecContext* encoder) { avcodec_free_context(&encoder); }
+
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
 
 EncoderPointer openVideoEncoder(const MovieWriter::VideoSettings& settings)
 {
@@ -151,6 +158,15 @@ struct MovieWriter::Track {
     // length of a picture the encoder gives none (the last one would
     // otherwise end where it begins and be cut from the movie).
     int64_t frameTicks = 0;
+    // The pictures' packets are written one late, since only the last one
+    // (in decoding order) says how long the track lasts: with pictures
+    // reordered around the held last one, its decoding time lags far
+    // behind a hold that came long after the picture before it. In the
+    // encoder's time base: the first packet's times and where the pictures
+    // shown so far end.
+    PacketPointer unwritten;
+    std::optional<std::pair<int64_t, int64_t>> firstTimes;
+    int64_t shownEnd = 0;
     // Sound.
     SwrContext* resampler = nullptr;
     int inRate = 0;
@@ -189,6 +205,14 @@ struct MovieWriter::Coding {
         DescriptorOutput::close(&io);
     }
 
+    // Writes a packet in the encoder's time base (the muxer takes its data).
+    int write(Track& track, AVPacket* coded)
+    {
+        av_packet_rescale_ts(coded, track.encoder->time_base, track.stream->time_base);
+        coded->stream_index = track.stream->index;
+        return av_interleaved_write_frame(muxer, coded);
+    }
+
     // Sends one frame (none: the end) and writes what the encoder gives.
     int code(Track& track, const AVFrame* frame)
     {
@@ -197,17 +221,49 @@ struct MovieWriter::Coding {
             return sent;
         for (;;) {
             const int got = avcodec_receive_packet(track.encoder.get(), packet);
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+            if (got == AVERROR_EOF)
+                return writeLastPicture(track);
+            if (got == AVERROR(EAGAIN))
                 return 0;
             if (got < 0)
                 return got;
             if (packet->duration <= 0)
                 packet->duration = track.frameTicks;
-            av_packet_rescale_ts(packet, track.encoder->time_base, track.stream->time_base);
-            packet->stream_index = track.stream->index;
-            if (const int wrote = av_interleaved_write_frame(muxer, packet); wrote < 0)
-                return wrote;
+            if (track.kind == MediaSample::Kind::audio) {
+                if (const int wrote = write(track, packet); wrote < 0)
+                    return wrote;
+                continue;
+            }
+            if (!track.unwritten)
+                track.unwritten.reset(av_packet_alloc());
+            if (!track.unwritten)
+                return AVERROR(ENOMEM);
+            if (!track.firstTimes)
+                track.firstTimes = std::pair{packet->pts, packet->dts};
+            track.shownEnd = std::max(track.shownEnd, packet->pts + packet->duration);
+            if (track.unwritten->data)
+                if (const int wrote = write(track, track.unwritten.get()); wrote < 0)
+                    return wrote;
+            av_packet_move_ref(track.unwritten.get(), packet);
         }
+    }
+
+    // The pictures' last packet, ending where the shown pictures end, so
+    // that the track is as long on its decoding time line as on its
+    // showing one. Nothing is decoded after it: it may be decoded as late
+    // as it is shown, and lasts on from there when it is shown earlier.
+    int writeLastPicture(Track& track)
+    {
+        AVPacket* last = track.unwritten.get();
+        if (!last || !last->data || !track.firstTimes)
+            return 0;
+        const auto [firstPts, firstDts] = *track.firstTimes;
+        const int64_t decodedEnd = firstDts + (track.shownEnd - firstPts);
+        if (last->dts + last->duration < decodedEnd) {
+            last->dts = std::min(decodedEnd - last->duration, last->pts);
+            last->duration = decodedEnd - last->dts;
+        }
+        return write(track, last);
     }
 
     // Codes whole encoder frames of the held sound; with `all`, the rest too.
@@ -586,18 +642,63 @@ void MovieWriter::rewriteForNetwork()
     av_dict_free(&options);
     if (header < 0)
         fail(header);
+    // Each packet is copied once the next of its stream is read: the reader
+    // gives reordered pictures no length, and the copy would end each track
+    // at its last picture's start. So each lasts until the next one's
+    // decoding time, shown no later than its track ends, and the last to
+    // the end of its track.
+    std::vector<PacketPointer> waiting;
+    std::vector<std::optional<std::pair<int64_t, int64_t>>> firstTimes(source->nb_streams);
+    for (unsigned index = 0; index < source->nb_streams; ++index) {
+        waiting.emplace_back(av_packet_alloc());
+        if (!waiting.back())
+            fail(AVERROR(ENOMEM));
+    }
+    // Where a track ends, on its showing and its decoding time line.
+    auto trackEnd = [&](unsigned index) -> std::optional<std::pair<int64_t, int64_t>> {
+        const AVStream* stream = source->streams[index];
+        if (!firstTimes[index] || stream->duration <= 0)
+            return std::nullopt;
+        const auto [firstPts, firstDts] = *firstTimes[index];
+        const int64_t shown = (stream->start_time != AV_NOPTS_VALUE ? stream->start_time : firstPts) + stream->duration;
+        return std::pair{shown, shown - (firstPts - firstDts)};
+    };
+    auto copy = [&](AVPacket* each, std::optional<int64_t> nextDts) {
+        const unsigned index = unsigned(each->stream_index);
+        const std::optional<std::pair<int64_t, int64_t>> end = trackEnd(index);
+        if (each->dts != AV_NOPTS_VALUE && nextDts) {
+            each->duration = std::max<int64_t>(0, *nextDts - each->dts);
+            if (end && each->pts != AV_NOPTS_VALUE)
+                each->duration = std::clamp<int64_t>(end->first - each->pts, 0, each->duration);
+        } else if (each->dts != AV_NOPTS_VALUE && end) {
+            each->duration = std::max<int64_t>(each->duration, end->second - each->dts);
+        }
+        av_packet_rescale_ts(each, source->streams[index]->time_base, target->streams[index]->time_base);
+        each->pos = -1;
+        if (const int wrote = av_interleaved_write_frame(target, each); wrote < 0)
+            fail(wrote);
+    };
     for (;;) {
         const int read = av_read_frame(source, packet);
         if (read == AVERROR_EOF)
             break;
         if (read < 0)
             fail(read);
-        av_packet_rescale_ts(packet, source->streams[packet->stream_index]->time_base,
-                             target->streams[packet->stream_index]->time_base);
-        packet->pos = -1;
-        if (const int wrote = av_interleaved_write_frame(target, packet); wrote < 0)
-            fail(wrote);
+        const unsigned index = unsigned(packet->stream_index);
+        if (index >= waiting.size()) {
+            av_packet_unref(packet);
+            continue;
+        }
+        if (!firstTimes[index] && packet->pts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE)
+            firstTimes[index] = std::pair{packet->pts, packet->dts};
+        AVPacket* before = waiting[index].get();
+        if (before->data)
+            copy(before, packet->dts != AV_NOPTS_VALUE ? std::optional(packet->dts) : std::nullopt);
+        av_packet_move_ref(before, packet);
     }
+    for (const PacketPointer& last : waiting)
+        if (last->data)
+            copy(last.get(), std::nullopt);
     if (const int trailer = av_write_trailer(target); trailer < 0)
         fail(trailer);
     avio_flush(io);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace tarnwick {
@@ -40,8 +42,10 @@ protected:
     }
 
     // `seconds` of pictures at the frame rate and of sound on every input
-    // after the first, in buffers of 1024 frames, then finishes.
-    static void record(MovieWriter& writer, int width, int height, int frameRate, double seconds)
+    // after the first, in buffers of 1024 frames, then finishes; with
+    // `endsAt`, the session ends that many seconds after its start.
+    static void record(MovieWriter& writer, int width, int height, int frameRate, double seconds,
+                       std::optional<double> endsAt = std::nullopt)
     {
         writer.startSession(kStart);
         const int pictures = int(seconds * frameRate);
@@ -57,6 +61,8 @@ protected:
                 soundAt += 1024;
             }
         }
+        if (endsAt)
+            writer.endSession(kStart + qint64(*endsAt * double(kSecond)));
         writer.finish();
     }
 };
@@ -122,6 +128,43 @@ TEST_F(MovieWriterTest, EachFormatWritesAPlayableMovieWithItsTracksInOrder)
         EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).filter(QString::fromLatin1(each.name)),
                   QStringList{QString::fromLatin1(each.name)})
             << "no temporary copy is left";
+    }
+}
+
+TEST_F(MovieWriterTest, TheLastPictureIsHeldUntilTheSessionEndsOnBothTimeLines)
+{
+    // The pictures stop (a screen that stopped changing, pictures dropped
+    // under load) well before the session ends, or the end comes with the
+    // last one; the encoder reorders pictures, so the track's decoding
+    // times must reach the hold as well as its showing times.
+    const struct {
+        RecordingFormat format;
+        const char* name;
+        double pictures;
+        double endsAt;
+        double videoEnds;
+    } cases[] = {
+        {RecordingFormat::mp4H264, "gap.mp4", 0.5, 2.0, 2.0 + 1.0 / 30},
+        {RecordingFormat::mp4HEVC, "gap-hevc.mp4", 0.5, 2.0, 2.0 + 1.0 / 30},
+        {RecordingFormat::movH264, "gap.mov", 0.5, 2.0, 2.0 + 1.0 / 30},
+        {RecordingFormat::mp4H264, "long.mp4", 1.0, 9.0, 9.0 + 1.0 / 30},
+        {RecordingFormat::mp4H264, "at-last.mp4", 1.0, 29.0 / 30, 1.0 + 1.0 / 30},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::unique_ptr<MovieWriter> writer =
+            WriterSetup::makeWriterNow(request(QString::fromLatin1(each.name), each.format, {QStringLiteral("mic")}));
+        record(*writer, 320, 240, 30, each.pictures, each.endsAt);
+        writer->rewriteForNetwork();
+        const QString path = temp / QString::fromLatin1(each.name);
+        const QJsonArray streams = test::probedStreams(path);
+        ASSERT_EQ(streams.size(), 2);
+        EXPECT_NEAR(streams[0].toObject().value("duration").toString().toDouble(), each.videoEnds, 0.02)
+            << "the video track's own length";
+        EXPECT_NEAR(test::probedFormat(path).value("duration").toString().toDouble(), each.videoEnds, 0.02);
+        const std::vector<test::DecodedFrame> frames = test::decodedFrames(path);
+        ASSERT_EQ(frames.size(), std::size_t(each.pictures * 30) + 1) << "the pictures and the held one";
+        EXPECT_NEAR(frames.back().seconds, std::max(each.endsAt, each.pictures), 0.002);
     }
 }
 
