@@ -3,6 +3,7 @@
 #include "capture/recorder/ScreenRecorder.h"
 #include "capture/studio/X11PointerSource.h"
 #include "platform/files/NativePath.h"
+#include "platform/media/HostClock.h"
 #include "platform/media/X11GrabStream.h"
 #include "platform/time/Clock.h"
 #include "support/EventLoop.h"
@@ -10,7 +11,6 @@
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -71,9 +71,11 @@ protected:
         return recorder;
     }
 
-    // Three seconds with the second one paused, the window moved meanwhile;
-    // `expected_` is then how long it recorded unpaused, by the test's clock
-    // (a loaded machine stretches each step).
+    // Three seconds with the second one paused, the window moved meanwhile.
+    // `expected_` is then how long it recorded unpaused, on the host clock
+    // the pictures are timed on: from the movie's first picture (which may
+    // come well before the phase says recording on a loaded machine) to
+    // the stop, less the pause as timed here.
     std::optional<QUrl> recordWithAPause(ScreenRecorder& recorder, const ScreenRecorder::Area& area)
     {
         recorder.start(area, 0);
@@ -81,19 +83,20 @@ protected:
         EXPECT_EQ(recorder.phase().kind, Phase::recording) << recorder.phase().message.toStdString();
         if (recorder.phase().kind != Phase::recording)
             return std::nullopt;
-        QElapsedTimer clock;
-        clock.start();
         test::runEventLoop(1s);
-        const qint64 pausedAt = clock.elapsed();
+        const double pausedAt = HostClock::nowSeconds();
         recorder.togglePause();
         EXPECT_TRUE(x_.xdotool({"windowmove", QString::number(window_), "1400", "700"}));
         test::runEventLoop(1s);
-        const qint64 resumedAt = clock.elapsed();
+        const double resumedAt = HostClock::nowSeconds();
         recorder.togglePause();
         test::runEventLoop(1s);
-        expected_ = double(pausedAt + clock.elapsed() - resumedAt) / 1000.0;
-        pause_ = double(resumedAt - pausedAt) / 1000.0;
+        const std::optional<double> firstPicture = recorder.firstFrameHost();
+        EXPECT_TRUE(firstPicture) << "pictures came in three seconds";
+        const double stoppedAt = HostClock::nowSeconds();
         recorder.stop();
+        pause_ = resumedAt - pausedAt;
+        expected_ = stoppedAt - firstPicture.value_or(stoppedAt) - pause_;
         EXPECT_TRUE(test::spinUntil([&] { return !told_.isEmpty(); }, 60s));
         return told_.value(0);
     }
@@ -141,8 +144,8 @@ TEST_F(RecorderOnXvfb, TheFullScreenWithItsSoundIsRecordedWithThePauseCut)
     const QJsonObject video = streams[0].toObject();
     EXPECT_EQ(video[QStringLiteral("width")].toInt(), 1920);
     EXPECT_EQ(video[QStringLiteral("height")].toInt(), 1080);
-    // The capture runs a little before the phase says recording, so the
-    // movie may be longer than the time measured, never by the pause.
+    // The movie holds its newest picture to the stop, which the finishing
+    // takes a little after the time read here: never later by the pause.
     EXPECT_GT(duration(video), expected_ - 0.35);
     EXPECT_LT(duration(video), expected_ + pause_ - 0.4) << "three seconds less the pause";
     // The private server's monitor gives its first sound a second or so
