@@ -210,7 +210,8 @@ TEST_F(TransferRuns, ACancelWaitsBeforeClosingTheConnection)
 {
     const QList<QUrl> files = someFiles(studio);
     studio->send(files, studio->nearby()[0]);
-    ASSERT_TRUE(settle(*clock, [&] { return loft->stage().kind == Kind::code; }));
+    // Both questions first: an answer before its question is no answer.
+    ASSERT_TRUE(settle(*clock, [&] { return loft->stage().kind == Kind::code && studio->stage().kind == Kind::code; }));
     // A paused sender sees the cancel flag only when it moves again; the
     // grace closes the connection for it.
     studio->answerCode(true);
