@@ -18,6 +18,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/store/LegacyAppFolders.h"
 #include "platform/store/XdgFolders.h"
+#include "platform/threads/CryptoToTheEnd.h"
 #include "platform/text/PseudoBundle.h"
 #include "remote/servers/FolderSourceWithServers.h"
 #include "platform/time/Clock.h"
@@ -52,6 +53,8 @@ void openFolders(AppState& state, const QByteArrayList& folders)
 
 int main(int argc, char* argv[])
 {
+    // Before any thread or library starts OpenSSL.
+    keepCryptoToTheEnd();
     // Read when Qt Multimedia first starts, so before anything can play.
     useFfmpegMediaBackend();
     // No OpenGL context is made here: the shared one comes with the first

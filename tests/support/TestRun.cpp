@@ -5,6 +5,7 @@
 
 #include "core/theme/Appearance.h"
 #include "platform/audio/MediaAudioPlayer.h"
+#include "platform/threads/CryptoToTheEnd.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -100,6 +101,9 @@ public:
 
 int runTests(int argc, char** argv, bool shareOpenGLFromStart)
 {
+    // As the program does first thing: no thread may end after OpenSSL's
+    // state is freed.
+    keepCryptoToTheEnd();
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     if (::geteuid() == 0)
