@@ -2,8 +2,10 @@
 #include "platform/audio/AudioInput.h"
 #include "support/EventLoop.h"
 #include "support/PrivateSoundServer.h"
+#include "support/TempFolder.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 

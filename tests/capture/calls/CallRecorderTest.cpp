@@ -14,6 +14,7 @@
 #include "support/TempFolder.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 

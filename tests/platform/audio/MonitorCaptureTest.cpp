@@ -2,8 +2,11 @@
 #include "support/EventLoop.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
