@@ -1,6 +1,7 @@
 #include "platform/thumbnails/ThumbnailGenerator.h"
 
 #include "platform/process/ProcessRunner.h"
+#include "support/CaseCopy.h"
 #include "support/ChildRun.h"
 #include "support/PeakMemory.h"
 #include "support/TempFolder.h"
@@ -65,7 +66,12 @@ class ThumbnailGeneratorTest : public TempFolderTest {
 protected:
     // Makes `count` pictures at once in a child process, one thread each,
     // and answers the outcomes and how far the child's resident memory rose
-    // above what it held before.
+    // above what it held before. The child decodes through Qt's readers,
+    // which take Qt's own locks: forked from a program that earlier cases
+    // left with threads of their own (the bus connection's, the network
+    // access manager's, a pool's), it could inherit one of those locks held
+    // for good. So a case that calls this runs alone in a fresh copy of the
+    // program, which has no other thread when it forks.
     struct SideBySide {
         std::vector<ThumbnailGenerator::Outcome> outcomes;
         qint64 peakRise = 0;
@@ -124,6 +130,8 @@ protected:
 // the reader would invent for the missing data is no thumbnail.
 TEST_F(ThumbnailGeneratorTest, TinyPicturesDeclaringHugeSizesTakeNoMemoryHereAndGiveNoPicture)
 {
+    if (test::ranInFreshCopy())
+        return;
     const QByteArray tiny = jpegDeclaring(60000);
     ASSERT_LT(tiny.size(), 2048);
     for (const int count : {8, 16}) {
@@ -142,6 +150,8 @@ TEST_F(ThumbnailGeneratorTest, TinyPicturesDeclaringHugeSizesTakeNoMemoryHereAnd
 // their thumbnails, a few at a time.
 TEST_F(ThumbnailGeneratorTest, LargePicturesDecodedSideBySideShareOneBudget)
 {
+    if (test::ranInFreshCopy())
+        return;
     // TIFF is read whole before it is scaled: 144 MiB a picture.
     {
         QImage image(6000, 6000, QImage::Format_RGB32);
