@@ -48,6 +48,14 @@ Report compare(const QUrl& left, const QUrl& right, int maxSamples, const Cancel
     qint64 base = 0;
     qint64 nextSampleStart = -1;
     for (;;) {
+        // Where both files have a hole both read as zeros: its whole chunks
+        // are equal without a byte read (a sparse disk image is mostly holes).
+        const qint64 hole = std::min(leftFile.dataFrom(base), rightFile.dataFrom(base)) - base;
+        if (const qint64 skipped = hole / kChunk * kChunk; skipped > 0) {
+            base += skipped;
+            leftFile.seek(base);
+            rightFile.seek(base);
+        }
         const qint64 leftLength = leftFile.read(leftChunk.get(), kChunk);
         const qint64 rightLength = rightFile.read(rightChunk.get(), kChunk);
         if (leftLength == 0 || rightLength == 0)

@@ -44,7 +44,9 @@ struct Report {
 };
 
 // Reads both regular files side by side, 1 MiB of each at a time, and
-// counts the differing bytes of the part both have. Up to `maxSamples`
+// counts the differing bytes of the part both have; whole chunks where both
+// have a hole (zeros the file system keeps no data for) are passed over
+// unread, with the same report. Up to `maxSamples`
 // samples of 16 bytes start 4 bytes before a difference not inside an
 // earlier sample (at the chunk's start when closer to it, and cut at its
 // end: a sample never spans two chunks). `cancel` is read before the first

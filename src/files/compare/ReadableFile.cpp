@@ -6,6 +6,7 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +43,22 @@ qint64 ReadableFile::read(char* buffer, qint64 count)
     if (got < 0)
         fail(errno != 0 ? errno : EIO);
     return got;
+}
+
+qint64 ReadableFile::dataFrom(qint64 offset)
+{
+    // The query moves the descriptor's offset, under the file's buffer: it
+    // is put back where it was.
+    const int fd = file_.handle();
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (position < 0)
+        return offset;
+    const off_t data = ::lseek(fd, off_t(offset), SEEK_DATA);
+    const int error = errno;
+    (void)::lseek(fd, position, SEEK_SET);
+    if (data >= 0)
+        return std::max<qint64>(data, offset);
+    return error == ENXIO ? std::max(offset, size()) : offset;
 }
 
 qint64 ReadableFile::readAt(qint64 offset, char* buffer, qint64 count) const

@@ -23,6 +23,11 @@ public:
     // Reads up to `count` bytes into `buffer`: the number read, 0 at the
     // end. Throws PosixError when the read fails.
     qint64 read(char* buffer, qint64 count);
+    // Where the file's next data at or after `offset` begins, as the file
+    // system tells (SEEK_DATA): what lies between is a hole, which reads as
+    // zeros. `offset` itself where the system cannot tell, at least the
+    // size where no data follows. Leaves the reading position alone.
+    qint64 dataFrom(qint64 offset);
     // Reads up to `count` bytes at `offset` into `buffer`, leaving the
     // position alone: the number read, fewer only at the end. Several
     // threads may read at once. Throws PosixError when the read fails.

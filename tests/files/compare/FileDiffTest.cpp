@@ -243,6 +243,86 @@ TEST_F(FileDiffTest, AFileThatCannotBeOpenedOrReadIsNamed)
               std::pair(EIO, u"“left.bin”: Input/output error"_s));
 }
 
+// Pieces of data at offsets of a file of a given size, all else zeros:
+// written sparse (only the pieces, the rest holes) or dense (every byte).
+struct Layout {
+    qint64 size = 0;
+    QList<std::pair<qint64, QByteArray>> pieces;
+};
+
+// Writes `layout` at `path`; with `sparse`, false when the file system
+// kept no holes.
+bool writeLayout(const QString& path, const Layout& layout, bool sparse)
+{
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool written = ::ftruncate(fd, off_t(layout.size)) == 0;
+    if (!sparse) {
+        const QByteArray zeros(kMiB, '\0');
+        for (qint64 at = 0; written && at < layout.size; at += kMiB)
+            written = ::pwrite(fd, zeros.constData(), size_t(std::min(kMiB, layout.size - at)), off_t(at)) > 0;
+    }
+    for (const auto& [offset, bytes] : layout.pieces)
+        written = written && ::pwrite(fd, bytes.constData(), size_t(bytes.size()), off_t(offset)) == bytes.size();
+    struct stat status {};
+    written = written && ::fstat(fd, &status) == 0;
+    ::close(fd);
+    return written && (!sparse || qint64(status.st_blocks) * 512 < layout.size / 2);
+}
+
+// Holes both files share are passed over, holes where the other file has
+// data are read and compared: the report is that of the same bytes written
+// out whole, with far fewer reads.
+TEST_F(FileDiffTest, SparseFilesGiveTheReportOfTheirBytesWrittenWhole)
+{
+    const QByteArray run = QByteArray("the quick brown fox ").repeated(3276);
+    const QByteArray zeros(2 * kMiB, '\0');
+    const struct {
+        const char* what;
+        Layout left;
+        Layout right;
+    } cases[] = {
+        {"a shared hole before a difference",
+         {24 * kMiB, {{0, run}, {20 * kMiB + 100, "xyz"}}},
+         {24 * kMiB, {{0, run}, {20 * kMiB + 100, "xqz"}}}},
+        {"data in the other file's hole, either way",
+         {24 * kMiB, {{0, run}, {12 * kMiB + 3, run}}},
+         {24 * kMiB, {{0, run}, {5 * kMiB + 7, "!"}}}},
+        {"zeros written in one file, a hole in the other",
+         {24 * kMiB, {{0, run}, {3 * kMiB, zeros}}},
+         {24 * kMiB, {{0, run}}}},
+        {"differences at both sides of a chunk's edge after a hole",
+         {16 * kMiB, {{8 * kMiB - 2, "ab"}, {8 * kMiB, "cd"}}},
+         {16 * kMiB, {{8 * kMiB - 2, "aB"}, {8 * kMiB, "Cd"}}}},
+        {"sizes that differ",
+         {24 * kMiB, {{23 * kMiB, "tail"}}},
+         {16 * kMiB + 5, {{15 * kMiB + 3, "late"}}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const QString left = temp / u"left.bin"_s;
+        const QString right = temp / u"right.bin"_s;
+        ASSERT_TRUE(writeLayout(left, each.left, false) && writeLayout(right, each.right, false));
+        int denseReads = 0;
+        Report whole;
+        {
+            const ReadCalls counting(left, [&](int call) { return denseReads = call, 0; });
+            whole = compared();
+        }
+        if (!writeLayout(left, each.left, true) || !writeLayout(right, each.right, true))
+            GTEST_SKIP() << "this file system keeps no holes";
+        int sparseReads = 0;
+        Report sparse;
+        {
+            const ReadCalls counting(left, [&](int call) { return sparseReads = call, 0; });
+            sparse = compared();
+        }
+        EXPECT_EQ(sparse, whole);
+        EXPECT_LT(sparseReads, denseReads / 2) << "holes of both are passed over";
+    }
+}
+
 TEST_F(FileDiffTest, NamesThatAreNotUtf8AreCompared)
 {
     const test::ByteFiles bytes(temp.folder(u"bytes"_s));
