@@ -1,11 +1,7 @@
 #include "support/PrivateXServer.h"
 
-#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QThread>
-
-#include <unistd.h>
 
 #include <X11/Xlib.h>
 
@@ -18,19 +14,17 @@ PrivateXServer::PrivateXServer(const QString& screen)
             problem_ = QString::fromLatin1(program) + QStringLiteral(" is not installed");
             return;
         }
-    for (int number = 140 + int(::getpid() % 50); number < 260 && !display_; ++number) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            continue;
-        name_ = QStringLiteral(":%1").arg(number);
-        server_.start(QStringLiteral("Xvfb"), {name_, "-screen", "0", screen, "-nolisten", "tcp"});
-        for (int wait = 0; wait < 100 && !display_; ++wait) {
-            QThread::msleep(50);
-            display_ = XOpenDisplay(name_.toLatin1().constData());
-        }
-        if (!display_) {
-            server_.kill();
-            server_.waitForFinished();
-        }
+    // Xvfb takes the first display whose sockets it can make and names it:
+    // a number chosen here and then started could be taken by another
+    // server meanwhile, and this server's connection would reach that one.
+    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    if (server_.waitForStarted() && server_.waitForReadyRead(30000)) {
+        name_ = QStringLiteral(":") + QString::fromUtf8(server_.readLine()).trimmed();
+        display_ = XOpenDisplay(name_.toLatin1().constData());
+    }
+    if (!display_ && server_.state() != QProcess::NotRunning) {
+        server_.kill();
+        server_.waitForFinished();
     }
     if (!display_)
         problem_ = QStringLiteral("no private X server started");
