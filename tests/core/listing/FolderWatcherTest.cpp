@@ -3,6 +3,7 @@
 #include "core/listing/FolderTreeWatcher.h"
 #include "platform/files/InotifyWatch.h"
 #include "support/ByteFiles.h"
+#include "support/CaseCopy.h"
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
@@ -398,8 +399,10 @@ TEST(FolderTreeWatcherTest, AfterLostEventsWatchesTheTreeAfresh)
 
 TEST(CloudFolderWatcherTest, StaysQuietInTheBackground)
 {
-    if (isActive())
-        GTEST_SKIP() << "an earlier test in this process made the application active";
+    // The application stays active once a case made it so: then the case
+    // runs alone in a fresh copy of the program.
+    if (isActive() && test::ranInFreshCopy())
+        return;
     TempFolder temp;
     int calls = 0;
     CloudFolderWatcher watcher(QUrl::fromLocalFile(temp.path()), [&calls] { ++calls; });
@@ -411,8 +414,10 @@ TEST(CloudFolderWatcherTest, StaysQuietInTheBackground)
 
 TEST(CloudFolderWatcherTest, CallsBackWhenTheApplicationBecomesActive)
 {
-    if (isActive())
-        GTEST_SKIP() << "an earlier test in this process made the application active";
+    // The application stays active once a case made it so: then the case
+    // runs alone in a fresh copy of the program.
+    if (isActive() && test::ranInFreshCopy())
+        return;
     TempFolder temp;
     int calls = 0;
     int callsOfMissing = 0;
