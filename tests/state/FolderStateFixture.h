@@ -4,12 +4,14 @@
 #include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
+#include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 
 #include <memory>
@@ -33,6 +35,12 @@ protected:
         deliverListings();
         if (state_)
             spinUntil([&] { return !state_->progress().isRunning(); }, std::chrono::seconds(10));
+        // A read the case started on the work pool (a sidebar card's guide,
+        // a count) may still use the settings store and the folders, which
+        // go with this fixture; in the program they last as long as it.
+        const QDeadlineTimer deadline(std::chrono::seconds(10));
+        while (!workPool().waitForDone(10) && !deadline.hasExpired())
+            QCoreApplication::processEvents();
     }
 
     AppState& state()
