@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
@@ -147,6 +148,12 @@ void FindFilesHitsTable::doItemsLayout()
         if (rows > laidOutRows_) {
             QScrollBar& bar = *verticalScrollBar();
             const int step = verticalScrollMode() == ScrollPerItem ? 1 : verticalHeader()->defaultSectionSize();
+            // A bar already shown stays shown as its range grows: the
+            // scroll area, told of every new range, would lay out its
+            // bars and viewport again for nothing after each batch. The
+            // value stays inside a range that only grows.
+            const bool stays = bar.isVisibleTo(this) && bar.maximum() > bar.minimum();
+            const QSignalBlocker quiet(stays ? &bar : nullptr);
             bar.setMaximum(bar.maximum() + (rows - laidOutRows_) * step);
         }
         laidOutRows_ = rows;
@@ -155,6 +162,28 @@ void FindFilesHitsTable::doItemsLayout()
     QTableView::doItemsLayout();
     onlyBelow_ = true;
     laidOutRows_ = rows;
+}
+
+void FindFilesHitsTable::updateGeometries()
+{
+    // Laying out the table stretches the name and folder columns to a new
+    // width of the rows (a scroll bar appearing beside them). The header
+    // would tell the table, and the table repaint the rows on a timer, a
+    // loop turn after the rows were painted at those very widths: the rows
+    // are marked for repainting now instead, with the rest of this turn's
+    // painting, and the header's signals held back.
+    QHeaderView& header = *horizontalHeader();
+    {
+        const QSignalBlocker quiet(header);
+        QTableView::updateGeometries();
+    }
+    QList<int> widths(header.count());
+    for (int column = 0; column < header.count(); ++column)
+        widths[column] = header.sectionSize(column);
+    if (widths != laidOutWidths_) {
+        laidOutWidths_ = std::move(widths);
+        viewport()->update();
+    }
 }
 
 bool FindFilesHitsTable::event(QEvent* event)

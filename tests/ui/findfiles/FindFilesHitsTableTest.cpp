@@ -98,6 +98,74 @@ TEST_F(FindFilesHitsTableTest, RowsArrivingBelowTheScreenRepaintNoRowsWhileRowsO
     laidOut();
     ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "rows on screen";
     EXPECT_EQ(table.rowAt(2 * 24 + 12), 2);
+    EXPECT_TRUE(test::spinUntil([&] { return !table.verticalScrollBar()->isVisibleTo(&table); }))
+        << "three rows need no scroll bar";
+}
+
+// A scroll bar appearing beside the rows narrows them: the rows are painted
+// once, at their new widths, whether the bar comes with the first rows or
+// with rows arriving below a screen they fill exactly.
+TEST_F(FindFilesHitsTableTest, AScrollBarAppearingBesideTheRowsRepaintsThemOnceAtTheirNewWidths)
+{
+    struct Case {
+        const char* name;
+        int screenRows; // rows the screen holds exactly; 0 for the fixture's
+        QList<int> batches;
+    };
+    const Case cases[] = {
+        {"the bar comes with the first rows", 0, {40}},
+        {"rows fill the screen, then more arrive below it", 13, {13, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hits.clear();
+        model.hitsChanged();
+        if (c.screenRows > 0)
+            table.resize(600, c.screenRows * 24 + table.height() - table.viewport()->height());
+        laidOut();
+        test::runEventLoop(std::chrono::milliseconds(50));
+        ASSERT_FALSE(table.verticalScrollBar()->isVisibleTo(&table));
+        const int wide = table.viewport()->width();
+
+        for (const int count : c.batches) {
+            rows.regions.clear();
+            append(count);
+            laidOut();
+        }
+        ASSERT_TRUE(test::spinUntil([&] { return table.viewport()->width() < wide; })) << "the bar shows";
+        test::runEventLoop(std::chrono::milliseconds(50));
+        int whole = 0;
+        for (const QRegion& painted : rows.regions)
+            whole += painted.contains(table.viewport()->rect()) ? 1 : 0;
+        EXPECT_EQ(whole, 1) << "rows painted whole this many times";
+        EXPECT_EQ(rows.regions.size(), 1);
+        const int size = FindFilesResultsModel::size;
+        EXPECT_EQ(table.columnViewportPosition(size) + table.columnWidth(size), table.viewport()->width())
+            << "the columns fill the narrower rows";
+        EXPECT_EQ(table.columnWidth(FindFilesResultsModel::name) + table.columnWidth(FindFilesResultsModel::folder),
+                  table.viewport()->width() - 84);
+        laidOut();
+    }
+}
+
+// A narrower table narrows its columns and paints its rows again.
+TEST_F(FindFilesHitsTableTest, ANewWidthRepaintsTheRowsAtTheNewColumnWidths)
+{
+    append(5);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); }));
+    test::runEventLoop(std::chrono::milliseconds(50));
+    for (const int width : {420, 700}) {
+        SCOPED_TRACE(width);
+        rows.regions.clear();
+        table.resize(width, table.height());
+        ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); }));
+        test::runEventLoop(std::chrono::milliseconds(50));
+        ASSERT_EQ(rows.regions.size(), 1);
+        EXPECT_TRUE(rows.regions.front().contains(table.viewport()->rect()));
+        const int size = FindFilesResultsModel::size;
+        EXPECT_EQ(table.columnViewportPosition(size) + table.columnWidth(size), table.viewport()->width());
+    }
 }
 
 // The program's bars lie over the rows: a handle that shrinks as rows
