@@ -65,7 +65,16 @@ void SizeMapCanvas::paintEvent(QPaintEvent*)
                             .arg(ratio)
                             .arg(themeGeneration_);
     if (key != layerKey_ || layer_.isNull()) {
-        layer_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        // The image's memory is kept for the next size: a window being
+        // resized paints a new size at every step, and fresh memory of
+        // that size costs more than drawing into it.
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        layer_ = QImage();
+        if (layerMemory_.width() < pixels.width() || layerMemory_.height() < pixels.height()
+            || qint64(layerMemory_.width()) * layerMemory_.height() > 2 * qint64(pixels.width()) * pixels.height())
+            layerMemory_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer_ = QImage(layerMemory_.bits(), pixels.width(), pixels.height(), layerMemory_.bytesPerLine(),
+                        QImage::Format_ARGB32_Premultiplied);
         layer_.setDevicePixelRatio(ratio);
         layer_.fill(Qt::transparent);
         QPainter layer(&layer_);
@@ -90,7 +99,9 @@ QList<SizeTile> SizeMapCanvas::markedTiles(const QList<SizeTile>& tiles) const
     QList<QRectF> under;
     for (const SizeTile& tile : tiles) {
         const bool marks = (hovered && *hovered == tile.id) || SizeTilePainter::isSelected(tile, selected);
-        if (marks || std::ranges::any_of(under, [&](const QRectF& rect) { return rect.contains(tile.rect); }))
+        // Read through a const view: a non-const walk of the empty list
+        // would allocate it for every tile.
+        if (marks || std::ranges::any_of(std::as_const(under), [&](const QRectF& rect) { return rect.contains(tile.rect); }))
             marked.append(tile);
         if (marks)
             under.append(tile.rect);

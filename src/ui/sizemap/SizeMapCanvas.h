@@ -65,6 +65,8 @@ private:
     NodeAction click_;
     NodeAction doubleClick_;
     std::shared_ptr<SizeNode> lastClicked_;
+    // The memory `layer_` lies in, as large as the canvas or larger.
+    QImage layerMemory_;
     QImage layer_;
     QString layerKey_;
     // What the marked tiles covered when last painted or marked.

@@ -206,8 +206,11 @@ QList<SizeTile> SizeMapModel::tiles(double width, double height)
         return {};
     const QString key = localPath(shown->url) + u'|' + QString::number(qint64(std::trunc(width))) + u'x'
         + QString::number(qint64(std::trunc(height))) + u'|' + QString::number(revision_);
-    if (!cache_ || cache_->key != key)
-        cache_ = Cache{key, layout(*shown, width, height)};
+    if (!cache_ || cache_->key != key) {
+        if (!plan_ || plan_->revision != revision_ || plan_->root != root_)
+            plan_ = Plan{revision_, root_, {}};
+        cache_ = Cache{key, plan_->plan.layout(*shown, width, height)};
+    }
     return cache_->tiles;
 }
 

@@ -4,6 +4,7 @@
 #include "core/files/SizeScanner.h"
 #include "platform/time/Clock.h"
 #include "ui/sizemap/SizeTile.h"
+#include "ui/sizemap/SizeTilePlan.h"
 
 #include <QList>
 #include <QObject>
@@ -45,7 +46,8 @@ class CancelFlag;
 //   `rescan` forgets it. Trees received from the scanner share nodes with
 //   it, so a removal copies the nodes on its way instead of editing them.
 // - `tiles` are computed once per shown folder, canvas size in whole points
-//   and `revision`.
+//   and `revision`; what of them does not depend on the canvas size, once
+//   per `revision` (a window being resized only places the tiles anew).
 class SizeMapModel : public QObject {
     Q_OBJECT
 public:
@@ -182,6 +184,13 @@ private:
         QList<SizeTile> tiles;
     };
     std::optional<Cache> cache_;
+    struct Plan {
+        int revision = 0;
+        // Held, so the plan's folders outlive it.
+        std::shared_ptr<SizeNode> root;
+        SizeTilePlan plan;
+    };
+    std::optional<Plan> plan_;
     QUrl base_;
     // Items moved to the Trash since the scan started.
     QList<QUrl> removed_;

@@ -14,6 +14,8 @@ SizeTile SizeTile::make(std::shared_ptr<SizeNode> node, qint64 size, qint64 smal
     tile.smallCount = smallCount;
     tile.size = size;
     tile.depth = depth;
+    if (tile.node)
+        tile.category = sizeCategoryOfName(tile.node->name, tile.node->isFolder);
     return tile;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/SizeCategory.h"
 #include "core/files/SizeNode.h"
 
 #include <QRectF>
@@ -29,6 +30,9 @@ struct SizeTile {
     bool hasInner = false;
     // The title strip's height on a folder tile with inner tiles: 26 or 0.
     double header = 0;
+    // The node's colour class, read once from its name; `other` for the
+    // grouped tile.
+    SizeCategory category = SizeCategory::other;
 
     // A tile without inner tiles for `node`, or the grouped tile of
     // `parent` when there is no node.

@@ -5,6 +5,8 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "ui/kit/SignalColors.h"
+#include "ui/sizemap/SizeTilePicture.h"
+#include "ui/sizemap/SizeTilePixels.h"
 
 #include <QHash>
 #include <QPainter>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarnwick::SizeTilePainter {
 namespace {
@@ -33,8 +36,6 @@ QFont textFont(double size, QFont::Weight weight)
     return font;
 }
 
-const QColor kOutline(42, 42, 42);
-
 QPainterPath ring(const QRectF& r, double radius)
 {
     return shape(r.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0));
@@ -47,69 +48,24 @@ QRectF snapped(const QRectF& r, double ratio)
     return QRectF(QPointF(snap(r.left()), snap(r.top())), QPointF(snap(r.right()), snap(r.bottom())));
 }
 
-// A tile's shape drawn once at the smallest size that holds its four
-// corners: its corners are copied from it, its straight edges stretched
-// from the picture's middle row and column, and the rest filled.
-struct Picture {
-    QImage image;
-    int corner = 0;   // device pixels of a corner, the margin included
-    int margin = 0;   // device pixels the outline reaches outside the shape
-};
-
-struct PictureKey {
-    QRgb fill;
-    bool outline;
-    double radius;
-    double ratio;
-    bool operator==(const PictureKey&) const = default;
-};
-
-size_t qHash(const PictureKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.fill, key.outline, key.radius, key.ratio);
-}
-
-// Pictures and text layouts are kept per thread, a few hundred at most:
-// a map's tiles share a handful of colours and radii.
+// Text layouts are kept per thread, a few hundred at most: a map's tiles
+// share a handful of fonts and their names are few enough on screen.
 constexpr qsizetype kMostCached = 512;
 
-const Picture& picture(const QColor& fill, bool outline, double radius, double ratio)
+// Draws the tile's shape from its picture, straight into the pixels when it
+// can; false when the tile is too small to hold its corners.
+bool drawPicture(QPainter& painter, std::optional<SizeTilePixels>& pixels, const QRectF& r, double radius,
+                 const Colors& colors, double ratio)
 {
-    thread_local QHash<PictureKey, Picture> pictures;
-    const PictureKey key{fill.rgba(), outline, radius, ratio};
-    if (const auto found = pictures.constFind(key); found != pictures.cend())
-        return *found;
-    if (pictures.size() >= kMostCached)
-        pictures.clear();
-    Picture made;
-    made.margin = outline ? int(std::ceil(ratio / 2)) : 0;
-    const int round = int(std::ceil(radius * ratio));
-    made.corner = round + made.margin;
-    const int side = 2 * made.corner + 1;
-    made.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-    made.image.fill(Qt::transparent);
-    QPainter painter(&made.image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(ratio, ratio);
-    const double inner = (2 * round + 1) / ratio;
-    const QPainterPath outlined = shape(QRectF(made.margin / ratio, made.margin / ratio, inner, inner), radius);
-    painter.fillPath(outlined, fill);
-    if (outline)
-        painter.strokePath(outlined, QPen(kOutline, 1));
-    painter.end();
-    made.image.setDevicePixelRatio(ratio);
-    return *pictures.insert(key, std::move(made));
-}
-
-// Draws the tile's shape from its picture; false when the tile is too
-// small to hold its corners.
-bool drawPicture(QPainter& painter, const QRectF& r, double radius, const Colors& colors, double ratio)
-{
-    const Picture& drawn = picture(colors.fill, colors.outline, radius, ratio);
+    const SizeTilePicture& drawn = SizeTilePicture::of(colors.fill, colors.outline, radius, ratio);
     const int round = drawn.corner - drawn.margin;
     const int width = int(std::lround(r.width() * ratio)), height = int(std::lround(r.height() * ratio));
     if (width < 2 * round + 1 || height < 2 * round + 1)
         return false;
+    if (pixels) {
+        pixels->draw(r, drawn, colors.outline);
+        return true;
+    }
     const double c = drawn.corner / ratio, m = drawn.margin / ratio;
     const double in = round / ratio; // the corner's reach inside the shape
     const QImage& image = drawn.image;
@@ -179,7 +135,7 @@ Colors tileColors(const SizeTile& tile)
         fill.setAlphaF(0.7f);
         return {fill, QColor(167, 167, 167), false};
     }
-    switch (sizeCategoryOfName(tile.node->name, tile.node->isFolder)) {
+    switch (tile.category) {
     case SizeCategory::folder:
         return {QColor(0, 0, 0), light, true};
     case SizeCategory::image:
@@ -253,6 +209,8 @@ QList<Text> texts(const SizeTile& tile, qint64 reference)
     return result;
 }
 
+bool writesPixels(QPainter& painter) { return SizeTilePixels::of(painter).has_value(); }
+
 void paintTiles(QPainter& painter, const QList<SizeTile>& tiles, const std::optional<QString>& hovered,
                 const std::optional<QUrl>& selected, const std::shared_ptr<SizeNode>& shown)
 {
@@ -262,6 +220,7 @@ void paintTiles(QPainter& painter, const QList<SizeTile>& tiles, const std::opti
     // picture; under any other transform they are drawn as paths.
     const bool onPixels = painter.transform().type() <= QTransform::TxTranslate;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    std::optional<SizeTilePixels> pixels = SizeTilePixels::of(painter);
     painter.save();
     // Pictures and fills lie on whole pixels; paths are drawn smooth.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -273,12 +232,12 @@ void paintTiles(QPainter& painter, const QList<SizeTile>& tiles, const std::opti
         const QRectF r = onPixels ? snapped(inset, ratio) : inset;
         const double radius = std::min(std::min(r.width(), r.height()) * 0.25, 12.0);
         const Colors colors = tileColors(tile);
-        if (!onPixels || !drawPicture(painter, r, radius, colors, ratio)) {
+        if (!onPixels || !drawPicture(painter, pixels, r, radius, colors, ratio)) {
             smooth(true);
             const QPainterPath outline = shape(r, radius);
             painter.fillPath(outline, colors.fill);
             if (colors.outline)
-                painter.strokePath(outline, QPen(kOutline, 1));
+                painter.strokePath(outline, QPen(SizeTilePicture::outlineColor(), 1));
             smooth(false);
         }
         const bool hover = hovered && *hovered == tile.id;

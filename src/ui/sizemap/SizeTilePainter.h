@@ -62,6 +62,12 @@ struct Text {
 // tile whose inner tiles leave it no title strip.
 QList<Text> texts(const SizeTile& tile, qint64 reference);
 
+// Whether `paintTiles` writes the shapes straight into the painter's pixels
+// (an unclipped premultiplied image at one device pixel per point, painted
+// over at full opacity and moved by whole pixels) rather than through its
+// calls; the pixels are the same either way.
+bool writesPixels(QPainter& painter);
+
 // Paints the tiles in order, so inner tiles lie on their folder tiles;
 // shares are of the shown folder's size.
 void paintTiles(QPainter& painter, const QList<SizeTile>& tiles, const std::optional<QString>& hovered,

@@ -1,4 +1,5 @@
 #include "ui/sizemap/SizeMapModel.h"
+#include "ui/sizemap/SizeTilePlan.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,48 @@ TEST(SizeMapLayoutTest, ListSharesAreOfTheFirstListedItemAndNeverAboveOne)
     const auto root = folder({}, {folder("/d", {file("/d/x", 800), file("/d/y", 200)}), file("/f", 500)});
     ASSERT_TRUE(root->remove(at("/d/x")));
     EXPECT_EQ(shares(root), (Shares{{"d", 1}, {"f", 1}}));
+}
+
+} // namespace
+
+namespace {
+
+// One plan kept across canvas sizes, as a window being resized keeps it,
+// gives every size the tiles a plan made for that size alone gives: sizes
+// that bring title strips and inner tiles in and out, a grouped tile,
+// folders inside the shown one at both depths.
+TEST(SizeTilePlanTest, APlanKeptAcrossSizesLaysOutAsAFreshOne)
+{
+    QList<std::shared_ptr<SizeNode>> many;
+    for (int i = 0; i < 40; ++i)
+        many.append(file(QStringLiteral("/work/clip %1.mov").arg(i), 1'000 + i * 37));
+    for (int i = 0; i < 5; ++i)
+        many.append(file(QStringLiteral("/work/tiny %1.txt").arg(i), 1));
+    const auto root = folder({}, {folder("/work", many), folder("/photos", {file("/photos/a.jpg", 30'000),
+                                                                              folder("/photos/raw", {file("/photos/raw/b.dng", 9'000)})}),
+                                  file("/alone.pdf", 12'000)});
+    SizeTilePlan kept;
+    for (const QSizeF size : {QSizeF(1200, 800), QSizeF(1201, 800), QSizeF(90, 60), QSizeF(60, 40), QSizeF(300, 47.5),
+                              QSizeF(1200, 800), QSizeF(5, 5), QSizeF(4, 400)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const QList<SizeTile> planned = kept.layout(*root, size.width(), size.height());
+        const QList<SizeTile> fresh = SizeTilePlan().layout(*root, size.width(), size.height());
+        ASSERT_EQ(planned.size(), fresh.size());
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            const SizeTile &a = planned.at(i), &b = fresh.at(i);
+            EXPECT_EQ(a.id, b.id);
+            EXPECT_EQ(a.rect, b.rect) << a.id.toStdString();
+            EXPECT_EQ(a.node, b.node);
+            EXPECT_EQ(a.size, b.size);
+            EXPECT_EQ(a.smallCount, b.smallCount);
+            EXPECT_EQ(a.depth, b.depth);
+            EXPECT_EQ(a.hasInner, b.hasInner);
+            EXPECT_EQ(a.header, b.header);
+            EXPECT_EQ(a.category, b.category);
+        }
+    }
+    // And the map's own layout is the plan's.
+    EXPECT_EQ(ids(SizeMapModel::layout(*root, 1200, 800)), ids(kept.layout(*root, 1200, 800)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/sizemap/SizeTilePainter.h"
 
 #include "core/files/FileFormatting.h"
+#include "ui/sizemap/SizeMapModel.h"
 #include "core/theme/Appearance.h"
 #include "ui/kit/SignalColors.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 using namespace tarnwick;
 using namespace tarnwick::SizeTilePainter;
@@ -271,6 +273,111 @@ TEST_P(SizeTilePaintingTest, TheGroupedTileCountsItsItemsInGreyOnTranslucentGrey
                       int(0.7 * 51 + 0.3 * background.blue() + 0.5));
     EXPECT_TRUE(filled(painted, QRect(140, 20, 25, 10), over));
     EXPECT_GT(count(painted, QRect(20, 16, 100, 14), QColor(167, 167, 167)), 10);
+}
+
+// A tree of `folders` folders of files of every kind and of many sizes,
+// some too small for a tile of their own, some folders inside folders,
+// from the seed.
+std::shared_ptr<SizeNode> randomTree(unsigned seed, int folders)
+{
+    std::mt19937 random(seed);
+    const QStringList kinds{".mov", ".jpg", ".mp3", ".pdf", ".zip", ".app", "", ".txt"};
+    qint64 total = 0;
+    QList<std::shared_ptr<SizeNode>> top;
+    for (int f = 0; f < folders; ++f) {
+        const QUrl url = QUrl::fromLocalFile(QStringLiteral("/t/folder %1").arg(f));
+        QList<std::shared_ptr<SizeNode>> items;
+        qint64 size = 0;
+        const int count = 1 + int(random() % 120);
+        for (int i = 0; i < count; ++i) {
+            const QUrl itemUrl = QUrl::fromLocalFile(url.path() + QStringLiteral("/item %1").arg(i));
+            std::shared_ptr<SizeNode> item;
+            const qint64 bytes = 1 + qint64(random() % 5'000'000) * (random() % 4 == 0 ? 20 : 1);
+            if (random() % 9 == 0) {
+                auto inner = std::make_shared<SizeNode>();
+                inner->url = QUrl::fromLocalFile(itemUrl.path() + QStringLiteral("/deep.mov"));
+                inner->name = SizeNode::nameOf(inner->url);
+                inner->size = bytes;
+                inner->files = 1;
+                item = SizeNode::folder(itemUrl, bytes, 1, {inner});
+            } else {
+                item = std::make_shared<SizeNode>();
+                item->url = QUrl::fromLocalFile(itemUrl.path() + kinds.at(int(random() % kinds.size())));
+                item->name = SizeNode::nameOf(item->url);
+                item->size = bytes;
+                item->files = 1;
+            }
+            size += item->size;
+            items.append(item);
+        }
+        total += size;
+        top.append(SizeNode::folder(url, size, count, items));
+    }
+    // A few loose files beside the folders, one of them tiny.
+    for (const qint64 bytes : {qint64(30'000'000), qint64(900'000), qint64(7)}) {
+        auto file = std::make_shared<SizeNode>();
+        file->url = QUrl::fromLocalFile(QStringLiteral("/t/loose %1.jpg").arg(bytes));
+        file->name = SizeNode::nameOf(file->url);
+        file->size = bytes;
+        file->files = 1;
+        total += bytes;
+        top.append(file);
+    }
+    return SizeNode::folder(QUrl::fromLocalFile(QStringLiteral("/t")), total, 0, top);
+}
+
+// The tiles written straight into an image's pixels come out exactly as
+// the painter's own calls draw them (a clip sends every shape through
+// the calls), over a clear or a coloured ground, moved or not, with marks.
+TEST(SizeTilePixelsTest, ShapesWrittenIntoThePixelsAreThoseThePainterDraws)
+{
+    struct Case {
+        unsigned seed;
+        int folders;
+        QSize size;
+        QPoint shift;
+        QColor under;
+    };
+    const Case cases[] = {
+        {1, 50, {1200, 800}, {0, 0}, Qt::transparent},
+        {2, 50, {1201, 799}, {0, 0}, Qt::transparent},
+        {3, 12, {640, 401}, {7, -3}, QColor(20, 200, 120)},
+        {4, 30, {333, 217}, {0, 0}, QColor(250, 250, 250)},
+        {5, 6, {97, 61}, {-5, 4}, Qt::transparent},
+        {6, 3, {900, 600}, {0, 0}, QColor(10, 10, 40, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::shared_ptr<SizeNode> root = randomTree(c.seed, c.folders);
+        const QList<SizeTile> tiles = SizeMapModel::layout(*root, c.size.width(), c.size.height());
+        ASSERT_GT(tiles.size(), c.folders);
+        const std::optional<QString> hovered = tiles.at(tiles.size() / 2).id;
+        const std::optional<QUrl> selected = tiles.first().node ? std::optional(tiles.first().node->url) : std::nullopt;
+        for (const bool marked : {false, true}) {
+            const auto painted = [&](bool throughCalls) {
+                QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(c.under);
+                QPainter painter(&image);
+                if (throughCalls)
+                    painter.setClipRect(image.rect());
+                painter.translate(c.shift);
+                EXPECT_EQ(writesPixels(painter), !throughCalls);
+                paintTiles(painter, tiles, marked ? hovered : std::nullopt, marked ? selected : std::nullopt, root);
+                painter.end();
+                return image;
+            };
+            const QImage written = painted(false), drawn = painted(true);
+            int differing = 0;
+            QPoint first(-1, -1);
+            for (int y = 0; y < written.height(); ++y) {
+                for (int x = 0; x < written.width(); ++x) {
+                    if (written.pixel(x, y) != drawn.pixel(x, y) && differing++ == 0)
+                        first = QPoint(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y() << (marked ? " with marks" : "");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, SizeTilePaintingTest, testing::Bool(),
