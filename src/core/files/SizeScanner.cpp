@@ -488,11 +488,13 @@ QList<QRectF> treemap(const QList<double>& values, const QRectF& rect)
 
     const double scale = rect.width() * rect.height() / sum;
     QList<double> areas;
+    areas.reserve(values.size());
     for (const double value : values)
         areas.append(value * scale);
 
     constexpr double infinity = std::numeric_limits<double>::infinity();
     QList<QRectF> result;
+    result.reserve(values.size());
     double x = rect.x(), y = rect.y(), width = rect.width(), height = rect.height();
     qsizetype next = 0;
     while (next < areas.size()) {

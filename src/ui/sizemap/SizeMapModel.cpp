@@ -209,7 +209,13 @@ QList<SizeTile> SizeMapModel::tiles(double width, double height)
     if (!cache_ || cache_->key != key) {
         if (!plan_ || plan_->revision != revision_ || plan_->root != root_)
             plan_ = Plan{revision_, root_, {}};
-        cache_ = Cache{key, plan_->plan.layout(*shown, width, height)};
+        // The same folder of the same tree at another size: its tiles move.
+        QList<SizeTile> tiles;
+        if (cache_ && cache_->shown == shown && cache_->revision == revision_)
+            tiles = std::move(cache_->tiles);
+        if (!plan_->plan.place(tiles, *shown, width, height))
+            tiles = plan_->plan.layout(*shown, width, height);
+        cache_ = Cache{key, shown, revision_, std::move(tiles)};
     }
     return cache_->tiles;
 }

@@ -181,6 +181,8 @@ private:
     int run_ = 0;
     struct Cache {
         QString key;
+        std::shared_ptr<SizeNode> shown;
+        int revision = 0;
         QList<SizeTile> tiles;
     };
     std::optional<Cache> cache_;

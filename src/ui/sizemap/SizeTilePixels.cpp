@@ -26,35 +26,40 @@ QRgb over(QRgb source, QRgb under)
     return source + (uint(t) | uint(t >> 24));
 }
 
+// `count` pixels of a row from `at` written with one opaque pixel; four
+// pixels a store, as the bodies of the tiles cover most of a map.
+Q_ALWAYS_INLINE void fill(QRgb* at, int count, QRgb pixel)
+{
+    const std::array<QRgb, 4> four{pixel, pixel, pixel, pixel};
+    int x = 0;
+    for (; x + 4 <= count; x += 4)
+        std::memcpy(at + x, four.data(), sizeof four);
+    for (; x < count; ++x)
+        at[x] = pixel;
+}
+
 // The pixels [x1, x2) of a row, inside [0, width), written over with one
-// pixel; four pixels a store where it is opaque, as the bodies of the tiles
-// cover most of a map.
-void span(QRgb* row, int x1, int x2, int width, QRgb pixel)
+// pixel.
+Q_ALWAYS_INLINE void span(QRgb* row, int x1, int x2, int width, QRgb pixel)
 {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, width);
     if (x1 >= x2 || pixel == 0)
         return;
-    if (qAlpha(pixel) != 255) {
-        for (int x = x1; x < x2; ++x)
-            row[x] = over(pixel, row[x]);
+    if (qAlpha(pixel) == 255) {
+        fill(row + x1, x2 - x1, pixel);
         return;
     }
-    const std::array<QRgb, 4> four{pixel, pixel, pixel, pixel};
-    int x = x1;
-    for (; x + 4 <= x2; x += 4)
-        std::memcpy(row + x, four.data(), sizeof four);
-    for (; x < x2; ++x)
-        row[x] = pixel;
+    for (int x = x1; x < x2; ++x)
+        row[x] = over(pixel, row[x]);
 }
 
 // `count` picture pixels blended over the row from `x`, inside [0, width).
-void blend(QRgb* row, int x, int width, const QRgb* pixels, int count)
+Q_ALWAYS_INLINE void blend(QRgb* row, int x, int width, const QRgb* pixels, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        if (x + i >= 0 && x + i < width)
-            row[x + i] = over(pixels[i], row[x + i]);
-    }
+    const int from = std::max(0, -x), to = std::min(count, width - x);
+    for (int i = from; i < to; ++i)
+        row[x + i] = over(pixels[i], row[x + i]);
 }
 
 } // namespace
@@ -95,22 +100,36 @@ void SizeTilePixels::draw(const QRectF& r, const SizeTilePicture& picture, bool 
     const int rightCorner = right - round;
     const uchar* image = picture.image.constBits();
     const qsizetype imageStride = picture.image.bytesPerLine();
-    for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_);
-        const int fromTop = y - top, fromBottom = bottom - 1 - y;
-        const bool middle = fromTop >= corner && fromBottom >= corner;
-        if (middle && !outline) {
-            // The shape's sides and body, all fill.
-            span(row, left, right, width_, picture.fill);
-            continue;
-        }
-        const int line = middle ? corner : fromTop < corner ? fromTop : far + (corner - 1 - fromBottom);
-        const SizeTilePicture::Row& runs = picture.rows.at(line);
-        const auto* pixels = reinterpret_cast<const QRgb*>(image + qsizetype(line) * imageStride);
+    const int first = std::max(top, 0), last = std::min(bottom, height_);
+    const auto line = [this](int y) { return reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_); };
+    // A row of the picture's: its ends from the picture, between them one
+    // pixel (the fill, or a row of the outline).
+    const auto pictureRow = [&](int y, int pictureLine) {
+        QRgb* row = line(y);
+        const SizeTilePicture::Row& runs = picture.rows.at(pictureLine);
+        const auto* pixels = reinterpret_cast<const QRgb*>(image + qsizetype(pictureLine) * imageStride);
         blend(row, left + runs.clear, width_, pixels + runs.clear, runs.solid - runs.clear);
         span(row, left + runs.solid, rightCorner + runs.solidEnd, width_, runs.middle);
         blend(row, rightCorner + runs.solidEnd, width_, pixels + far + runs.solidEnd, runs.clearFrom - runs.solidEnd);
+    };
+    // The top corners' rows, the rows between, the bottom corners' rows.
+    for (int y = first; y < std::min(top + corner, last); ++y)
+        pictureRow(y, y - top);
+    const int middleFrom = std::max(top + corner, first), middleTo = std::min(bottom - corner, last);
+    if (outline) {
+        for (int y = middleFrom; y < middleTo; ++y)
+            pictureRow(y, corner);
+    } else if (qAlpha(picture.fill) == 255) {
+        // All fill, the sides and the body: one run a row.
+        const int x1 = std::max(left, 0), x2 = std::min(right, width_);
+        for (int y = middleFrom; x1 < x2 && y < middleTo; ++y)
+            fill(line(y) + x1, x2 - x1, picture.fill);
+    } else {
+        for (int y = middleFrom; y < middleTo; ++y)
+            span(line(y), left, right, width_, picture.fill);
     }
+    for (int y = std::max(bottom - corner, first); y < last; ++y)
+        pictureRow(y, far + (y - (bottom - corner)));
 }
 
 } // namespace tarnwick

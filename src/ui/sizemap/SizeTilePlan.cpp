@@ -3,6 +3,7 @@
 #include "core/files/SizeScanner.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnwick {
 namespace {
@@ -80,33 +81,66 @@ QList<SizeTile> SizeTilePlan::level(const SizeNode& folder, int depth, const QRe
     return tiles;
 }
 
+std::optional<QRectF> SizeTilePlan::innerArea(SizeTile& tile)
+{
+    tile.hasInner = false;
+    tile.header = 0;
+    if (!tile.node || !tile.node->isFolder || tile.node->children.isEmpty())
+        return std::nullopt;
+    const QRectF& r = tile.rect;
+    const double header = r.height() >= kTitleStripHeight && r.width() >= kTitleStripWidth ? kTitleStrip : 0;
+    const QRectF area(r.x() + kFolderFrame, r.y() + kFolderFrame + header, std::max(0.0, r.width() - 2 * kFolderFrame),
+                      std::max(0.0, r.height() - 2 * kFolderFrame - header));
+    if (!(area.width() >= kLeastInner && area.height() >= kLeastInner) || planned(*tile.node, 1).tiles.isEmpty())
+        return std::nullopt;
+    tile.hasInner = true;
+    tile.header = header;
+    return area;
+}
+
 QList<SizeTile> SizeTilePlan::layout(const SizeNode& folder, double width, double height)
 {
     if (!(width > 4) || !(height > 4) || !(folder.size > 0))
         return {};
-    QList<SizeTile> outer = level(folder, 0, QRectF(0, 0, width, height));
-    QList<SizeTile> inner;
-    for (SizeTile& tile : outer) {
-        if (tile.node && tile.node->isFolder && !tile.node->children.isEmpty()) {
-            const QRectF& r = tile.rect;
-            const double header = r.height() >= kTitleStripHeight && r.width() >= kTitleStripWidth ? kTitleStrip : 0;
-            const QRectF area(r.x() + kFolderFrame, r.y() + kFolderFrame + header,
-                              std::max(0.0, r.width() - 2 * kFolderFrame),
-                              std::max(0.0, r.height() - 2 * kFolderFrame - header));
-            QList<SizeTile> items;
-            if (area.width() >= kLeastInner && area.height() >= kLeastInner)
-                items = level(*tile.node, 1, area);
-            if (!items.isEmpty()) {
-                tile.hasInner = true;
-                tile.header = header;
-                if (inner.isEmpty())
-                    inner.reserve(items.size() * outer.size());
-                inner.append(std::move(items));
-            }
-        }
+    QList<SizeTile> tiles = level(folder, 0, QRectF(0, 0, width, height));
+    const qsizetype outer = tiles.size();
+    for (qsizetype index = 0; index < outer; ++index) {
+        if (const std::optional<QRectF> area = innerArea(tiles[index]))
+            tiles.append(level(*tiles.at(index).node, 1, *area));
     }
-    outer.append(std::move(inner));
-    return outer;
+    return tiles;
+}
+
+bool SizeTilePlan::place(QList<SizeTile>& tiles, const SizeNode& folder, double width, double height)
+{
+    if (!(width > 4) || !(height > 4) || !(folder.size > 0))
+        return false;
+    const Level& top = planned(folder, 0);
+    if (top.tiles.isEmpty() || top.tiles.size() > tiles.size())
+        return false;
+    const QList<QRectF> rects = SizeScanner::treemap(top.values, QRectF(0, 0, width, height));
+    qsizetype next = top.tiles.size();
+    for (qsizetype index = 0; index < top.tiles.size(); ++index) {
+        SizeTile& tile = tiles[index];
+        if (tile.id != top.tiles.at(index).id)
+            return false;
+        const bool hadInner = tile.hasInner;
+        const double hadHeader = tile.header;
+        tile.rect = rects.at(index);
+        const std::optional<QRectF> area = innerArea(tile);
+        if (tile.hasInner != hadInner || tile.header != hadHeader)
+            return false;
+        if (!area)
+            continue;
+        const Level& inner = planned(*tile.node, 1);
+        if (next + inner.tiles.size() > tiles.size())
+            return false;
+        const QList<QRectF> innerRects = SizeScanner::treemap(inner.values, *area);
+        for (qsizetype at = 0; at < inner.tiles.size(); ++at)
+            tiles[next + at].rect = innerRects.at(at);
+        next += inner.tiles.size();
+    }
+    return next == tiles.size();
 }
 
 } // namespace tarnwick

@@ -195,25 +195,38 @@ TEST(SizeTilePlanTest, APlanKeptAcrossSizesLaysOutAsAFreshOne)
                                                                               folder("/photos/raw", {file("/photos/raw/b.dng", 9'000)})}),
                                   file("/alone.pdf", 12'000)});
     SizeTilePlan kept;
-    for (const QSizeF size : {QSizeF(1200, 800), QSizeF(1201, 800), QSizeF(90, 60), QSizeF(60, 40), QSizeF(300, 47.5),
-                              QSizeF(1200, 800), QSizeF(5, 5), QSizeF(4, 400)}) {
+    // The tiles of the last size moved to the next one where they fit, as
+    // the map keeps them while its window is resized.
+    QList<SizeTile> moved;
+    int placedInPlace = 0, laidOutAnew = 0;
+    for (const QSizeF size : {QSizeF(1200, 800), QSizeF(1201, 800), QSizeF(1200, 801), QSizeF(90, 60), QSizeF(60, 40),
+                              QSizeF(300, 47.5), QSizeF(301, 48), QSizeF(1200, 800), QSizeF(5, 5), QSizeF(4, 400)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        const QList<SizeTile> planned = kept.layout(*root, size.width(), size.height());
         const QList<SizeTile> fresh = SizeTilePlan().layout(*root, size.width(), size.height());
-        ASSERT_EQ(planned.size(), fresh.size());
-        for (qsizetype i = 0; i < fresh.size(); ++i) {
-            const SizeTile &a = planned.at(i), &b = fresh.at(i);
-            EXPECT_EQ(a.id, b.id);
-            EXPECT_EQ(a.rect, b.rect) << a.id.toStdString();
-            EXPECT_EQ(a.node, b.node);
-            EXPECT_EQ(a.size, b.size);
-            EXPECT_EQ(a.smallCount, b.smallCount);
-            EXPECT_EQ(a.depth, b.depth);
-            EXPECT_EQ(a.hasInner, b.hasInner);
-            EXPECT_EQ(a.header, b.header);
-            EXPECT_EQ(a.category, b.category);
+        if (kept.place(moved, *root, size.width(), size.height())) {
+            ++placedInPlace;
+        } else {
+            ++laidOutAnew;
+            moved = kept.layout(*root, size.width(), size.height());
+        }
+        for (const QList<SizeTile>& planned : {kept.layout(*root, size.width(), size.height()), moved}) {
+            ASSERT_EQ(planned.size(), fresh.size());
+            for (qsizetype i = 0; i < fresh.size(); ++i) {
+                const SizeTile &a = planned.at(i), &b = fresh.at(i);
+                EXPECT_EQ(a.id, b.id);
+                EXPECT_EQ(a.rect, b.rect) << a.id.toStdString();
+                EXPECT_EQ(a.node, b.node);
+                EXPECT_EQ(a.size, b.size);
+                EXPECT_EQ(a.smallCount, b.smallCount);
+                EXPECT_EQ(a.depth, b.depth);
+                EXPECT_EQ(a.hasInner, b.hasInner);
+                EXPECT_EQ(a.header, b.header);
+                EXPECT_EQ(a.category, b.category);
+            }
         }
     }
+    EXPECT_GE(placedInPlace, 2);
+    EXPECT_GE(laidOutAnew, 3);
     // And the map's own layout is the plan's.
     EXPECT_EQ(ids(SizeMapModel::layout(*root, 1200, 800)), ids(kept.layout(*root, 1200, 800)));
 }

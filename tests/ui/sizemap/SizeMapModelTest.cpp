@@ -478,6 +478,36 @@ TEST_F(SizeMapModelTest, TilesAreKeptForTheSameWholePointsAndRevision)
     EXPECT_NE(model->tiles(812.9, 400.9).first().rect, first.first().rect) << "a new revision";
 }
 
+// Resizing the canvas moves the tiles the model keeps: each size gets the
+// layout's tiles for it, and a changed tree its own.
+TEST_F(SizeMapModelTest, TilesMovedToANewSizeAreThatSizesLayout)
+{
+    temp.file("photos/a/x.jpg", QByteArray(40'000, 'x'));
+    temp.file("photos/a/y.mov", QByteArray(30'000, 'y'));
+    temp.file("photos/b.jpg", QByteArray(20'000, 'b'));
+    make("photos");
+    scanToEnd();
+    const auto same = [&](double width, double height) {
+        const QList<SizeTile> kept = model->tiles(width, height);
+        const QList<SizeTile> laid = SizeMapModel::layout(*model->currentNode(), width, height);
+        if (kept.size() != laid.size())
+            return false;
+        for (qsizetype index = 0; index < kept.size(); ++index) {
+            if (kept.at(index).id != laid.at(index).id || kept.at(index).rect != laid.at(index).rect
+                || kept.at(index).hasInner != laid.at(index).hasInner)
+                return false;
+        }
+        return true;
+    };
+    for (const QSizeF size : {QSizeF(800, 400), QSizeF(801, 400), QSizeF(60, 30), QSizeF(800, 401)})
+        EXPECT_TRUE(same(size.width(), size.height())) << size.width() << "x" << size.height();
+    const QString gone = localPath(url("photos/b.jpg"));
+    model->remove(url("photos/b.jpg"));
+    const QList<SizeTile> after = model->tiles(800, 401);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const SizeTile& tile) { return tile.id == gone; }));
+    EXPECT_TRUE(same(801, 401));
+}
+
 TEST_F(SizeMapModelTest, HitTestsFindInnerTilesBeforeTheirFolder)
 {
     temp.file("photos/a/x.jpg", QByteArray(40'000, 'x'));
