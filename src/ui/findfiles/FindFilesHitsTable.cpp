@@ -125,8 +125,14 @@ FindFilesHitsTable::FindFilesHitsTable(FindFilesResultsModel& model, int rowHeig
         // make the header add up every row's place after each insertion.
         const int height = verticalHeader()->defaultSectionSize();
         const int lastShown = (verticalHeader()->offset() + viewport()->height() - 1) / std::max(height, 1);
-        if (lastShown >= this->model()->rowCount() || first <= lastShown)
+        if (lastShown >= this->model()->rowCount() || first <= lastShown) {
             onlyBelow_ = false;
+            return;
+        }
+        // Rows below the screen only grow the scroll range: that is done
+        // now rather than on the table's timer, a loop turn later, which
+        // would be started and run for every batch.
+        executeDelayedItemsLayout();
     });
     const auto changed = [this] { onlyBelow_ = false; };
     connect(&model, &QAbstractItemModel::modelReset, this, changed);
