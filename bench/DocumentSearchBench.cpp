@@ -3,7 +3,8 @@
 // "SELECT count(*)" of the same table through SQLite and beside a bare
 // full-text MATCH of the same two prefix words on the same table, both in
 // the same run. The count is no floor for a full-text query; the bare MATCH
-// is. Goal: at most twice the bare MATCH.
+// is. Goal: at most twice the bare MATCH. The candidates are native paths,
+// as a folder's listing reads them and the agent hands them on.
 #include "media/documents/DocumentIndex.h"
 #include "platform/files/NativePath.h"
 
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,7 +30,7 @@ constexpr int kDocuments = 20000;
 struct Corpus {
     QTemporaryDir folder;
     QString database;
-    QList<QUrl> files;
+    QList<QByteArray> files;
 };
 
 // The documents' rows written straight into the index's tables in one
@@ -62,8 +62,8 @@ const Corpus& corpus()
         sqlite3_prepare_v2(db, "INSERT INTO docs_fts(path, name, body) VALUES (?,?,?)", -1, &fts, nullptr);
         for (int number = 0; number < kDocuments; ++number) {
             const QString name = QStringLiteral("document-%1").arg(number, 5, 10, QLatin1Char('0'));
-            const QUrl file = fileURL(made.folder.path() + u'/' + name + QStringLiteral(".txt"));
-            made.files.append(file);
+            const QByteArray path = nativePath(made.folder.path() + u'/' + name + QStringLiteral(".txt"));
+            made.files.append(path);
             QByteArray body;
             for (int word = 0; word < 300; ++word)
                 body += words[random.bounded(int(words.size()))] + ' ';
@@ -71,7 +71,6 @@ const Corpus& corpus()
                 body += "invoice ";
             if (random.bounded(10) == 0)
                 body += "2024 ";
-            const QByteArray path = nativePath(file);
             const QByteArray title = name.toUtf8();
             sqlite3_bind_text(docs, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
             sqlite3_bind_double(docs, 2, 1.7e9);
@@ -152,29 +151,10 @@ void BM_MatchingDocuments(benchmark::State& state)
     const DocumentIndex index(corpus().database);
     qsizetype found = 0;
     for (auto _ : state)
-        found = index.matches({QStringLiteral("inv"), QStringLiteral("2024")}).size();
+        found = index.matchingPaths({QStringLiteral("inv"), QStringLiteral("2024")}).size();
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_MatchingDocuments)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-
-// The floor of keeping 20,000 candidate URLs in their order: one set
-// lookup each against the URLs found, with no query at all.
-void BM_KeepingCandidates(benchmark::State& state)
-{
-    const DocumentIndex index(corpus().database);
-    const QSet<QUrl> matched = index.matches({QStringLiteral("inv"), QStringLiteral("2024")});
-    qsizetype kept = 0;
-    for (auto _ : state) {
-        QList<QUrl> found;
-        for (const QUrl& file : corpus().files) {
-            if (matched.contains(file))
-                found.append(file);
-        }
-        kept = found.size();
-    }
-    state.counters["kept"] = double(kept);
-}
-BENCHMARK(BM_KeepingCandidates)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The query alone: asked about no file, the search ends after it.
 void BM_SearchQueryOnly(benchmark::State& state)
@@ -204,15 +184,12 @@ int main(int argc, char** argv)
         std::printf("its query alone: %.2f ms = %.1fx\n", query, query / baseline);
     }
     const double matching = reporter.time("BM_MatchingDocuments/repeats:5");
-    const double keeping = reporter.time("BM_KeepingCandidates/repeats:5");
     if (bare > 0) {
-        std::printf("two-word search beside a bare MATCH of the same words: %.2f ms / %.2f ms = %.2fx (median)\n",
+        std::printf("two-word search beside a bare MATCH of the same words: %.2f ms / %.2f ms = %.2fx (median, goal "
+                    "<= 2x)\n",
                     measured, bare, measured / bare);
-        std::printf("the matching documents beside the bare MATCH: %.2f ms / %.2f ms = %.2fx (median, goal <= 2x)\n",
+        std::printf("the matching documents alone beside the bare MATCH: %.2f ms / %.2f ms = %.2fx (median)\n",
                     matching, bare, matching / bare);
-        std::printf("two-word search beside the bare MATCH and one lookup per candidate: %.2f ms / %.2f ms = %.2fx "
-                    "(median, goal <= 2x)\n",
-                    measured, bare + keeping, measured / (bare + keeping));
     }
     benchmark::Shutdown();
     return 0;

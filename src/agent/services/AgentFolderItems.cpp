@@ -50,7 +50,7 @@ void visitEntries(const QString& folder, Visit&& visit)
         const std::optional<EntryStatus> status = entryStatus(path);
         if (!status)
             continue;
-        if (!visit(ListedItem{fileURL(path), name, *status}))
+        if (!visit(ListedItem{fileURL(path), name, *status, path}))
             return;
     }
 }

@@ -3,6 +3,7 @@
 #include "agent/planner/AgentSimulation.h"
 #include "platform/files/FileSystem.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -43,6 +44,7 @@ struct ListedItem {
     QUrl url;
     QString name;
     EntryStatus status;
+    QByteArray path; // the native path the listing read it by
 };
 
 // What a listing read of the entries it found, by their URLs: handed on

@@ -11,6 +11,7 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/PathSet.h"
 #include "media/documents/DocumentIndex.h"
 #include "platform/text/Localization.h"
 #include "remote/cloud/CloudPlaceholders.h"
@@ -41,9 +42,12 @@ struct Candidate {
     QString name;
     std::optional<EntryStatus> listed;
     mutable std::optional<bool> folder;
+    // The native path, as the listing read the item or else made from the
+    // URL when first asked.
+    mutable QByteArray path;
 
-    Candidate(QUrl url, QString name, std::optional<EntryStatus> listed = std::nullopt)
-        : url(std::move(url)), name(std::move(name)), listed(std::move(listed))
+    Candidate(QUrl url, QString name, std::optional<EntryStatus> listed = std::nullopt, QByteArray path = {})
+        : url(std::move(url)), name(std::move(name)), listed(std::move(listed)), path(std::move(path))
     {
         // Listed items exist; only a link needs its target read to tell.
         if (this->listed && this->listed->type != EntryStatus::Type::link)
@@ -58,6 +62,13 @@ struct Candidate {
     }
 
     bool exists(const Simulation& simulation) const { return listed || simulation.exists(url); }
+
+    const QByteArray& nativePath() const
+    {
+        if (path.isEmpty())
+            path = tarnwick::nativePath(url);
+        return path;
+    }
 
     // What the copy engine counts for the item (FileCopier::itemSize).
     qint64 size() const
@@ -187,8 +198,8 @@ QList<Candidate> byDocumentText(QList<Candidate> files, const QString& text, con
     documents.index(readable, [&](const QString& line) { report(content, line); });
     // One pass over the candidates: asking search() for them in order and
     // then keeping them would test each twice.
-    const QSet<QUrl> kept = documents.matches(words);
-    keepIf(files, [&](const Candidate& file) { return kept.contains(file.url); });
+    const PathSet kept = documents.matchingPaths(words);
+    keepIf(files, [&](const Candidate& file) { return kept.contains(file.nativePath()); });
     return files;
 }
 
@@ -392,7 +403,7 @@ QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
     QList<Candidate> candidates;
     candidates.reserve(listed.size());
     for (ListedItem& item : listed)
-        candidates.append(Candidate(std::move(item.url), std::move(item.name), item.status));
+        candidates.append(Candidate(std::move(item.url), std::move(item.name), item.status, std::move(item.path)));
     const QList<QUrl> planned = simulation.createdItems(folder, match.subfolders);
     if (!planned.isEmpty()) {
         QSet<QString> keys;

@@ -123,26 +123,21 @@ std::optional<QString> DocumentIndex::query(const QStringList& words)
     return phrases.join(u" AND "_s);
 }
 
-QSet<QUrl> DocumentIndex::matches(const QStringList& words) const
+PathSet DocumentIndex::matchingPaths(const QStringList& words) const
 {
     const std::optional<QString> text = query(words);
     if (!text)
         return {};
-    // The few matches become URLs rather than every file asked about a
-    // path: that conversion would cost more than the query itself.
-    QSet<QUrl> matched;
-    for (const QByteArray& path : store_->matchingPaths(*text))
-        matched.insert(fileURL(path));
-    return matched;
+    return PathSet(store_->matchingPaths(*text));
 }
 
-QList<QUrl> DocumentIndex::search(const QStringList& words, const QList<QUrl>& among) const
+QList<QByteArray> DocumentIndex::search(const QStringList& words, const QList<QByteArray>& among) const
 {
-    const QSet<QUrl> matched = matches(words);
-    QList<QUrl> found;
+    const PathSet matched = matchingPaths(words);
+    QList<QByteArray> found;
     if (matched.isEmpty())
         return found;
-    for (const QUrl& file : among) {
+    for (const QByteArray& file : among) {
         if (matched.contains(file))
             found.append(file);
     }

@@ -2,9 +2,9 @@
 
 #include "llm/clients/OllamaClient.h"
 #include "llm/schemas/VisionDescription.h"
+#include "platform/files/PathSet.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -65,15 +65,17 @@ public:
     // that gives no text is stored with empty text (found by its name).
     int index(const QList<QUrl>& files, const Progress& progress = {}) const;
 
-    // The files among `among`, in their order, whose indexed name or text
-    // holds every word as the start of a word, letter case and diacritics
-    // aside. Double quotes in the words are dropped; no word left finds
-    // nothing without a query. Reads only the index: index first.
-    QList<QUrl> search(const QStringList& words, const QList<QUrl>& among) const;
-    // Every indexed document that the words find, as search() judges, in no
-    // order: a caller that keeps its own candidates tests them against
-    // these in the one pass it makes anyway.
-    QSet<QUrl> matches(const QStringList& words) const;
+    // The files among `among` (native paths), in their order, whose indexed
+    // name or text holds every word as the start of a word, letter case and
+    // diacritics aside. Double quotes in the words are dropped; no word left
+    // finds nothing without a query. Reads only the index: index first.
+    // Files go by their paths' bytes, as the index keeps them: a URL would
+    // cost more to hash than the query takes.
+    QList<QByteArray> search(const QStringList& words, const QList<QByteArray>& among) const;
+    // The native paths of every indexed document that the words find, as
+    // search() judges: a caller that keeps its own candidates tests their
+    // paths against these in the one pass it makes anyway.
+    PathSet matchingPaths(const QStringList& words) const;
 
     // The full-text query of the words: each, without its double quotes,
     // quoted as a phrase and searched as a prefix, joined by " AND "; none

@@ -33,6 +33,10 @@ Q_LOGGING_CATEGORY(lcDocumentIndex, "tarnwick.documentindex")
 class Statement : public SqliteStatement {
 public:
     Statement(sqlite3* db, const char* sql) : SqliteStatement(db, sql, lcDocumentIndex()) {}
+    Statement(sqlite3* db, SqliteStatements& kept, const char* sql)
+        : SqliteStatement(db, kept, sql, lcDocumentIndex())
+    {
+    }
 };
 
 } // namespace
@@ -69,7 +73,10 @@ DocumentIndexStore::DocumentIndexStore(const QByteArray& path)
 
 DocumentIndexStore::~DocumentIndexStore()
 {
-    onWorker([this] { sqlite3_close(db_); });
+    onWorker([this] {
+        statements_.clear();
+        sqlite3_close(db_);
+    });
     worker_.waitForDone();
 }
 
@@ -81,7 +88,7 @@ bool DocumentIndexStore::isOpen() const
 std::optional<double> DocumentIndexStore::storedTime(const QByteArray& path) const
 {
     return onWorker([&]() -> std::optional<double> {
-        Statement select(db_, "SELECT mtime FROM docs WHERE path = ?");
+        Statement select(db_, statements_, "SELECT mtime FROM docs WHERE path = ?");
         if (!select.bind(1, path).step())
             return std::nullopt;
         return select.number(0);
@@ -117,7 +124,7 @@ QSet<QByteArray> DocumentIndexStore::matchingPaths(const QString& query) const
 {
     return onWorker([&] {
         QSet<QByteArray> paths;
-        Statement select(db_, "SELECT path FROM docs_fts WHERE docs_fts MATCH ?");
+        Statement select(db_, statements_, "SELECT path FROM docs_fts WHERE docs_fts MATCH ?");
         select.bind(1, query);
         while (select.step())
             paths.insert(select.bytes(0));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/SqliteStatement.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -61,6 +63,9 @@ private:
 
     mutable QThreadPool worker_;
     sqlite3* db_ = nullptr;
+    // The statements asked again and again (a search, a document's time),
+    // prepared once; used on the worker only.
+    mutable SqliteStatements statements_;
 };
 
 } // namespace tarnwick

@@ -10,6 +10,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
@@ -113,6 +118,44 @@ TEST_F(MatchingFilesContentTest, EveryWordOfTheTextIsAWordStartInAReadableDocume
     progress.clear();
     EXPECT_EQ(kept(match), QStringList{u"march.txt"_s});
     EXPECT_TRUE(progress.isEmpty());
+}
+
+// Found by the bytes the listing read: names that are not UTF-8 or hold
+// "%", "#" and "?", the same names in two subfolders and the words in only
+// one of each pair.
+TEST_F(MatchingFilesContentTest, DocumentsDeepInTheFolderAreKeptByTheirPathsBytes)
+{
+    const QList<QByteArray> names{"caf\xE9 #1.txt", "100% sure?.md", "plain.txt"};
+    QList<QByteArray> expected;
+    QList<QByteArray> made;
+    for (const char* folder : {"a", "b"}) {
+        const QByteArray base = nativePath(temp.folder(QLatin1StringView(folder))) + '/';
+        for (qsizetype number = 0; number < names.size(); ++number) {
+            const QByteArray path = base + names[number];
+            const bool holds = (number % 2 == 0) == (*folder == 'a');
+            FILE* out = std::fopen(path.constData(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fputs(holds ? "invoice of 2024" : "a letter", out);
+            std::fclose(out);
+            made.append(path);
+            if (holds)
+                expected.append(path);
+        }
+    }
+    services.documents = std::make_shared<DocumentIndex>(temp / u"index/documents.sqlite"_s);
+    Match match;
+    match.text = u"invoice 2024"_s;
+    match.subfolders = true;
+    QList<QByteArray> found;
+    for (const QUrl& file :
+         matchingFilesIn(folderURL(), match, simulation, QDateTime::currentDateTime(), warning, nullptr, services))
+        found.append(nativePath(file));
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(found.size(), 3);
+    for (const QByteArray& path : made)
+        ::unlink(path.constData());
 }
 
 TEST_F(MatchingFilesContentTest, ColourProgressCountsEveryTwentiethCandidate)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +47,15 @@ QStringList column(const QString& database, const char* sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+// The native paths of the files, as search() takes and answers them.
+QList<QByteArray> paths(const QList<QUrl>& files)
+{
+    QList<QByteArray> native;
+    for (const QUrl& file : files)
+        native.append(nativePath(file));
+    return native;
 }
 
 class DocumentIndexSearchTest : public TempFolderTest {
@@ -90,12 +100,15 @@ TEST_F(DocumentIndexSearchTest, WordsArePrefixesOfWordsInTheNameOrTextCaseAndDia
         {{u"photo"_s}, {}},
     };
     for (const auto& row : table) {
-        EXPECT_EQ(index.search(row.words, all), row.found) << row.words.join(u' ').toStdString();
-        EXPECT_EQ(index.matches(row.words), QSet<QUrl>(row.found.cbegin(), row.found.cend()))
-            << row.words.join(u' ').toStdString();
+        EXPECT_EQ(index.search(row.words, paths(all)), paths(row.found)) << row.words.join(u' ').toStdString();
+        const PathSet matched = index.matchingPaths(row.words);
+        EXPECT_EQ(matched.size(), row.found.size()) << row.words.join(u' ').toStdString();
+        for (const QUrl& file : all)
+            EXPECT_EQ(matched.contains(nativePath(file)), row.found.contains(file))
+                << row.words.join(u' ').toStdString();
     }
     // Only the files asked about, in the order asked.
-    EXPECT_EQ(index.search({u"cafe"_s}, {plan, picture, notes}), (QList<QUrl>{plan, notes}));
+    EXPECT_EQ(index.search({u"cafe"_s}, paths({plan, picture, notes})), paths({plan, notes}));
 }
 
 // What the agent asks for "containing invoice 2024": the phrase split at
@@ -107,7 +120,8 @@ TEST_F(DocumentIndexSearchTest, EveryWordOfAPhraseMustStartAWordOfTheDocument)
     const QUrl inside = document(u"may.txt"_s, "Reinvoiced in 12024.");
     DocumentIndex index(database());
     index.index({both, one, inside});
-    EXPECT_EQ(index.search(u"invoice 2024"_s.split(u' ', Qt::SkipEmptyParts), {both, one, inside}), QList<QUrl>{both});
+    EXPECT_EQ(index.search(u"invoice 2024"_s.split(u' ', Qt::SkipEmptyParts), paths({both, one, inside})),
+              paths({both}));
 }
 
 TEST_F(DocumentIndexSearchTest, NoWordLeftAsksNothing)
@@ -119,7 +133,7 @@ TEST_F(DocumentIndexSearchTest, NoWordLeftAsksNothing)
     const QUrl notes = document(u"notes.txt"_s, "quote");
     DocumentIndex index(database());
     index.index({notes});
-    EXPECT_TRUE(index.search({u"\"\""_s}, {notes}).isEmpty());
+    EXPECT_TRUE(index.search({u"\"\""_s}, paths({notes})).isEmpty());
 }
 
 TEST_F(DocumentIndexSearchTest, AFileIsReadAgainOnlyWhenItsTimeMovedByASecond)
@@ -137,12 +151,12 @@ TEST_F(DocumentIndexSearchTest, AFileIsReadAgainOnlyWhenItsTimeMovedByASecond)
     temp.file(u"docs/notes.txt"_s, "second words");
     setModified(path, 1700000000.75);
     EXPECT_EQ(index.index({notes}, progress), 0);
-    EXPECT_EQ(index.search({u"first"_s}, {notes}), QList<QUrl>{notes});
+    EXPECT_EQ(index.search({u"first"_s}, paths({notes})), paths({notes}));
 
     setModified(path, 1700000001.25);
     EXPECT_EQ(index.index({notes}, progress), 1);
-    EXPECT_TRUE(index.search({u"first"_s}, {notes}).isEmpty());
-    EXPECT_EQ(index.search({u"second"_s}, {notes}), QList<QUrl>{notes});
+    EXPECT_TRUE(index.search({u"first"_s}, paths({notes})).isEmpty());
+    EXPECT_EQ(index.search({u"second"_s}, paths({notes})), paths({notes}));
     // One row per document, replaced.
     EXPECT_EQ(column(database(), "SELECT body FROM docs_fts"), QStringList{u"second words"_s});
 }
@@ -175,7 +189,7 @@ TEST_F(DocumentIndexSearchTest, TheDatabaseKeepsNamesCharactersAndTimes)
     // Opened again, the index still knows the document.
     DocumentIndex again(database());
     EXPECT_EQ(again.index({notes}), 0);
-    EXPECT_EQ(again.search({u"ete"_s}, {notes}), QList<QUrl>{notes});
+    EXPECT_EQ(again.search({u"ete"_s}, paths({notes})), paths({notes}));
 }
 
 // Summaries and texts share the file, and a second program may hold it for
@@ -194,7 +208,7 @@ TEST_F(DocumentIndexSearchTest, AWriteWaitsWhileAnotherConnectionHoldsTheDatabas
     EXPECT_EQ(index.index({notes}), 1);
     holder.join();
     sqlite3_close(other);
-    EXPECT_EQ(index.search({u"patient"_s}, {notes}), QList<QUrl>{notes});
+    EXPECT_EQ(index.search({u"patient"_s}, paths({notes})), paths({notes}));
 }
 
 // A text that could not be stored leaves no sign that the document is
@@ -220,7 +234,7 @@ TEST_F(DocumentIndexSearchTest, ADatabaseThatCannotBeOpenedFindsAndKeepsNothing)
     temp.file(u"blocker"_s, "a file where the folder would be");
     DocumentIndex index(temp / u"blocker/document-index.sqlite"_s);
     EXPECT_EQ(index.index({notes}), 1);
-    EXPECT_TRUE(index.search({u"words"_s}, {notes}).isEmpty());
+    EXPECT_TRUE(index.search({u"words"_s}, paths({notes})).isEmpty());
     EXPECT_EQ(index.body(notes), std::nullopt);
 }
 
@@ -239,12 +253,77 @@ TEST_F(DocumentIndexSearchTest, NamesThatAreNotUtf8AreKeptAsTheirBytes)
     const QUrl latinURL = fileURL(latin);
     const QUrl utf8URL = fileURL(utf8);
     EXPECT_EQ(index.index({latinURL, utf8URL}), 2);
-    EXPECT_EQ(index.search({u"latin"_s}, {latinURL, utf8URL}), QList<QUrl>{latinURL});
+    EXPECT_EQ(index.search({u"latin"_s}, paths({latinURL, utf8URL})), paths({latinURL}));
     EXPECT_EQ(index.body(latinURL), u"latin name"_s);
     EXPECT_EQ(index.body(utf8URL), QString());
     // The temporary folder's own clean-up cannot name them.
     ::unlink(latin.constData());
     ::unlink(utf8.constData());
+}
+
+// The straightforward answer kept here: every path the table's own MATCH
+// gives, read straight from the database, and the candidates kept in order
+// by a plain set of those bytes.
+QList<QByteArray> plainSearch(const QString& database, const QString& query, const QList<QByteArray>& among)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT path FROM docs_fts WHERE docs_fts MATCH ?", -1, &statement, nullptr);
+    const QByteArray text = query.toUtf8();
+    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    QSet<QByteArray> matched;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        matched.insert(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                                  sqlite3_column_bytes(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    QList<QByteArray> kept;
+    for (const QByteArray& path : among) {
+        if (matched.contains(path))
+            kept.append(path);
+    }
+    return kept;
+}
+
+// Awkward names in two folders, the same names in both but the words in
+// only one of each pair, so that found and passed-over paths share their
+// last bytes; asked in a shuffled order among paths never indexed.
+TEST_F(DocumentIndexSearchTest, AwkwardNamesAreFoundExactlyAsByAPlainSetOfTheirBytes)
+{
+    const QList<QByteArray> names{
+        "caf\xE9 notes.txt", "100% sure.txt",     "#hash.txt", "what?.txt",     "a%2Fb.txt",
+        "r\xC3\xA9sum\xC3\xA9.md", "two  spaces .log", "%E9.txt",   "q?x=1#top.csv", "\xFF\xFE.json",
+    };
+    QList<QByteArray> indexed;
+    for (const char* folder : {"one", "two"})
+        indexed.append(QFile::encodeName(temp.folder(u"docs/"_s + QLatin1StringView(folder))) + '/');
+    QList<QUrl> files;
+    QList<QByteArray> asked;
+    for (qsizetype number = 0; number < names.size(); ++number) {
+        for (qsizetype side = 0; side < 2; ++side) {
+            const QByteArray path = indexed[side] + names[number];
+            FILE* out = std::fopen(path.constData(), "w");
+            ASSERT_NE(out, nullptr) << path.toStdString();
+            std::fputs((number + side) % 2 == 0 ? "the invoice of 2024" : "nothing to see", out);
+            std::fclose(out);
+            files.append(fileURL(path));
+            asked.append(path);
+        }
+        asked.append(indexed[0] + "never " + names[number]);
+    }
+    DocumentIndex index(database());
+    ASSERT_EQ(index.index(files), files.size());
+    std::reverse(asked.begin() + 5, asked.end());
+    const QStringList words{u"inv"_s, u"2024"_s};
+    const QList<QByteArray> found = index.search(words, asked);
+    EXPECT_EQ(found, plainSearch(database(), *DocumentIndex::query(words), asked));
+    // One of each pair, so the comparison is not between two empty lists.
+    EXPECT_EQ(found.size(), names.size());
+    for (const QByteArray& path : found)
+        EXPECT_EQ(*index.body(fileURL(path)), u"the invoice of 2024"_s) << path.toPercentEncoding().toStdString();
+    for (const QByteArray& path : asked)
+        ::unlink(path.constData());
 }
 
 TEST(DocumentIndexTest, IndexedFilesAreToldByExtensionAlone)
