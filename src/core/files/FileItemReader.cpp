@@ -28,8 +28,8 @@ bool isDocumentExtension(const QString& ext)
 
 } // namespace
 
-FileItemReader::FileItemReader(std::atomic<bool>& attributesRefused)
-    : attributesRefused_(attributesRefused)
+FileItemReader::FileItemReader(std::atomic<bool>& attributesRefused, Detail detail)
+    : attributesRefused_(attributesRefused), detail_(detail)
 {
 }
 
@@ -40,7 +40,7 @@ FileItem FileItemReader::read(const QUrl& url)
 }
 
 FileItem FileItemReader::readEntry(const QString& folder, const QByteArray& folderBytes,
-                                   QByteArrayView name)
+                                   QByteArrayView name, int descriptor)
 {
     const QString nameText = pathText(name);
     const QString path = childPath(folder, nameText);
@@ -51,7 +51,7 @@ FileItem FileItemReader::readEntry(const QString& folder, const QByteArray& fold
         bytes.append('/');
     bytes.append(name);
     return build(fileURL(bytes, path), path, bytes, displayText(name, nameText),
-                 resources_.readEntry(bytes, folder, nameText));
+                 resources_.readEntry(bytes, folder, nameText, {descriptor, detail_ == Detail::whole}));
 }
 
 FileItem FileItemReader::member(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
@@ -71,8 +71,11 @@ FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByte
     FileResources::Values values = readValues.value_or(FileResources::Values{});
 
     item.name = values.name.value_or(lastComponent);
-    item.nameKey = NameSortKey::of(item.name);
-    item.foldedName = FoldedName::of(item.name);
+    const bool whole = detail_ == Detail::whole;
+    if (whole) {
+        item.nameKey = NameSortKey::of(item.name);
+        item.foldedName = FoldedName::of(item.name);
+    }
     item.isSymlink = values.isSymbolicLink.value_or(false);
     if (item.isSymlink) {
         const auto target = FileResources::readTarget(path);
@@ -93,8 +96,10 @@ FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByte
     item.dateCreated = values.creationDate.value_or(distantPast());
     item.dateAdded = values.addedToDirectoryDate;
 
-    item.kind = kindText(readValues ? &values : nullptr, item.isDirectory);
     item.ext = extension(lastComponent);
+    if (!whole)
+        return item;
+    item.kind = kindText(readValues ? &values : nullptr, item.isDirectory);
 
     const std::optional<QSet<QString>> attributeNames = this->attributeNames(bytes);
     item.tags = finderTags(path, attributeNames);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <fcntl.h>
+
 #include <atomic>
 #include <optional>
 
@@ -21,8 +23,21 @@ namespace tarnwick {
 // every later item has no tags and no comment, as the volume keeps none.
 class FileItemReader {
 public:
+    // How much of each item the reader makes.
+    enum class Detail {
+        // Every field, as FileItem(url) has it.
+        whole,
+        // What a list of search hits shows and filters by: the URL, name,
+        // the folder, package, link, hidden and application flags, size,
+        // dates and extension, each as `whole` has it. The extended
+        // attributes (tags, comment), the content type with the kind text
+        // and the picture, movie and document flags, and the sort key and
+        // folded name are not read: they keep FileItem's defaults.
+        shown,
+    };
+
     // `attributesRefused` is shared by the workers of one listing.
-    explicit FileItemReader(std::atomic<bool>& attributesRefused);
+    explicit FileItemReader(std::atomic<bool>& attributesRefused, Detail detail = Detail::whole);
 
     // The item at `url`; see FileItem(const QUrl&).
     FileItem read(const QUrl& url);
@@ -30,8 +45,11 @@ public:
     // The entry named `name` (its bytes, one component, neither "." nor "..")
     // of the folder `folder` (clean path text), whose bytes are
     // `folderBytes`: equal to the item read from the entry's URL, built
-    // without taking that URL apart again.
-    FileItem readEntry(const QString& folder, const QByteArray& folderBytes, QByteArrayView name);
+    // without taking that URL apart again. `descriptor`: the folder's, open,
+    // for a walk by descriptor to have the entry read by its name there;
+    // AT_FDCWD reads it by its whole path.
+    FileItem readEntry(const QString& folder, const QByteArray& folderBytes, QByteArrayView name,
+                       int descriptor = AT_FDCWD);
 
     // A member of an archive, as FileItem(entry, url, size, isSymlink, types)
     // makes it, with this reader's own type lookups and kind texts: the
@@ -61,6 +79,7 @@ private:
     QString folderKind_;                // the fallbacks, localised once
     QString documentKind_;
     std::atomic<bool>& attributesRefused_;
+    Detail detail_;
 };
 
 } // namespace tarnwick

@@ -86,20 +86,30 @@ std::optional<FileResources::Values> FileResources::readEntry(const QByteArray& 
                                                               const QString& folder,
                                                               const QString& name)
 {
+    return readEntry(path, folder, name, EntryReading{});
+}
+
+std::optional<FileResources::Values> FileResources::readEntry(const QByteArray& path,
+                                                              const QString& folder,
+                                                              const QString& name,
+                                                              const EntryReading& reading)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    // The name ends the path, so it ends with the path's own closing zero.
+    const QByteArrayView nativeName =
+        path == "/" ? QByteArrayView(path) : QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+    const bool byName = reading.folder != AT_FDCWD && path != "/";
     // Only what a file list shows is asked for: the file system may skip the rest.
     struct statx status {};
-    if (path.isEmpty()
-        || ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                   STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME,
-                   &status)
-            != 0)
+    if (::statx(reading.folder, byName ? nativeName.data() : path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME, &status)
+        != 0)
         return std::nullopt;
 
     const bool isDirectory = S_ISDIR(status.stx_mode);
     const QString ext = pathExtension(name).toLower();
     Values values;
-    const QByteArrayView nativeName =
-        path == "/" ? QByteArrayView(path) : QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
     values.name = displayText(nativeName, name);
     values.isDirectory = isDirectory;
     values.isPackage = isDirectory && isPackageExtension(ext);
@@ -115,7 +125,10 @@ std::optional<FileResources::Values> FileResources::readEntry(const QByteArray& 
         values.contentModificationDate = utcDate(status.stx_mtime);
     if (status.stx_mask & STATX_BTIME)
         values.creationDate = utcDate(status.stx_btime);
-    values.contentType = isDirectory ? ContentType::folder() : contentTypes_.forFileName(name);
+    if (isDirectory)
+        values.contentType = ContentType::folder();
+    else if (reading.contentType)
+        values.contentType = contentTypes_.forFileName(name);
     values.isAliasFile = false;
     return values;
 }

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <fcntl.h>
+
 #include <mutex>
 #include <optional>
 
@@ -63,12 +65,25 @@ public:
     // it cannot be read at all (gone, no permission on its folder).
     std::optional<Values> read(const QString& path);
 
+    // How readEntry reaches an entry and what it looks up besides its status.
+    struct EntryReading {
+        // A descriptor of the entry's folder, for a walk by descriptor: the
+        // entry is read by its name there, not by its whole path. AT_FDCWD:
+        // by its whole path.
+        int folder = AT_FDCWD;
+        // Whether the content type is looked up by the name; when not, the
+        // values have none (folders keep the folder type).
+        bool contentType = true;
+    };
+
     // The same for the entry `name` (path text, one component) of the folder
     // `folder` (path text), whose whole path's bytes the caller already has
     // as `path`: a listing reads every entry this way without taking a path
     // apart again.
     std::optional<Values> readEntry(const QByteArray& path, const QString& folder,
                                     const QString& name);
+    std::optional<Values> readEntry(const QByteArray& path, const QString& folder,
+                                    const QString& name, const EntryReading& reading);
 
     // Whether the item, with every symbolic link in its path resolved, is a
     // folder or a package; none when that cannot be read (a dangling link).

@@ -29,6 +29,9 @@ namespace tarnwick {
 //   kProgressEntries entries, each hand-over awaited by the walk before it
 //   goes on, so they arrive in order. At most kMostHits hits: the search then
 //   ends with `hitLimit`.
+// - Hits are items of FileItemReader::Detail::shown, read by the walk's
+//   descriptors: what the results show and the filters ask, as the item of
+//   the hit's URL has it; tags, comment, kind and sort keys are not read.
 // - Every start and stop raises `generation`; a hand-over or the end of a
 //   search whose generation is no longer current changes nothing. The old
 //   walk ends at its next check of its cancel flag.

@@ -20,7 +20,7 @@ class Walker {
 public:
     Walker(const SearchQuery& query, const Context& context)
         : query_(query), context_(context), matchesName_(query.nameMatcher()), content_(query.contentRegex()),
-          reader_(attributesRefused_)
+          reader_(attributesRefused_, FileItemReader::Detail::shown)
     {
         if (const std::optional<qint64> age = query.maxAgeMilliseconds())
             oldest_ = context.start - *age;
@@ -82,7 +82,7 @@ private:
         }
         if (!matchesName_(name))
             return next;
-        FileItem item = reader_.readEntry(folderText_, folderBytes_, entry.name());
+        FileItem item = reader_.readEntry(folderText_, folderBytes_, entry.name(), entry.folder());
         return tryItem(std::move(item)) ? next : TreeStep::stop;
     }
 

@@ -409,6 +409,68 @@ TEST_F(FileSearchRunnerTest, NamesThatAreNotUtf8AreFoundAndLeadToTheirFiles)
     EXPECT_EQ(runner.results().front().name, QStringLiteral("caf\uFFFD.txt"));
 }
 
+// A hit carries everything the results show and the filters ask as the item
+// of its URL has it, read by the walk's descriptors: a table of awkward
+// entries, each a hit of "*".
+TEST_F(FileSearchRunnerTest, EachHitShowsWhatTheItemOfItsURLShows)
+{
+    ByteFiles files(temp.folder("mixed"));
+    files.makeFolder(kLatin1Folder);
+    files.write(QByteArray(kLatin1Folder) + '/' + kLatin1Name, "twelve bytes");
+    files.write("plain.txt", "x");
+    files.write("100% #1?.md", "percent");
+    files.write(".hidden.txt", "hidden");
+    files.write("Run.desktop", "[Desktop Entry]");
+    files.makeFolder("Album.rtfd");
+    files.write("Album.rtfd/TXT.rtf", "{\\rtf1}");
+    files.makeFolder("deep");
+    files.makeFolder("deep/er");
+    files.write("deep/er/notes.log", "log");
+    files.makeFolder("locked");
+    files.write("locked/inside.txt", "inside");
+    ASSERT_EQ(::symlink("plain.txt", files.native("to-file.txt").constData()), 0);
+    ASSERT_EQ(::symlink("deep", files.native("to-folder.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("Album.rtfd", files.native("to-package").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", files.native("dangling.txt").constData()), 0);
+    ASSERT_EQ(::chmod(files.native("locked").constData(), 0), 0);
+    SearchQuery query = named(QStringLiteral("*"));
+    query.includeHidden = true;
+    ASSERT_TRUE(run(query, {fileURL(temp / "mixed")}));
+    ASSERT_EQ(::chmod(files.native("locked").constData(), 0755), 0);
+
+    QSet<QByteArray> paths;
+    for (const FileItem& hit : runner.results()) {
+        paths.insert(nativePath(hit.url));
+        const FileItem whole(hit.url);
+        const std::string where = nativePath(hit.url).toPercentEncoding("/").toStdString();
+        EXPECT_EQ(hit.url, whole.url) << where;
+        EXPECT_EQ(hit.name, whole.name) << where;
+        EXPECT_EQ(hit.isDirectory, whole.isDirectory) << where;
+        EXPECT_EQ(hit.isPackage, whole.isPackage) << where;
+        EXPECT_EQ(hit.isSymlink, whole.isSymlink) << where;
+        EXPECT_EQ(hit.isHidden, whole.isHidden) << where;
+        EXPECT_EQ(hit.isApplication, whole.isApplication) << where;
+        EXPECT_EQ(hit.size, whole.size) << where;
+        EXPECT_EQ(hit.dateModified, whole.dateModified) << where;
+        EXPECT_EQ(hit.dateCreated, whole.dateCreated) << where;
+        EXPECT_EQ(hit.dateAdded, whole.dateAdded) << where;
+        EXPECT_EQ(hit.ext, whole.ext) << where;
+    }
+    // Every entry was a hit, the package's member not among them; a root user
+    // reads the locked folder all the same.
+    QSet<QByteArray> expected;
+    for (const QByteArray& relative :
+         {QByteArray(kLatin1Folder), QByteArray(kLatin1Folder) + '/' + kLatin1Name, QByteArray("plain.txt"),
+          QByteArray("100% #1?.md"), QByteArray(".hidden.txt"), QByteArray("Run.desktop"), QByteArray("Album.rtfd"),
+          QByteArray("deep"), QByteArray("deep/er"), QByteArray("deep/er/notes.log"), QByteArray("locked"),
+          QByteArray("to-file.txt"), QByteArray("to-folder.jpg"), QByteArray("to-package"),
+          QByteArray("dangling.txt")})
+        expected.insert(files.native(relative));
+    if (::geteuid() == 0)
+        expected.insert(files.native("locked/inside.txt"));
+    EXPECT_EQ(paths, expected);
+}
+
 TEST_F(FileSearchRunnerTest, APipeNamedLikeTextDoesNotHoldTheWalk)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(temp / "pipe.txt").constData(), 0644), 0);
