@@ -1,6 +1,9 @@
 #include "media/formats/MayaAscii.h"
 
+#include "platform/threads/SideBySide.h"
+
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -375,7 +378,7 @@ QString joined(MayaAscii::Tokens statement)
 
 // Writes `values` into `list` from `first` on, growing it with zeros.
 template <typename T>
-void writeFrom(std::vector<T>& list, std::uint64_t first, std::vector<T>&& values)
+void writeFrom(UnfilledVector<T>& list, std::uint64_t first, UnfilledVector<T>&& values)
 {
     // The usual whole list at once is taken as it is, not copied.
     if (first == 0 && list.size() <= values.size()) {
@@ -384,7 +387,7 @@ void writeFrom(std::vector<T>& list, std::uint64_t first, std::vector<T>&& value
     }
     const std::uint64_t end = first + values.size();
     if (list.size() < end)
-        list.resize(end);
+        list.resize(end, T());
     std::copy(values.begin(), values.end(), list.begin() + std::ptrdiff_t(first));
 }
 
@@ -481,6 +484,13 @@ public:
         faces_.ends.reserve(faces);
         faces_.entries.reserve(4 * faces);
     }
+    // Room for the faces of `bytes` bytes of words, two bytes a word at
+    // least and a face at least its "f", its count and an entry.
+    void reserveFor(qsizetype bytes)
+    {
+        faces_.entries.reserve(size_t(bytes / 2 + 2));
+        faces_.ends.reserve(size_t(bytes / 6 + 2));
+    }
 
     MayaAscii::Faces finish()
     {
@@ -488,6 +498,28 @@ public:
             faces_.close();
         state_ = State::seek;
         return std::move(faces_);
+    }
+
+    // The faces read so far; the last one is open while entries are due.
+    const MayaAscii::Faces& faces() const { return faces_; }
+    MayaAscii::Faces& faces() { return faces_; }
+    // Whether the next value is read as the start of a face, a hole or a
+    // set; a reader in this state reads the rest the same whatever came
+    // before.
+    bool seeking() const { return state_ == State::seek; }
+    // Reads on in the state of `other`, its faces left as they are.
+    void continueFrom(const FaceReader& other)
+    {
+        state_ = other.state_;
+        remaining_ = other.remaining_;
+    }
+    // Starts again without faces, keeping the room.
+    void restart()
+    {
+        state_ = State::seek;
+        remaining_ = 0;
+        faces_.entries.clear();
+        faces_.ends.clear();
     }
 
 private:
@@ -546,6 +578,111 @@ private:
     MayaAscii::Faces faces_;
 };
 
+// A list's words between two breaks, read by one thread.
+struct ListPiece {
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+// Where a piece of a list from `from`, about `length` bytes long, ends: at
+// the first break at or past that length, so no word is cut.
+qsizetype pieceEnd(const char* bytes, qsizetype from, qsizetype size, qsizetype length)
+{
+    if (size - from <= length)
+        return size;
+    qsizetype to = from + length;
+    while (to < size && !kBreaks[static_cast<unsigned char>(bytes[to])])
+        ++to;
+    return to;
+}
+
+// Whether words read up to `stop` ended the list there, at a quote or a
+// semicolon, rather than at the end of their piece.
+bool endsList(const char* bytes, qsizetype stop, qsizetype size)
+{
+    return stop < size && (bytes[stop] == '"' || bytes[stop] == ';');
+}
+
+// The first quote or semicolon from `from` up to `to`; `to` when none.
+qsizetype firstEnd(const char* bytes, qsizetype from, qsizetype to)
+{
+    const void* semicolon = std::memchr(bytes + from, ';', size_t(to - from));
+    const qsizetype stop = semicolon ? static_cast<const char*>(semicolon) - bytes : to;
+    const void* quote = std::memchr(bytes + from, '"', size_t(stop - from));
+    return quote ? static_cast<const char*>(quote) - bytes : stop;
+}
+
+// How many pieces of a list are read at a time: a few for each thread, so
+// a thread that is slowed by others still leaves the rest little to wait.
+size_t piecesAtATime()
+{
+    static const size_t count = size_t(std::max(2, 4 * QThread::idealThreadCount()));
+    return count;
+}
+
+// Where a list that goes on past `at` ends: at the first quote or
+// semicolon, or the end. Looked for in long stretches side by side, as
+// finding a byte costs far less than reading the words.
+qsizetype listEnd(const char* bytes, qsizetype at, qsizetype size, qsizetype pieceBytes)
+{
+    // Where the list ends soon, it is found here alone.
+    const qsizetype near = (size - at) / 4 <= pieceBytes ? size : at + 4 * pieceBytes;
+    if (const qsizetype end = firstEnd(bytes, at, near); end < near || near == size)
+        return end;
+    at = near;
+    const qsizetype stretch = std::max<qsizetype>(pieceBytes, 1 << 20);
+    std::vector<qsizetype> ends(piecesAtATime());
+    while (at < size) {
+        sideBySide(ends.size(), [&](size_t index) {
+            const qsizetype from = std::min(size, at + qsizetype(index) * stretch);
+            ends[index] = firstEnd(bytes, from, std::min(size, from + stretch));
+        });
+        for (size_t index = 0; index < ends.size(); ++index) {
+            const qsizetype to = std::min(size, at + qsizetype(index + 1) * stretch);
+            if (ends[index] < to)
+                return ends[index];
+        }
+        at = std::min(size, at + qsizetype(ends.size()) * stretch);
+    }
+    return size;
+}
+
+// Reads the words of a list that goes on past `at` in pieces of about
+// `pieceBytes`, a window of pieces at a time side by side: `read(index,
+// piece)` reads one into its own store, then `place(pieces)` puts the
+// window's values after the ones before, in order. Answers where the list
+// ends.
+template <typename Read, typename Place>
+qsizetype inPieces(const char* bytes, qsizetype at, qsizetype size, qsizetype pieceBytes, const Read& read,
+                   const Place& place)
+{
+    const qsizetype end = listEnd(bytes, at, size, pieceBytes);
+    std::vector<ListPiece> pieces;
+    while (at < end) {
+        pieces.clear();
+        for (qsizetype from = at; from < end && pieces.size() < piecesAtATime();) {
+            const qsizetype to = pieceEnd(bytes, from, end, pieceBytes);
+            pieces.push_back({from, to});
+            from = to;
+        }
+        sideBySide(pieces.size(), [&](size_t index) { read(index, pieces[index]); });
+        place(std::span<const ListPiece>(pieces));
+        at = pieces.back().to;
+    }
+    return end;
+}
+
+// One piece of a face list: its words read from its first lone "f" on by
+// a reader that starts there seeking, as the whole list's reader is there
+// in every well-formed list; `before` reads the piece's words in the whole
+// list's actual state, up to that "f" when the guess holds, else all of
+// them. On a cache line of its own, as a ShareStore is.
+struct alignas(64) FacePiece {
+    FaceReader guessed;
+    qsizetype firstFace = -1;
+    FaceReader before;
+};
+
 // One "setAttr" statement, its tokens after the word handed in one by one:
 // flags, the plug (the first token starting with "."), an optional
 // "-type" and its name after it, then the values. Only `finish` changes
@@ -553,7 +690,10 @@ private:
 template <typename T>
 class SetAttrReader {
 public:
-    SetAttrReader(MayaAscii::Node& node, std::uint64_t mostValues) : node_(node), mostValues_(mostValues) {}
+    SetAttrReader(MayaAscii::Node& node, std::uint64_t mostValues, qsizetype pieceBytes = MayaAscii::kListPieceBytes)
+        : node_(node), mostValues_(mostValues), pieceBytes_(std::max<qsizetype>(1, pieceBytes))
+    {
+    }
 
     void take(const T& each)
     {
@@ -608,19 +748,150 @@ public:
         switch (kind_) {
         case Kind::vertices:
         case Kind::tweaks:
-            return eachNumberWord(bytes, at, size, [&](double number) { numbers_.push_back(number); });
         case Kind::edges:
-            return eachIntegerWord(bytes, at, size, [&](QByteArrayView, bool whole, std::int64_t integer) {
-                if (whole)
-                    integers_.push_back(integer);
-            });
         case Kind::faces:
-            return eachIntegerWord(bytes, at, size, [&](QByteArrayView word, bool whole, std::int64_t integer) {
-                faces_.take(word, whole, integer);
-            });
+            break;
         default:
             return at;
         }
+        // A short list is read here alone; a long one's first piece too.
+        const qsizetype first = pieceEnd(bytes, at, size, pieceBytes_);
+        const qsizetype stop = readWords(bytes, at, first, faces_);
+        if (stop < first || first == size || endsList(bytes, first, size))
+            return stop;
+        switch (kind_) {
+        case Kind::vertices:
+        case Kind::tweaks:
+            return readInPieces(bytes, first, size, numbers_, numberStores_,
+                                [](const char* text, ListPiece piece, std::vector<double>& store) {
+                                    return eachNumberWord(text, piece.from, piece.to,
+                                                          [&](double number) { store.push_back(number); });
+                                });
+        case Kind::edges:
+            return readInPieces(bytes, first, size, integers_, integerStores_,
+                                [](const char* text, ListPiece piece, std::vector<std::int64_t>& store) {
+                                    return eachIntegerWord(text, piece.from, piece.to,
+                                                           [&](QByteArrayView, bool whole, std::int64_t integer) {
+                                                               if (whole)
+                                                                   store.push_back(integer);
+                                                           });
+                                });
+        default:
+            return readFacesInPieces(bytes, first, size);
+        }
+    }
+
+    // Reads the list's words from `at` up to `end` into the list, the faces
+    // by `faces`; answers where they stopped.
+    qsizetype readWords(const char* bytes, qsizetype at, qsizetype end, FaceReader& faces)
+    {
+        switch (kind_) {
+        case Kind::vertices:
+        case Kind::tweaks:
+            return eachNumberWord(bytes, at, end, [&](double number) { numbers_.push_back(number); });
+        case Kind::edges:
+            return eachIntegerWord(bytes, at, end, [&](QByteArrayView, bool whole, std::int64_t integer) {
+                if (whole)
+                    integers_.push_back(integer);
+            });
+        default:
+            return eachIntegerWord(bytes, at, end, [&](QByteArrayView word, bool whole, std::int64_t integer) {
+                faces.take(word, whole, integer);
+            });
+        }
+    }
+
+    // A list of independent values read in pieces side by side, each into
+    // its own store, then placed after the list's values in order.
+    template <typename V, typename ReadPiece>
+    qsizetype readInPieces(const char* bytes, qsizetype at, qsizetype size, UnfilledVector<V>& list,
+                           std::vector<ShareStore<V>>& stores, const ReadPiece& readPiece)
+    {
+        stores.resize(piecesAtATime());
+        return inPieces(
+            bytes, at, size, pieceBytes_,
+            [&](size_t index, ListPiece piece) {
+                std::vector<V>& store = stores[index].values;
+                store.clear();
+                // Room for every value the piece can hold, one value and
+                // one blank at least each, so the store grows only once.
+                store.reserve(size_t(pieceBytes_ / 2 + 2));
+                return readPiece(bytes, piece, store);
+            },
+            [&](std::span<const ListPiece> pieces) {
+                const std::span<const ShareStore<V>> read(stores.data(), pieces.size());
+                const size_t from = list.size();
+                size_t count = 0;
+                for (const ShareStore<V>& store : read)
+                    count += store.values.size();
+                list.resize(from + count);
+                writeStores(list, from, read);
+            });
+    }
+
+    // A face list read in pieces side by side, each from its first lone
+    // "f" in a guessed state; in order, each piece's words before that "f"
+    // are read in the list's actual state, which shows whether the guess
+    // held, and a piece whose guess failed is read again whole in that
+    // state. The faces are the same as read in one go.
+    qsizetype readFacesInPieces(const char* bytes, qsizetype at, qsizetype size)
+    {
+        const auto read = [&](size_t index, ListPiece piece) {
+            FacePiece& face = facePieces_[index];
+            face.guessed.restart();
+            face.guessed.reserveFor(pieceBytes_);
+            face.firstFace = -1;
+            eachIntegerWord(bytes, piece.from, piece.to,
+                                        [&](QByteArrayView word, bool whole, std::int64_t integer) {
+                                            if (face.firstFace < 0) {
+                                                if (!equals(word, "f"))
+                                                    return;
+                                                face.firstFace = word.data() - bytes;
+                                            }
+                                            face.guessed.take(word, whole, integer);
+                                        });
+        };
+        const auto place = [&](std::span<const ListPiece> pieces) {
+            // The faces of each piece read in the actual state, then those
+            // of its guess where that held, in order.
+            std::vector<const MayaAscii::Faces*> sources;
+            for (size_t index = 0; index < pieces.size(); ++index) {
+                FacePiece& face = facePieces_[index];
+                face.before.restart();
+                face.before.continueFrom(faces_);
+                const qsizetype guessedFrom = face.firstFace >= 0 ? face.firstFace : pieces[index].to;
+                readWords(bytes, pieces[index].from, guessedFrom, face.before);
+                const bool guessHeld = face.firstFace >= 0 && face.before.seeking();
+                if (!guessHeld)
+                    readWords(bytes, guessedFrom, pieces[index].to, face.before);
+                faces_.continueFrom(guessHeld ? face.guessed : face.before);
+                sources.push_back(&face.before.faces());
+                if (guessHeld)
+                    sources.push_back(&face.guessed.faces());
+            }
+            MayaAscii::Faces& into = faces_.faces();
+            std::vector<size_t> entryStarts{into.entries.size()};
+            std::vector<size_t> endStarts{into.ends.size()};
+            for (const MayaAscii::Faces* source : sources) {
+                entryStarts.push_back(entryStarts.back() + source->entries.size());
+                endStarts.push_back(endStarts.back() + source->ends.size());
+            }
+            into.entries.resize(entryStarts.back());
+            into.ends.resize(endStarts.back());
+            writeSources(into.entries.data(), entryStarts,
+                         [&](size_t source, size_t first, size_t last, std::int64_t* at) {
+                             const auto& entries = sources[source]->entries;
+                             std::copy(entries.begin() + std::ptrdiff_t(first), entries.begin() + std::ptrdiff_t(last), at);
+                         });
+            // A piece's face ends count from its first entry.
+            writeSources(into.ends.data(), endStarts, [&](size_t source, size_t first, size_t last, size_t* at) {
+                const auto& ends = sources[source]->ends;
+                for (size_t index = first; index < last; ++index)
+                    *at++ = entryStarts[source] + ends[index];
+            });
+        };
+        facePieces_.resize(piecesAtATime());
+        return inPieces(bytes, at, size, pieceBytes_, read, place);
     }
 
     void finish(QStringList& strings)
@@ -763,6 +1034,7 @@ private:
 
     MayaAscii::Node& node_;
     const std::uint64_t mostValues_;
+    const qsizetype pieceBytes_;
     Phase phase_ = Phase::flags;
     Kind kind_ = Kind::none;
     QString plug_;
@@ -776,9 +1048,13 @@ private:
     std::optional<T> firstValue_;
     MayaAscii::Vector* vectorOf_ = nullptr;
     Vector3Reader vector_;
-    std::vector<double> numbers_;
-    std::vector<std::int64_t> integers_;
+    MayaAscii::Numbers numbers_;
+    MayaAscii::Integers integers_;
     FaceReader faces_;
+    // What the pieces of a long list are read into, kept for the next window.
+    std::vector<ShareStore<double>> numberStores_;
+    std::vector<ShareStore<std::int64_t>> integerStores_;
+    std::vector<FacePiece> facePieces_;
 };
 
 template <typename T>
@@ -952,7 +1228,10 @@ private:
 // lie, value by value; the few other statements read are decoded first.
 class SceneSink {
 public:
-    SceneSink(MayaAscii& scene, std::uint64_t mostValues) : scene_(scene), mostValues_(mostValues) {}
+    SceneSink(MayaAscii& scene, std::uint64_t mostValues, qsizetype pieceBytes)
+        : scene_(scene), mostValues_(mostValues), pieceBytes_(pieceBytes)
+    {
+    }
 
     void take(const Piece& piece)
     {
@@ -960,7 +1239,7 @@ public:
         case Mode::start:
             if (equals(piece, "setAttr")) {
                 if (current_) {
-                    setAttr_.emplace(scene_.nodes[*current_], mostValues_);
+                    setAttr_.emplace(scene_.nodes[*current_], mostValues_, pieceBytes_);
                     mode_ = Mode::setAttr;
                 } else {
                     mode_ = Mode::skip;
@@ -1048,6 +1327,7 @@ private:
 
     MayaAscii& scene_;
     const std::uint64_t mostValues_;
+    const qsizetype pieceBytes_;
     Mode mode_ = Mode::start;
     std::optional<size_t> current_;
     std::optional<SetAttrReader<Piece>> setAttr_;
@@ -1087,10 +1367,10 @@ std::vector<const MayaAscii::Node*> MayaAscii::drawableMeshes() const
     return sources;
 }
 
-MayaAscii MayaAscii::read(QByteArrayView data, const QUrl& folder)
+MayaAscii MayaAscii::read(QByteArrayView data, const QUrl& folder, qsizetype pieceBytes)
 {
     MayaAscii scene;
-    SceneSink sink(scene, std::uint64_t(data.size()));
+    SceneSink sink(scene, std::uint64_t(data.size()), pieceBytes);
     splitStatements(data, sink);
     const QString& header = sink.header;
     const QStringList& strings = sink.strings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers/UnfilledVector.h"
 #include "media/formats/MayaInfo.h"
 
 #include <QByteArrayView>
@@ -23,7 +24,9 @@ namespace tarnwick {
 // "requires", "fileInfo", "currentUnit" and "file" are read, and of the
 // attributes only transforms, visibility, the intermediate flag and polygon
 // data. Everything else is skipped; reading never fails. One pass over the
-// bytes; only tokens are decoded. Synchronous; any thread.
+// bytes; only tokens are decoded; long lists of values are read in pieces
+// on the global thread pool's threads and the caller's. Synchronous; any
+// thread.
 struct MayaAscii {
     struct Token {
         QString text;  // without its quotes, backslash escapes removed
@@ -33,13 +36,17 @@ struct MayaAscii {
     };
     using Tokens = std::span<const Token>;
     using Vector = std::array<double, 3>;
+    // A scene's lists hold millions of values, written by the threads that
+    // read them.
+    using Numbers = UnfilledVector<double>;
+    using Integers = UnfilledVector<std::int64_t>;
 
     // A mesh's faces, their entries in one array: a scene holds millions
     // of faces of a few entries each. Entries are edge indices; −(e + 1)
     // walks edge e backwards.
     struct Faces {
-        std::vector<std::int64_t> entries;
-        std::vector<size_t> ends;  // where each face's entries end
+        Integers entries;
+        UnfilledVector<size_t> ends;  // where each face's entries end
 
         size_t size() const { return ends.size(); }
         bool empty() const { return ends.empty(); }
@@ -67,9 +74,9 @@ struct MayaAscii {
         std::int64_t rotateOrder = 0;
         bool visible = true;
         bool intermediate = false;
-        std::vector<double> vertices;  // x, y, z a vertex
+        Numbers vertices;  // x, y, z a vertex
         std::map<std::int64_t, Vector> tweaks;
-        std::vector<std::int64_t> edges;  // start, end and an unused value an edge
+        Integers edges;  // start, end and an unused value an edge
         Faces faces;
 
         bool operator==(const Node&) const = default;
@@ -87,9 +94,14 @@ struct MayaAscii {
     std::vector<Node> nodes;
     MayaInfo info;
 
+    // The bytes of a list past which it is read in pieces of about this size.
+    static constexpr qsizetype kListPieceBytes = 128 * 1024;
+
     // The scene of a file's bytes; relative file paths are looked up in
-    // `folder`.
-    static MayaAscii read(QByteArrayView data, const QUrl& folder);
+    // `folder`. A list of values longer than `pieceBytes` is read in pieces
+    // of about that many bytes side by side; the scene is the same for any
+    // size.
+    static MayaAscii read(QByteArrayView data, const QUrl& folder, qsizetype pieceBytes = kListPieceBytes);
 
     // Every statement of the bytes, as its tokens, handed to `apply`.
     static void readStatements(QByteArrayView data, const std::function<void(Tokens)>& apply);

@@ -1,6 +1,8 @@
 #include "media/scene/MayaSceneBuilder.h"
 
 #include "media/formats/FBXError.h"
+#include "platform/system/FreshMemory.h"
+#include "platform/threads/SideBySide.h"
 
 #include <QHash>
 
@@ -67,9 +69,20 @@ std::optional<std::pair<std::vector<float>, std::vector<std::uint32_t>>> meshArr
 {
     if (mesh.vertices.size() < 9 || mesh.edges.size() < 3 || mesh.faces.empty())
         return std::nullopt;
+    // A mesh holds millions of vertices, edges and faces; each step below
+    // runs over blocks of them side by side, in memory faulted in side by
+    // side first.
+    constexpr size_t kBlock = 1 << 16;
     // Each position narrowed once, a tweak added in double precision first.
     const size_t count = mesh.vertices.size() / 3;
-    std::vector<float> positions(mesh.vertices.begin(), mesh.vertices.begin() + std::ptrdiff_t(3 * count));
+    std::vector<float> positions;
+    positions.reserve(3 * count);
+    faultInRoom(positions);
+    positions.resize(3 * count);
+    inBlocksSideBySide(positions.size(), kBlock, [&](size_t first, size_t last) {
+        std::copy(mesh.vertices.begin() + std::ptrdiff_t(first), mesh.vertices.begin() + std::ptrdiff_t(last),
+                  positions.begin() + std::ptrdiff_t(first));
+    });
     for (const auto& [index, offset] : mesh.tweaks) {
         if (index < 0 || std::uint64_t(index) >= count)
             continue;
@@ -82,36 +95,50 @@ std::optional<std::pair<std::vector<float>, std::vector<std::uint32_t>>> meshArr
     constexpr std::uint32_t kNone = UINT32_MAX;
     const std::uint64_t edgeCount = mesh.edges.size() / 3;
     const std::uint64_t positionCount = std::min<std::uint64_t>(count, kNone);
-    std::vector<std::uint32_t> ends(2 * edgeCount);
-    for (size_t edge = 0; edge < edgeCount; ++edge) {
-        for (size_t side = 0; side < 2; ++side) {
-            const std::int64_t vertex = mesh.edges[3 * edge + side];
-            ends[2 * edge + side] =
-                vertex >= 0 && std::uint64_t(vertex) < positionCount ? std::uint32_t(vertex) : kNone;
+    UnfilledVector<std::uint32_t> ends(2 * edgeCount);
+    inMemoryStretches(ends.data(), 0, ends.size(), [&](size_t first, size_t last) {
+        for (size_t end = first; end < last; ++end) {
+            const std::int64_t vertex = mesh.edges[3 * (end / 2) + end % 2];
+            ends[end] = vertex >= 0 && std::uint64_t(vertex) < positionCount ? std::uint32_t(vertex) : kNone;
         }
-    }
-    // Room for every face kept whole: a face of n entries gives n − 2 triangles.
-    std::vector<std::uint32_t> triangles;
-    triangles.reserve(3 * (mesh.faces.entries.size() - std::min(mesh.faces.entries.size(), 2 * mesh.faces.size())));
-    std::vector<std::uint32_t> corners;
-    for (size_t index = 0; index < mesh.faces.size(); ++index) {
-        corners.clear();
-        bool within = true;
-        for (const std::int64_t entry : mesh.faces[index]) {
-            const std::int64_t edge = entry >= 0 ? entry : ~entry;
-            if (std::uint64_t(edge) >= edgeCount)
+    });
+    // The triangles of each block of faces, in order: a face of n entries
+    // gives n − 2 of them, a face with a corner beyond the positions none.
+    const size_t faceCount = mesh.faces.size();
+    std::vector<ShareStore<std::uint32_t>> blocks((faceCount + kBlock - 1) / kBlock);
+    inBlocksSideBySide(faceCount, kBlock, [&](size_t firstFace, size_t lastFace) {
+        std::vector<std::uint32_t>& triangles = blocks[firstFace / kBlock].values;
+        const size_t firstEntry = firstFace == 0 ? 0 : mesh.faces.ends[firstFace - 1];
+        const size_t entries = mesh.faces.ends[lastFace - 1] - firstEntry;
+        triangles.reserve(3 * (entries - std::min(entries, 2 * (lastFace - firstFace))));
+        std::vector<std::uint32_t> corners;
+        for (size_t index = firstFace; index < lastFace; ++index) {
+            corners.clear();
+            bool within = true;
+            for (const std::int64_t entry : mesh.faces[index]) {
+                const std::int64_t edge = entry >= 0 ? entry : ~entry;
+                if (std::uint64_t(edge) >= edgeCount)
+                    continue;
+                const std::uint32_t corner = ends[size_t(edge) * 2 + (entry >= 0 ? 0 : 1)];
+                within = within && corner != kNone;
+                corners.push_back(corner);
+            }
+            if (corners.size() < 3 || !within)
                 continue;
-            const std::uint32_t corner = ends[size_t(edge) * 2 + (entry >= 0 ? 0 : 1)];
-            within = within && corner != kNone;
-            corners.push_back(corner);
+            for (size_t k = 1; k + 1 < corners.size(); ++k)
+                triangles.insert(triangles.end(), {corners[0], corners[k], corners[k + 1]});
         }
-        if (corners.size() < 3 || !within)
-            continue;
-        for (size_t k = 1; k + 1 < corners.size(); ++k)
-            triangles.insert(triangles.end(), {corners[0], corners[k], corners[k + 1]});
-    }
-    if (triangles.empty())
+    });
+    size_t triangleCount = 0;
+    for (const ShareStore<std::uint32_t>& block : blocks)
+        triangleCount += block.values.size();
+    if (triangleCount == 0)
         return std::nullopt;
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(triangleCount);
+    faultInRoom(triangles);
+    triangles.resize(triangleCount);
+    writeStores(triangles, 0, std::span<const ShareStore<std::uint32_t>>(blocks));
     return std::pair{std::move(positions), std::move(triangles)};
 }
 
@@ -219,7 +246,7 @@ SceneGraph build(const MayaAscii& scene)
             if (!arrays)
                 continue;
             SceneNode shape;
-            shape.geometry = meshGeometry(arrays->first, std::move(arrays->second));
+            shape.geometry = meshGeometry(std::move(arrays->first), std::move(arrays->second));
             (host == kMaya ? mayaShapes : groups[host].shapes).push_back(std::move(shape));
         } else if (node.type == QLatin1String("locator") && node.visible) {
             locators.push_back(host);

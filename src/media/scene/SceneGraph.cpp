@@ -1,5 +1,8 @@
 #include "media/scene/SceneGraph.h"
 
+#include "platform/system/FreshMemory.h"
+#include "platform/threads/SideBySide.h"
+
 #include <QtMath>
 
 #include <algorithm>
@@ -141,25 +144,42 @@ QMatrix4x4 SceneNode::localTransform() const
 
 std::vector<float> smoothNormals(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices)
 {
+    // The sums are made where the normals go, in memory faulted in side by
+    // side first: a mesh holds millions of vertices.
     const size_t count = positions.size() / 3;
-    std::vector<QVector3D> sums(count, QVector3D(0, 0, 0));
+    std::vector<float> normals;
+    normals.reserve(count * 3);
+    faultInRoom(normals);
+    normals.resize(count * 3, 0.0f);
+    const auto add = [&](std::uint32_t index, const QVector3D& face) {
+        float* const sum = &normals[3 * size_t(index)];
+        sum[0] += face.x();
+        sum[1] += face.y();
+        sum[2] += face.z();
+    };
+    // The triangles one after another on this thread: each sum adds its
+    // triangles in their order, so the normals never depend on the threads.
     for (size_t at = 0; at + 2 < indices.size(); at += 3) {
         const std::uint32_t a = indices[at], b = indices[at + 1], c = indices[at + 2];
         if (a >= count || b >= count || c >= count)
             continue;
         const QVector3D pa = vertex(positions, a);
         const QVector3D face = QVector3D::crossProduct(vertex(positions, b) - pa, vertex(positions, c) - pa);
-        sums[a] += face;
-        sums[b] += face;
-        sums[c] += face;
+        add(a, face);
+        add(b, face);
+        add(c, face);
     }
-    std::vector<float> normals;
-    normals.reserve(count * 3);
-    for (const QVector3D& sum : sums) {
-        const float length = sum.length();
-        const QVector3D normal = length > 0 && std::isfinite(length) ? sum / length : QVector3D(0, 1, 0);
-        normals.insert(normals.end(), {normal.x(), normal.y(), normal.z()});
-    }
+    inBlocksSideBySide(count, 1 << 16, [&](size_t first, size_t last) {
+        for (size_t index = first; index < last; ++index) {
+            float* const at = &normals[3 * index];
+            const QVector3D sum(at[0], at[1], at[2]);
+            const float length = sum.length();
+            const QVector3D normal = length > 0 && std::isfinite(length) ? sum / length : QVector3D(0, 1, 0);
+            at[0] = normal.x();
+            at[1] = normal.y();
+            at[2] = normal.z();
+        }
+    });
     return normals;
 }
 

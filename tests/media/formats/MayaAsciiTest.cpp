@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 namespace tarnwick {
 namespace {
@@ -80,8 +82,8 @@ TEST(MayaAsciiTest, NodesAndTheirAttributes)
     EXPECT_TRUE(shape.intermediate);
     EXPECT_TRUE(shape.visible) << "a visibility without a value leaves it visible";
     const MayaAscii::Node& lone = scene.nodes[2];
-    EXPECT_EQ(lone.vertices, (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}));
-    EXPECT_EQ(lone.edges, (std::vector<std::int64_t>{0, 1, 0, 1, 2, 0}));
+    EXPECT_EQ(lone.vertices, (MayaAscii::Numbers{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}));
+    EXPECT_EQ(lone.edges, (MayaAscii::Integers{0, 1, 0, 1, 2, 0}));
 }
 
 TEST(MayaAsciiTest, PolyFacesTakeFacesAndSkipHolesAndUVs)
@@ -105,7 +107,7 @@ TEST(MayaAsciiTest, SetAttrWordsAndValuesInTheirOrder)
                              "setAttr \".v\" no;\n";
     const struct {
         QByteArray statements;
-        std::vector<double> vertices;
+        MayaAscii::Numbers vertices;
         std::int64_t rotateOrder;
         bool visible;
         MayaAscii::Faces faces;
@@ -156,8 +158,8 @@ TEST(MayaAsciiTest, ListValuesReadAsTheirTokensReadAlone)
     const char* const values[] = {"+1",  "0x10",  "1e999", "-0", ".5", "5.", "2,5", "1e", "\"3\"", "+-1", "7",
                                   "1234567890123456789", "99999999999999999999", "0.1234567890123456", "-", "."};
     QByteArray text = "createNode mesh -n \"m\";\nsetAttr \".vt[0:3]\"";
-    std::vector<double> expected;
-    std::vector<std::int64_t> integers;
+    MayaAscii::Numbers expected;
+    MayaAscii::Integers integers;
     QByteArray edges = "setAttr \".ed[0:3]\"";
     for (const char* value : values) {
         text += ' ' + QByteArray(value);
@@ -173,8 +175,8 @@ TEST(MayaAsciiTest, ListValuesReadAsTheirTokensReadAlone)
     EXPECT_EQ(scene.nodes[0].vertices, expected);
     EXPECT_EQ(scene.nodes[0].edges, integers);
     EXPECT_EQ(expected,
-              (std::vector<double>{1, 16, HUGE_VAL, -0.0, 0.5, 5, 3, 7, 1234567890123456789.0, 1e20, 0.1234567890123456}));
-    EXPECT_EQ(integers, (std::vector<std::int64_t>{1, 0, 3, 7, 1234567890123456789}));
+              (MayaAscii::Numbers{1, 16, HUGE_VAL, -0.0, 0.5, 5, 3, 7, 1234567890123456789.0, 1e20, 0.1234567890123456}));
+    EXPECT_EQ(integers, (MayaAscii::Integers{1, 0, 3, 7, 1234567890123456789}));
 }
 
 TEST(MayaAsciiTest, AnIndexNoFileCouldFillLeavesTheNodeUnchanged)
@@ -185,7 +187,7 @@ TEST(MayaAsciiTest, AnIndexNoFileCouldFillLeavesTheNodeUnchanged)
                                  "setAttr \".ed[2000000000]\" 1 2 3;\n"
                                  "setAttr \".vt[-1]\" 4 5 6;\n");
     ASSERT_EQ(scene.nodes.size(), 1u);
-    EXPECT_EQ(scene.nodes[0].vertices, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(scene.nodes[0].vertices, (MayaAscii::Numbers{1, 2, 3}));
     EXPECT_TRUE(scene.nodes[0].edges.empty());
 }
 
@@ -239,6 +241,97 @@ TEST_F(MayaAsciiFilesTest, ReferencesAndStringValues)
     EXPECT_EQ(scene.info.files, (std::vector<HipScene::Reference>{{"/scenes/set.ma", {}, Status::missing},
                                                                   {"scenes/other.mb", {}, Status::missing},
                                                                   {"sourceimages/wood.png", {}, Status::found}}));
+}
+
+// A scene whose lists are long and awkward: numbers of every form, words
+// that are none, faces with holes, sets and broken counts, a lone "f"
+// where an entry belongs, quoted values and strings holding semicolons in
+// the middle of lists, comments, statements over many lines, meshes under
+// transforms under each other, and maybe a string that never closes.
+QByteArray awkwardScene(std::uint32_t seed, bool unterminated)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return int(random() % unsigned(below)); };
+    const auto blank = [&] { return QByteArray(pick(12) == 0 ? "\n\t\t" : pick(9) == 0 ? "\t" : " "); };
+    static const char* const numbers[] = {"1e3", "0x1F", "+2", "-.5", "5.", "x", "1e999", "-0", "7e-320", "."};
+    static const char* const oddWords[] = {"1.5", "x", "99999999999999999999", "+7", "-3", "+-1", "\"9\"", "\"a;b\""};
+    QByteArray text = "//Maya ASCII 2024 scene\n//Codeset: UTF-8\nrequires maya \"2024\";\n"
+                      "fileInfo \"note\" \"a;b \\\"quoted; semicolon\\\"\";\ncurrentUnit -l centimeter\n\t-a degree;\n"
+                      "file -r -ns \"ref\" -rfn \"refRN\" \"refs/a;b.ma\";\n";
+    for (int mesh = 0; mesh < 3; ++mesh) {
+        const QByteArray name = QByteArray::number(mesh);
+        text += "createNode transform -n \"t" + name + "\"" + (mesh > 0 ? " -p \"t" + QByteArray::number(mesh - 1) + "\"" : "")
+            + ";\n\tsetAttr \".t\" -type \"double3\" 1 " + name + " 3;\n// a comment; with a semicolon\n";
+        text += "createNode mesh -n \"s" + name + "\" -p \"t" + name + "\";\n";
+        const int vertices = 2000 + pick(2000);
+        text += "\tsetAttr -s " + QByteArray::number(vertices) + " \".vt[0:" + QByteArray::number(vertices - 1) + "]\"";
+        for (int value = 0; value < 3 * vertices; ++value) {
+            text += blank();
+            if (pick(40) == 0)
+                text += numbers[pick(std::size(numbers))];
+            else
+                text += QByteArray::number((int(random() % 20001) - 10000) / std::pow(10.0, pick(6)), 'g', 1 + pick(17));
+        }
+        text += ";\n\tsetAttr \".pt[" + QByteArray::number(pick(vertices)) + "]\" -type \"float3\" 0.5 -1 2;\n";
+        const int edges = 3000 + pick(3000);
+        text += "\tsetAttr -s " + QByteArray::number(edges) + "\n\t\t\".ed[0:" + QByteArray::number(edges - 1) + "]\"";
+        for (int value = 0; value < 3 * edges; ++value)
+            text += blank() + (pick(50) == 0 ? QByteArray(oddWords[pick(std::size(oddWords))]) : QByteArray::number(pick(vertices) - 5));
+        text += ";\n\tsetAttr -s 9999999999 \".fc[0:999]\" -type \"polyFaces\"";
+        for (int face = 0; face < 2500; ++face) {
+            const int kind = pick(60);
+            if (kind == 0) {
+                text += blank() + "h" + blank() + "2" + blank() + "5" + blank() + "-6";
+            } else if (kind == 1) {
+                text += blank() + (pick(2) ? "mu" : "mc") + blank() + "0" + blank() + "3 0 1 2";
+            } else if (kind == 2) {
+                text += blank() + QByteArray(pick(2) ? "f" : "f x") + blank();
+            } else if (kind == 3) {
+                text += blank() + "f 3 f f 1";
+            } else if (kind == 4) {
+                text += blank() + "f -2 1" + blank() + oddWords[pick(std::size(oddWords))];
+            } else {
+                const int count = 3 + pick(3);
+                text += blank() + "f" + blank() + QByteArray::number(count);
+                for (int entry = 0; entry < count; ++entry)
+                    text += blank() + QByteArray::number(pick(2 * edges) - edges);
+            }
+        }
+        text += ";\n";
+    }
+    if (unterminated)
+        text += "createNode mesh -n \"cut\";\n\tsetAttr \".vt[0:9]\" 1 2 3 4 5 6 \"never closes; 7 8 9;\n";
+    return text;
+}
+
+// Long lists are read in pieces side by side; the scene must be the one
+// read in one go, for pieces of any size, where the pieces cut faces,
+// numbers lists and the words around quoted values anywhere.
+TEST(MayaAsciiTest, ListsReadInPiecesGiveTheSameScene)
+{
+    constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
+    for (const std::uint32_t seed : {1u, 2u}) {
+        const QByteArray text = awkwardScene(seed, seed == 2);
+        const MayaAscii whole = MayaAscii::read(text, QUrl(), kWhole);
+        ASSERT_EQ(whole.nodes.size(), seed == 2 ? 7u : 6u);
+        for (const MayaAscii::Node& node : whole.nodes) {
+            if (node.type == u"mesh" && node.name != u"cut") {
+                EXPECT_GT(node.vertices.size(), 6000u);
+                EXPECT_GT(node.edges.size(), 9000u);
+                EXPECT_GT(node.faces.size(), 2000u);
+                EXPECT_EQ(node.tweaks.size(), 1u);
+            }
+        }
+        EXPECT_TRUE(whole.nodes.back().vertices.empty() || seed != 2) << "a statement cut by its string is not applied";
+        EXPECT_EQ(whole.info.references, QStringList{"refs/a;b.ma"});
+        for (const qsizetype pieceBytes : {1, 5, 64, 4096}) {
+            const MayaAscii pieces = MayaAscii::read(text, QUrl(), pieceBytes);
+            ASSERT_EQ(pieces.nodes.size(), whole.nodes.size()) << seed << ' ' << pieceBytes;
+            for (size_t index = 0; index < whole.nodes.size(); ++index)
+                EXPECT_EQ(pieces.nodes[index], whole.nodes[index]) << seed << ' ' << pieceBytes << ' ' << index;
+            EXPECT_EQ(pieces.info, whole.info) << seed << ' ' << pieceBytes;
+        }
+    }
 }
 
 TEST(MayaAsciiTest, NumbersInTheCLocale)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tarnwick {
 namespace {
 
@@ -145,6 +147,71 @@ TEST(MayaSceneBuilderTest, FacesLoseCornersOnMissingEdges)
     EXPECT_EQ(std::vector<float>(arrays->first.begin() + 3, arrays->first.begin() + 6), (std::vector<float>{1, 0, 5}));
     mesh.faces = faces({{0, 99}});
     EXPECT_FALSE(MayaScene::meshArrays(mesh));
+}
+
+// The triangles of a mesh as one walk over its faces makes them, the way
+// meshArrays states them.
+std::pair<std::vector<float>, std::vector<std::uint32_t>> oneWalk(const MayaAscii::Node& mesh)
+{
+    const size_t count = mesh.vertices.size() / 3;
+    std::vector<float> positions(mesh.vertices.begin(), mesh.vertices.begin() + std::ptrdiff_t(3 * count));
+    for (const auto& [index, offset] : mesh.tweaks) {
+        if (index >= 0 && size_t(index) < count) {
+            for (size_t axis = 0; axis < 3; ++axis)
+                positions[3 * size_t(index) + axis] = float(mesh.vertices[3 * size_t(index) + axis] + offset[axis]);
+        }
+    }
+    const size_t edgeCount = mesh.edges.size() / 3;
+    std::vector<std::uint32_t> triangles;
+    for (size_t face = 0; face < mesh.faces.size(); ++face) {
+        std::vector<std::int64_t> corners;
+        for (const std::int64_t entry : mesh.faces[face]) {
+            const std::int64_t edge = entry >= 0 ? entry : -entry - 1;
+            if (size_t(edge) < edgeCount)
+                corners.push_back(mesh.edges[3 * size_t(edge) + (entry >= 0 ? 0 : 1)]);
+        }
+        const bool within = std::all_of(corners.begin(), corners.end(),
+                                        [&](std::int64_t corner) { return corner >= 0 && size_t(corner) < count; });
+        for (size_t k = 1; within && k + 1 < corners.size(); ++k)
+            triangles.insert(triangles.end(), {std::uint32_t(corners[0]), std::uint32_t(corners[k]), std::uint32_t(corners[k + 1])});
+    }
+    return {positions, triangles};
+}
+
+// A mesh of millions of values is made in blocks side by side; the arrays
+// must be the ones a single walk makes, over many blocks of vertices,
+// edges and faces, faces of any size, edges that name no vertex and face
+// entries that name no edge.
+TEST(MayaSceneBuilderTest, ArraysMadeInBlocksAreThoseOfOneWalk)
+{
+    std::mt19937 random(11);
+    MayaAscii::Node mesh;
+    const size_t vertices = 90'000;
+    for (size_t value = 0; value < 3 * vertices + 2; ++value)
+        mesh.vertices.push_back(double(std::int64_t(random() % 2'000'001) - 1'000'000) / 997.0);
+    for (int tweak = 0; tweak < 50; ++tweak)
+        mesh.tweaks[std::int64_t(random() % (vertices + 10)) - 5] = {0.125, -3.3, 1e-3};
+    const size_t edges = 200'000;
+    for (size_t edge = 0; edge < edges; ++edge) {
+        for (int side = 0; side < 2; ++side)
+            mesh.edges.push_back(random() % 500 == 0 ? std::int64_t(vertices + random() % 3) - (random() % 2 ? 0 : vertices + 3)
+                                                     : std::int64_t(random() % vertices));
+        mesh.edges.push_back(0);
+    }
+    for (size_t face = 0; face < 150'000; ++face) {
+        const unsigned size = random() % 7;
+        for (unsigned entry = 0; entry < size; ++entry) {
+            const auto edge = std::int64_t(random() % (random() % 300 == 0 ? 2 * edges : edges));
+            mesh.faces.entries.push_back(random() % 2 ? edge : -edge - 1);
+        }
+        mesh.faces.close();
+    }
+    const auto arrays = MayaScene::meshArrays(mesh);
+    ASSERT_TRUE(arrays);
+    const auto expected = oneWalk(mesh);
+    EXPECT_GT(expected.second.size(), 3 * 200'000u);
+    EXPECT_EQ(arrays->first, expected.first);
+    EXPECT_EQ(arrays->second, expected.second);
 }
 
 TEST(MayaSceneBuilderTest, LaterTransformOfTheSameLastNameWins)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
+#include <random>
 
 namespace tarnwick {
 namespace {
@@ -49,6 +51,69 @@ TEST(SceneGraphTest, MeshGeometryHasSmoothNormalsAndThePlainMaterial)
     ASSERT_TRUE(geometry->material->specular);
     EXPECT_EQ(geometry->material->specular->rgba, QVector4D(0.25f, 0.25f, 0.25f, 1));
     EXPECT_TRUE(geometry->material->doubleSided);
+}
+
+// The normals as one loop over the triangles and one over the vertices
+// make them, as smoothNormals states them.
+std::vector<float> normalsOfOneLoop(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices)
+{
+    const size_t count = positions.size() / 3;
+    const auto at = [&](std::uint32_t index) {
+        return QVector3D(positions[3 * index], positions[3 * index + 1], positions[3 * index + 2]);
+    };
+    std::vector<QVector3D> sums(count, QVector3D(0, 0, 0));
+    for (size_t triangle = 0; triangle + 2 < indices.size(); triangle += 3) {
+        const std::uint32_t a = indices[triangle], b = indices[triangle + 1], c = indices[triangle + 2];
+        if (a >= count || b >= count || c >= count)
+            continue;
+        const QVector3D face = QVector3D::crossProduct(at(b) - at(a), at(c) - at(a));
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    std::vector<float> normals;
+    for (const QVector3D& sum : sums) {
+        const float length = sum.length();
+        const QVector3D normal = length > 0 && std::isfinite(length) ? sum / length : QVector3D(0, 1, 0);
+        normals.insert(normals.end(), {normal.x(), normal.y(), normal.z()});
+    }
+    return normals;
+}
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& values)
+{
+    std::vector<std::uint32_t> bits;
+    for (const float value : values)
+        bits.push_back(std::bit_cast<std::uint32_t>(value));
+    return bits;
+}
+
+// A large mesh's normals are made partly side by side; every bit must be
+// the one loop's, whatever the order of the threads: triangles sharing
+// corners far apart, degenerate and repeated corners, corners past the
+// vertices, vertices no triangle uses, sizes from tiny to huge.
+TEST(SceneGraphTest, SmoothNormalsAreThoseOfOneLoopToTheBit)
+{
+    std::mt19937 random(5);
+    const size_t count = 300'001;
+    std::vector<float> positions;
+    for (size_t value = 0; value < 3 * count + 1; ++value)
+        positions.push_back(float(std::int64_t(random() % 2'000'001) - 1'000'000) * std::pow(10.0f, float(random() % 9) - 6));
+    std::vector<std::uint32_t> indices;
+    for (size_t triangle = 0; triangle < 700'000; ++triangle) {
+        const std::uint32_t a = random() % count;
+        for (int corner = 0; corner < 3; ++corner) {
+            const unsigned kind = random() % 100;
+            indices.push_back(kind == 0 ? std::uint32_t(count + random() % 2)
+                                  : kind == 1 ? a
+                                  : kind < 50 ? std::uint32_t((a + random() % 64) % count)
+                                              : std::uint32_t(random() % (count - 1000)));
+        }
+    }
+    indices.push_back(0);
+    const std::vector<float> normals = smoothNormals(positions, indices);
+    EXPECT_EQ(normals.size(), 3 * count);
+    EXPECT_EQ(bitsOf(normals), bitsOf(normalsOfOneLoop(positions, indices)));
 }
 
 TEST(SceneGraphTest, SingleMarkerAndCameraGetTheSmallestShapes)
