@@ -1,5 +1,6 @@
 #include "media/formats/MayaAscii.h"
 
+#include "platform/system/FreshMemory.h"
 #include "platform/threads/SideBySide.h"
 
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 
 #include <locale.h>
 
@@ -603,6 +605,20 @@ bool endsList(const char* bytes, qsizetype stop, qsizetype size)
     return stop < size && (bytes[stop] == '"' || bytes[stop] == ';');
 }
 
+// The words from `from` up to `to`, blanks between them alone.
+size_t wordsIn(const char* bytes, qsizetype from, qsizetype to)
+{
+    size_t words = 0;
+    bool blankBefore = true;
+    for (qsizetype at = from; at < to; ++at) {
+        const char byte = bytes[at];
+        const bool blank = byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+        words += size_t(!blank && blankBefore);
+        blankBefore = blank;
+    }
+    return words;
+}
+
 // The first quote or semicolon from `from` up to `to`; `to` when none.
 qsizetype firstEnd(const char* bytes, qsizetype from, qsizetype to)
 {
@@ -631,7 +647,8 @@ qsizetype listEnd(const char* bytes, qsizetype at, qsizetype size, qsizetype pie
         return end;
     at = near;
     const qsizetype stretch = std::max<qsizetype>(pieceBytes, 1 << 20);
-    std::vector<qsizetype> ends(piecesAtATime());
+    static const int threads = std::max(2, QThread::idealThreadCount());
+    std::vector<qsizetype> ends(size_t(threads), 0);
     while (at < size) {
         sideBySide(ends.size(), [&](size_t index) {
             const qsizetype from = std::min(size, at + qsizetype(index) * stretch);
@@ -676,11 +693,20 @@ qsizetype inPieces(const char* bytes, qsizetype at, qsizetype size, qsizetype pi
 // a reader that starts there seeking, as the whole list's reader is there
 // in every well-formed list; `before` reads the piece's words in the whole
 // list's actual state, up to that "f" when the guess holds, else all of
-// them. On a cache line of its own, as a ShareStore is.
+// them. On a cache line of its own: threads reading neighbouring pieces
+// would otherwise take the line from each other at every value.
 struct alignas(64) FacePiece {
     FaceReader guessed;
     qsizetype firstFace = -1;
     FaceReader before;
+};
+
+// How a file's long lists are read, and what the pieces of face lists are
+// read into: kept from list to list, so their room is found only once a
+// file.
+struct ListPieces {
+    qsizetype pieceBytes = MayaAscii::kListPieceBytes;
+    std::vector<FacePiece> faces;
 };
 
 // One "setAttr" statement, its tokens after the word handed in one by one:
@@ -690,8 +716,10 @@ struct alignas(64) FacePiece {
 template <typename T>
 class SetAttrReader {
 public:
-    SetAttrReader(MayaAscii::Node& node, std::uint64_t mostValues, qsizetype pieceBytes = MayaAscii::kListPieceBytes)
-        : node_(node), mostValues_(mostValues), pieceBytes_(std::max<qsizetype>(1, pieceBytes))
+    // Long lists are read in `pieces` when given, else in one go.
+    SetAttrReader(MayaAscii::Node& node, std::uint64_t mostValues, ListPieces* pieces = nullptr)
+        : node_(node), mostValues_(mostValues), pieces_(pieces),
+          pieceBytes_(pieces ? std::max<qsizetype>(1, pieces->pieceBytes) : std::numeric_limits<qsizetype>::max())
     {
     }
 
@@ -762,20 +790,18 @@ public:
         switch (kind_) {
         case Kind::vertices:
         case Kind::tweaks:
-            return readInPieces(bytes, first, size, numbers_, numberStores_,
-                                [](const char* text, ListPiece piece, std::vector<double>& store) {
-                                    return eachNumberWord(text, piece.from, piece.to,
-                                                          [&](double number) { store.push_back(number); });
-                                });
+            return readInPieces(bytes, first, size, numbers_, [](const char* text, ListPiece piece, double* into) {
+                eachNumberWord(text, piece.from, piece.to, [&](double number) { *into++ = number; });
+                return into;
+            });
         case Kind::edges:
-            return readInPieces(bytes, first, size, integers_, integerStores_,
-                                [](const char* text, ListPiece piece, std::vector<std::int64_t>& store) {
-                                    return eachIntegerWord(text, piece.from, piece.to,
-                                                           [&](QByteArrayView, bool whole, std::int64_t integer) {
-                                                               if (whole)
-                                                                   store.push_back(integer);
-                                                           });
-                                });
+            return readInPieces(bytes, first, size, integers_, [](const char* text, ListPiece piece, std::int64_t* into) {
+                eachIntegerWord(text, piece.from, piece.to, [&](QByteArrayView, bool whole, std::int64_t integer) {
+                    if (whole)
+                        *into++ = integer;
+                });
+                return into;
+            });
         default:
             return readFacesInPieces(bytes, first, size);
         }
@@ -801,32 +827,40 @@ public:
         }
     }
 
-    // A list of independent values read in pieces side by side, each into
-    // its own store, then placed after the list's values in order.
+    // A list of independent values read in pieces side by side, each
+    // straight into the list's room from where its words start: a word is
+    // at most one value. Where a piece held words that are no values, the
+    // pieces after it are moved up.
     template <typename V, typename ReadPiece>
     qsizetype readInPieces(const char* bytes, qsizetype at, qsizetype size, UnfilledVector<V>& list,
-                           std::vector<ShareStore<V>>& stores, const ReadPiece& readPiece)
+                           const ReadPiece& readPiece)
     {
-        stores.resize(piecesAtATime());
-        return inPieces(
-            bytes, at, size, pieceBytes_,
-            [&](size_t index, ListPiece piece) {
-                std::vector<V>& store = stores[index].values;
-                store.clear();
-                // Room for every value the piece can hold, one value and
-                // one blank at least each, so the store grows only once.
-                store.reserve(size_t(pieceBytes_ / 2 + 2));
-                return readPiece(bytes, piece, store);
-            },
-            [&](std::span<const ListPiece> pieces) {
-                const std::span<const ShareStore<V>> read(stores.data(), pieces.size());
-                const size_t from = list.size();
-                size_t count = 0;
-                for (const ShareStore<V>& store : read)
-                    count += store.values.size();
-                list.resize(from + count);
-                writeStores(list, from, read);
-            });
+        const qsizetype end = listEnd(bytes, at, size, pieceBytes_);
+        std::vector<ListPiece> pieces;
+        for (qsizetype from = at; from < end;) {
+            const qsizetype to = pieceEnd(bytes, from, end, pieceBytes_);
+            pieces.push_back({from, to});
+            from = to;
+        }
+        std::vector<size_t> starts(pieces.size() + 1, list.size());
+        sideBySide(pieces.size(),
+                   [&](size_t index) { starts[index + 1] = wordsIn(bytes, pieces[index].from, pieces[index].to); });
+        for (size_t index = 0; index < pieces.size(); ++index)
+            starts[index + 1] += starts[index];
+        list.resize(starts.back());
+        faultInSideBySide(list.data() + starts.front(), (starts.back() - starts.front()) * sizeof(V));
+        std::vector<size_t> counts(pieces.size());
+        sideBySide(pieces.size(), [&](size_t index) {
+            counts[index] = size_t(readPiece(bytes, pieces[index], list.data() + starts[index]) - (list.data() + starts[index]));
+        });
+        size_t written = starts.front();
+        for (size_t index = 0; index < pieces.size(); ++index) {
+            if (written != starts[index])
+                std::memmove(list.data() + written, list.data() + starts[index], counts[index] * sizeof(V));
+            written += counts[index];
+        }
+        list.resize(written);
+        return end;
     }
 
     // A face list read in pieces side by side, each from its first lone
@@ -837,7 +871,7 @@ public:
     qsizetype readFacesInPieces(const char* bytes, qsizetype at, qsizetype size)
     {
         const auto read = [&](size_t index, ListPiece piece) {
-            FacePiece& face = facePieces_[index];
+            FacePiece& face = pieces_->faces[index];
             face.guessed.restart();
             face.guessed.reserveFor(pieceBytes_);
             face.firstFace = -1;
@@ -856,7 +890,7 @@ public:
             // of its guess where that held, in order.
             std::vector<const MayaAscii::Faces*> sources;
             for (size_t index = 0; index < pieces.size(); ++index) {
-                FacePiece& face = facePieces_[index];
+                FacePiece& face = pieces_->faces[index];
                 face.before.restart();
                 face.before.continueFrom(faces_);
                 const qsizetype guessedFrom = face.firstFace >= 0 ? face.firstFace : pieces[index].to;
@@ -890,7 +924,7 @@ public:
                     *at++ = entryStarts[source] + ends[index];
             });
         };
-        facePieces_.resize(piecesAtATime());
+        pieces_->faces.resize(piecesAtATime());
         return inPieces(bytes, at, size, pieceBytes_, read, place);
     }
 
@@ -1034,6 +1068,7 @@ private:
 
     MayaAscii::Node& node_;
     const std::uint64_t mostValues_;
+    ListPieces* const pieces_;
     const qsizetype pieceBytes_;
     Phase phase_ = Phase::flags;
     Kind kind_ = Kind::none;
@@ -1051,10 +1086,6 @@ private:
     MayaAscii::Numbers numbers_;
     MayaAscii::Integers integers_;
     FaceReader faces_;
-    // What the pieces of a long list are read into, kept for the next window.
-    std::vector<ShareStore<double>> numberStores_;
-    std::vector<ShareStore<std::int64_t>> integerStores_;
-    std::vector<FacePiece> facePieces_;
 };
 
 template <typename T>
@@ -1229,8 +1260,9 @@ private:
 class SceneSink {
 public:
     SceneSink(MayaAscii& scene, std::uint64_t mostValues, qsizetype pieceBytes)
-        : scene_(scene), mostValues_(mostValues), pieceBytes_(pieceBytes)
+        : scene_(scene), mostValues_(mostValues)
     {
+        pieces_.pieceBytes = pieceBytes;
     }
 
     void take(const Piece& piece)
@@ -1239,7 +1271,7 @@ public:
         case Mode::start:
             if (equals(piece, "setAttr")) {
                 if (current_) {
-                    setAttr_.emplace(scene_.nodes[*current_], mostValues_, pieceBytes_);
+                    setAttr_.emplace(scene_.nodes[*current_], mostValues_, &pieces_);
                     mode_ = Mode::setAttr;
                 } else {
                     mode_ = Mode::skip;
@@ -1327,7 +1359,7 @@ private:
 
     MayaAscii& scene_;
     const std::uint64_t mostValues_;
-    const qsizetype pieceBytes_;
+    ListPieces pieces_;
     Mode mode_ = Mode::start;
     std::optional<size_t> current_;
     std::optional<SetAttrReader<Piece>> setAttr_;

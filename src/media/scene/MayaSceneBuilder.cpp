@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarnwick::MayaScene {
 
@@ -102,15 +103,29 @@ std::optional<std::pair<std::vector<float>, std::vector<std::uint32_t>>> meshArr
             ends[end] = vertex >= 0 && std::uint64_t(vertex) < positionCount ? std::uint32_t(vertex) : kNone;
         }
     });
-    // The triangles of each block of faces, in order: a face of n entries
-    // gives n − 2 of them, a face with a corner beyond the positions none.
+    // The triangles of each block of faces, in order, written from where a
+    // block's faces would put them if every face were kept whole (n − 2
+    // triangles a face of n entries); where a block kept less, the blocks
+    // after it are moved up.
     const size_t faceCount = mesh.faces.size();
-    std::vector<ShareStore<std::uint32_t>> blocks((faceCount + kBlock - 1) / kBlock);
+    const size_t blockCount = (faceCount + kBlock - 1) / kBlock;
+    std::vector<size_t> starts(blockCount + 1, 0);
     inBlocksSideBySide(faceCount, kBlock, [&](size_t firstFace, size_t lastFace) {
-        std::vector<std::uint32_t>& triangles = blocks[firstFace / kBlock].values;
-        const size_t firstEntry = firstFace == 0 ? 0 : mesh.faces.ends[firstFace - 1];
-        const size_t entries = mesh.faces.ends[lastFace - 1] - firstEntry;
-        triangles.reserve(3 * (entries - std::min(entries, 2 * (lastFace - firstFace))));
+        size_t most = 0;
+        for (size_t index = firstFace; index < lastFace; ++index)
+            most += 3 * (mesh.faces[index].size() - std::min<size_t>(2, mesh.faces[index].size()));
+        starts[firstFace / kBlock + 1] = most;
+    });
+    for (size_t block = 0; block < blockCount; ++block)
+        starts[block + 1] += starts[block];
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(starts.back());
+    faultInRoom(triangles);
+    triangles.resize(starts.back());
+    std::vector<size_t> kept(blockCount, 0);
+    inBlocksSideBySide(faceCount, kBlock, [&](size_t firstFace, size_t lastFace) {
+        std::uint32_t* const first = triangles.data() + starts[firstFace / kBlock];
+        std::uint32_t* at = first;
         std::vector<std::uint32_t> corners;
         for (size_t index = firstFace; index < lastFace; ++index) {
             corners.clear();
@@ -125,20 +140,23 @@ std::optional<std::pair<std::vector<float>, std::vector<std::uint32_t>>> meshArr
             }
             if (corners.size() < 3 || !within)
                 continue;
-            for (size_t k = 1; k + 1 < corners.size(); ++k)
-                triangles.insert(triangles.end(), {corners[0], corners[k], corners[k + 1]});
+            for (size_t k = 1; k + 1 < corners.size(); ++k) {
+                *at++ = corners[0];
+                *at++ = corners[k];
+                *at++ = corners[k + 1];
+            }
         }
+        kept[firstFace / kBlock] = size_t(at - first);
     });
-    size_t triangleCount = 0;
-    for (const ShareStore<std::uint32_t>& block : blocks)
-        triangleCount += block.values.size();
-    if (triangleCount == 0)
+    size_t written = 0;
+    for (size_t block = 0; block < blockCount; ++block) {
+        if (written != starts[block])
+            std::memmove(triangles.data() + written, triangles.data() + starts[block], kept[block] * sizeof(std::uint32_t));
+        written += kept[block];
+    }
+    triangles.resize(written);
+    if (triangles.empty())
         return std::nullopt;
-    std::vector<std::uint32_t> triangles;
-    triangles.reserve(triangleCount);
-    faultInRoom(triangles);
-    triangles.resize(triangleCount);
-    writeStores(triangles, 0, std::span<const ShareStore<std::uint32_t>>(blocks));
     return std::pair{std::move(positions), std::move(triangles)};
 }
 

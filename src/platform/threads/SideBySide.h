@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -78,28 +77,6 @@ void writeSources(T* array, const std::vector<size_t>& starts, const Put& put)
             if (begin < end)
                 put(source, begin - starts[source], end - starts[source], array + begin);
         }
-    });
-}
-
-// The values one thread makes from its share of the work, on a cache line
-// of their own: threads adding values to neighbouring stores would
-// otherwise take the line from each other at every value.
-template <typename V>
-struct alignas(64) ShareStore {
-    std::vector<V> values;
-};
-
-// Puts the values of the stores one after another into `into` from
-// `from` on; `into` must hold them.
-template <typename V, typename Into>
-void writeStores(Into& into, size_t from, std::span<const ShareStore<V>> stores)
-{
-    std::vector<size_t> starts{from};
-    for (const ShareStore<V>& store : stores)
-        starts.push_back(starts.back() + store.values.size());
-    writeSources(into.data(), starts, [&](size_t source, size_t first, size_t last, V* at) {
-        const std::vector<V>& values = stores[source].values;
-        std::copy(values.begin() + std::ptrdiff_t(first), values.begin() + std::ptrdiff_t(last), at);
     });
 }
 
