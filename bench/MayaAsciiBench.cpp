@@ -4,6 +4,13 @@
 // ';' alone, and beside assimp reading the same mesh from an OBJ file into
 // triangles with smooth normals (what the scene builds), in the same run.
 // The goals are at most 10× the split and at most 1× assimp.
+//
+// The split at every ';' is no fair floor on its own: it never looks for
+// strings, so a ';' inside one (a file path, a script) cuts its statement
+// in two, and the reader must not. The fair floor beside it splits the
+// statements as the file's rules have them, a ';' inside a string (with
+// its backslash escapes) or inside a "//" comment ending none, going from
+// one ';', quote or '/' to the next sixteen bytes at a time.
 #include "TimesReporter.h"
 
 #include "media/formats/MayaAscii.h"
@@ -17,7 +24,13 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -130,6 +143,85 @@ void BM_SplitAtSemicolons(benchmark::State& state)
 }
 BENCHMARK(BM_SplitAtSemicolons)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// The first of ';', '"' and '/' from `at` before `end`; `end` when none.
+// Sixteen bytes at a time, as fast as memchr finds one byte.
+const char* nextSpecial(const char* at, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i semicolon = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('/');
+    for (; at + 16 <= end; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, quote)),
+                                          _mm_cmpeq_epi8(bytes, slash));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return at + std::countr_zero(unsigned(mask));
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at == ';' || *at == '"' || *at == '/')
+            return at;
+    }
+    return end;
+}
+
+// The statements of the bytes, each copied out as the split copies them:
+// a ';' ends one unless it lies inside a string or a "//" comment before
+// the statement's first word.
+QList<QByteArray> statementsOf(const QByteArray& text)
+{
+    QList<QByteArray> statements;
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* start = begin;
+    bool started = false;
+    for (const char* at = begin; at < end;) {
+        // Whether the statement has begun matters only where a '/' is met,
+        // so the blanks before it are looked at there alone.
+        const char* special = nextSpecial(at, end);
+        if (!started) {
+            const char* word = at;
+            while (word < special && (*word == ' ' || *word == '\t' || *word == '\n' || *word == '\r'))
+                ++word;
+            started = word < special;
+        }
+        if (special == end)
+            break;
+        if (*special == ';') {
+            statements.append(QByteArray(start, special - start));
+            start = at = special + 1;
+            started = false;
+        } else if (*special == '"') {
+            const char* close = special + 1;
+            while (close < end && *close != '"')
+                close += *close == '\\' ? 2 : 1;
+            at = close + 1;
+            started = true;
+        } else if (!started && special + 1 < end && special[1] == '/') {
+            const void* line = std::memchr(special, '\n', size_t(end - special));
+            at = line ? static_cast<const char*>(line) + 1 : end;
+        } else {
+            at = special + 1;
+            started = true;
+        }
+    }
+    // What follows the last ';', as the split keeps it too.
+    statements.append(QByteArray(start, end - start));
+    return statements;
+}
+
+void BM_SplitStatementsOutsideStrings(benchmark::State& state)
+{
+    // The scene holds no ';' inside a string or a comment.
+    const qsizetype expected = sceneText().count(';') + 1;
+    for (auto _ : state) {
+        const QList<QByteArray> statements = statementsOf(sceneText());
+        if (statements.size() != expected)
+            state.SkipWithError("the statements were not found");
+        benchmark::DoNotOptimize(statements.constData());
+    }
+}
+BENCHMARK(BM_SplitStatementsOutsideStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +237,11 @@ int main(int argc, char** argv)
     if (ours > 0 && split > 0)
         std::printf("MayaAscii::read + MayaScene::build / split at ';': %.1f ms / %.1f ms = %.2f× (median, goal <= 10×)\n",
                     ours, split, ours / split);
+    const double statements = reporter.runTime("BM_SplitStatementsOutsideStrings/repeats:5/real_time");
+    if (ours > 0 && statements > 0)
+        std::printf("MayaAscii::read + MayaScene::build / statements split outside strings (the fair floor): %.1f ms / "
+                    "%.1f ms = %.2f× (median, goal <= 10×)\n",
+                    ours, statements, ours / statements);
     const double assimp = reporter.runTime("BM_AssimpReadsTheObj/repeats:5/real_time");
     if (ours > 0 && assimp > 0)
         std::printf("MayaAscii::read + MayaScene::build / assimp reading the OBJ: %.1f ms / %.1f ms = %.2f× (median, goal "
