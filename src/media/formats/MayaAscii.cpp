@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -605,16 +606,39 @@ bool endsList(const char* bytes, qsizetype stop, qsizetype size)
     return stop < size && (bytes[stop] == '"' || bytes[stop] == ';');
 }
 
-// The words from `from` up to `to`, blanks between them alone.
+// 0x80 in each byte of the eight that is a blank (space, tab, newline or
+// return), 0 in the others.
+std::uint64_t blankBytes(std::uint64_t eight)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kLow = 0x7f7f7f7f7f7f7f7f;
+    // 0x80 in each byte that is zero: the low seven bits plus 0x7f carry
+    // into the top bit of a byte only when one of them is set.
+    const auto zeros = [&](std::uint64_t value) { return ~(((value & kLow) + kLow) | value) & ~kLow; };
+    return zeros(eight ^ (kOnes * ' ')) | zeros(eight ^ (kOnes * '\t')) | zeros(eight ^ (kOnes * '\n'))
+        | zeros(eight ^ (kOnes * '\r'));
+}
+
+// The words from `from` up to `to`, blanks between them alone: the bytes
+// that are no blank after one that is (or after `from`), eight at a time.
 size_t wordsIn(const char* bytes, qsizetype from, qsizetype to)
 {
+    constexpr std::uint64_t kTops = 0x8080808080808080;
+    static_assert(std::endian::native == std::endian::little);
     size_t words = 0;
-    bool blankBefore = true;
-    for (qsizetype at = from; at < to; ++at) {
+    std::uint64_t blankBefore = 0x80;  // the flag of the byte before, in the first byte's place
+    qsizetype at = from;
+    for (; at + 8 <= to; at += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes + at, 8);
+        const std::uint64_t blank = blankBytes(eight);
+        words += size_t(std::popcount(~blank & kTops & ((blank << 8) | blankBefore)));
+        blankBefore = blank >> 56;
+    }
+    for (; at < to; ++at) {
         const char byte = bytes[at];
         const bool blank = byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-        words += size_t(!blank && blankBefore);
-        blankBefore = blank;
+        words += size_t(!blank && blankBefore != 0);
+        blankBefore = blank ? 0x80 : 0;
     }
     return words;
 }
