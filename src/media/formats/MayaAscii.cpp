@@ -691,8 +691,8 @@ qsizetype listEnd(const char* bytes, qsizetype at, qsizetype size, qsizetype pie
 // Reads the words of a list that goes on past `at` in pieces of about
 // `pieceBytes`, a window of pieces at a time side by side: `read(index,
 // piece)` reads one into its own store, then `place(pieces)` puts the
-// window's values after the ones before, in order. Answers where the list
-// ends.
+// window's values after the ones before, in order; the stores' room is
+// thus bounded by a window whatever the list. Answers where the list ends.
 template <typename Read, typename Place>
 qsizetype inPieces(const char* bytes, qsizetype at, qsizetype size, qsizetype pieceBytes, const Read& read,
                    const Place& place)
@@ -899,15 +899,14 @@ public:
             face.guessed.restart();
             face.guessed.reserveFor(pieceBytes_);
             face.firstFace = -1;
-            eachIntegerWord(bytes, piece.from, piece.to,
-                                        [&](QByteArrayView word, bool whole, std::int64_t integer) {
-                                            if (face.firstFace < 0) {
-                                                if (!equals(word, "f"))
-                                                    return;
-                                                face.firstFace = word.data() - bytes;
-                                            }
-                                            face.guessed.take(word, whole, integer);
-                                        });
+            eachIntegerWord(bytes, piece.from, piece.to, [&](QByteArrayView word, bool whole, std::int64_t integer) {
+                if (face.firstFace < 0) {
+                    if (!equals(word, "f"))
+                        return;
+                    face.firstFace = word.data() - bytes;
+                }
+                face.guessed.take(word, whole, integer);
+            });
         };
         const auto place = [&](std::span<const ListPiece> pieces) {
             // The faces of each piece read in the actual state, then those
