@@ -165,17 +165,7 @@ void copyFile(benchmark::State& state)
 
 void sealedSockets(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto floor = std::make_unique<bench::SealedSocketsFloor>(kPieces, kPiece + 13);
-        state.ResumeTiming();
-        const bool intact = floor->run();
-        state.PauseTiming();
-        if (!intact)
-            state.SkipWithError("a frame failed its check");
-        floor.reset();
-        state.ResumeTiming();
-    }
+    bench::measureSealedSockets(state, kPieces, kPiece + 13);
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
 }
 

@@ -19,6 +19,8 @@
 #include "remote/transfers/TransferChannel.h"
 #include "remote/transfers/TransferCrypto.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -190,5 +192,22 @@ private:
     std::unique_ptr<QTcpSocket> server_;
     std::vector<std::thread> threads_;
 };
+
+// One benchmark run of the floor: `frames` messages of `payload` bytes, the
+// connection made and ended outside the time measured.
+inline void measureSealedSockets(benchmark::State& state, int frames, qsizetype payload)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto floor = std::make_unique<SealedSocketsFloor>(frames, payload);
+        state.ResumeTiming();
+        const bool intact = floor->run();
+        state.PauseTiming();
+        if (!intact)
+            state.SkipWithError("a frame failed its check");
+        floor.reset();
+        state.ResumeTiming();
+    }
+}
 
 } // namespace tarnwick::bench
