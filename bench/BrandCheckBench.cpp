@@ -8,6 +8,7 @@
 // review's measures) works on pictures made small, so it should take at
 // most twice the bare decode and conversion.
 #include "BesideBaseline.h"
+#include "BrandBenchStore.h"
 
 #include "checks/brand/LayoutCheck.h"
 #include "platform/store/Defaults.h"
@@ -31,15 +32,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
 QString layout()
 {
-    return folder().path() + u"/Poster.jpg"_s;
+    return brandBenchFolder().path() + u"/Poster.jpg"_s;
 }
 
 QImage logo()
@@ -57,9 +52,7 @@ QImage logo()
     return mark;
 }
 
-struct Fixture {
-    Defaults defaults{folder().path() + u"/defaults.json"_s};
-    BrandStore store{folder().path() + u"/brands"_s, defaults};
+struct Fixture : BrandBenchStore {
     BrandGuide guide{u"G"_s, u"Acme"_s};
 };
 
@@ -83,7 +76,7 @@ void prepare()
     painter.end();
     poster.save(layout(), "JPEG", 90);
 
-    logo().save(folder().path() + u"/acme-logo.png"_s);
+    logo().save(brandBenchFolder().path() + u"/acme-logo.png"_s);
     Fixture& made = fixture();
     BrandGuide::Color red;
     red.hex = u"#D0021B"_s;
@@ -104,7 +97,7 @@ void prepare()
     made.guide.typography = QList<BrandGuide::Typeface>{{u"Inter"_s, u"headline"_s, 1, std::nullopt}};
     made.guide.layout.emplace().edgeRatio = 0.05;
     made.guide.minLogoWidthPx = 200;
-    made.store.addLogo(folder().path() + u"/acme-logo.png"_s, made.guide);
+    made.store.addLogo(brandBenchFolder().path() + u"/acme-logo.png"_s, made.guide);
 }
 
 void brandCheck(benchmark::State& state)

@@ -4,6 +4,7 @@
 // check on the same 50 files in a loop. The run adds only its bookkeeping
 // to the checks, so it should take at most 1.2 times the loop.
 #include "BesideBaseline.h"
+#include "BrandBenchStore.h"
 
 #include "checks/brand/LayoutCheck.h"
 #include "platform/store/Defaults.h"
@@ -24,15 +25,7 @@ namespace {
 
 constexpr int kFiles = 50;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
-struct Fixture {
-    Defaults defaults{folder().path() + u"/defaults.json"_s};
-    BrandStore store{folder().path() + u"/brands"_s, defaults};
+struct Fixture : BrandBenchStore {
     BrandGuide guide{u"G"_s, u"Acme"_s};
     QList<QUrl> files;
 };
@@ -50,7 +43,7 @@ void prepare()
     made.guide.fonts = {u"DejaVu Sans"_s};
     made.store.save(made.guide);
     for (int index = 0; index < kFiles; ++index) {
-        const QString path = folder().path() + u"/layout-%1.pdf"_s.arg(index);
+        const QString path = brandBenchFolder().path() + u"/layout-%1.pdf"_s.arg(index);
         test::writePdf(path, {test::PdfPage{{u"Summer sale %1"_s.arg(index), u"© Acme Ltd"_s}}});
         made.files.append(QUrl::fromLocalFile(path));
     }

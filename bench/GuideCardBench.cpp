@@ -11,6 +11,7 @@
 // it stands the least a card of the same texts costs: one plain QLabel per
 // text the card shows (its labels, buttons and field prompts, as the card
 // made them), wrapping, in one column in a scroll area at the same width.
+#include "BrandBenchStore.h"
 #include "OwnHome.h"
 #include "TimesReporter.h"
 
@@ -45,15 +46,7 @@ constexpr int kLogos = 10;
 constexpr int kWidth = 900;
 constexpr int kHeight = 520;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
-struct Fixture {
-    Defaults defaults{folder().path() + u"/defaults.json"_s};
-    BrandStore store{folder().path() + u"/brands"_s, defaults};
+struct Fixture : BrandBenchStore {
     std::unique_ptr<BrandGuardianState> state;
     // Every text the card shows as it first shows.
     QStringList texts;

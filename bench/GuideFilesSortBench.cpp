@@ -6,6 +6,7 @@
 // the test off the window's thread adds only the hops to the pool and
 // back, so it should take at most 1.2 times the loop.
 #include "BesideBaseline.h"
+#include "BrandBenchStore.h"
 
 #include "checks/brand/GuideFiles.h"
 #include "platform/store/Defaults.h"
@@ -26,15 +27,7 @@ namespace {
 constexpr int kFiles = 30;
 constexpr int kPages = 12;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
-struct Fixture {
-    Defaults defaults{folder().path() + u"/defaults.json"_s};
-    BrandStore store{folder().path() + u"/brands"_s, defaults};
+struct Fixture : BrandBenchStore {
     QList<QUrl> files;
 };
 
@@ -49,7 +42,7 @@ void prepare()
     Fixture& made = fixture();
     made.store.save(BrandGuide(u"ACME"_s, u"Acme"_s));
     for (int index = 0; index < kFiles; ++index) {
-        const QString path = folder().path() + u"/part %1.pdf"_s.arg(index);
+        const QString path = brandBenchFolder().path() + u"/part %1.pdf"_s.arg(index);
         test::writePdf(path, test::numberedPages(kPages, u"Chapter %1 of the Acme book"_s.arg(index)));
         made.files.append(QUrl::fromLocalFile(path));
     }

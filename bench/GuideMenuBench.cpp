@@ -5,6 +5,7 @@
 // holds no more than a title, a check and an action a guide, so it should
 // take at most 1.5 times the listing that gives it its guides.
 #include "BesideBaseline.h"
+#include "BrandBenchStore.h"
 
 #include "platform/store/Defaults.h"
 #include "ui/brand/BrandGuardianState.h"
@@ -28,15 +29,7 @@ namespace {
 constexpr int kGuides = 300;
 constexpr int kColours = 7;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
-struct Fixture {
-    Defaults defaults{folder().path() + u"/defaults.json"_s};
-    BrandStore store{folder().path() + u"/brands"_s, defaults};
+struct Fixture : BrandBenchStore {
     std::unique_ptr<BrandGuardianState> state;
     std::unique_ptr<QWidget> window;
 };
