@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace tarnwick::test {
 
@@ -31,12 +32,16 @@ inline bool spinUntil(const std::function<bool()>& done, std::chrono::millisecon
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
+    // What `done` said last is the answer: a state that held for a moment
+    // (a process seen while it ran) counts though it may be gone by now.
+    bool held = done();
+    while (!held && clock.elapsed() < limit.count()) {
         QEventLoop loop;
         QTimer::singleShot(std::chrono::milliseconds(5), &loop, &QEventLoop::quit);
         loop.exec();
+        held = done();
     }
-    return done();
+    return held;
 }
 
 // Runs the event loop until `sender` emits `signal`; false when it has not
@@ -53,6 +58,19 @@ bool waitForSignal(const Sender* sender, Signal signal, std::chrono::millisecond
     QTimer::singleShot(limit, &loop, &QEventLoop::quit);
     loop.exec();
     return emitted;
+}
+
+// Runs `cause`, then the event loop until `sender` has emitted `signal`. An
+// emission made inside `cause` counts: an answer already at hand (a finished
+// future awaited) arrives before a wait begun afterwards could see it.
+template <typename Sender, typename Signal, typename Cause>
+bool signalledBy(const Sender* sender, Signal signal, Cause&& cause, std::chrono::milliseconds limit = kEventWait)
+{
+    bool emitted = false;
+    const QMetaObject::Connection early = QObject::connect(sender, signal, [&] { emitted = true; });
+    std::forward<Cause>(cause)();
+    QObject::disconnect(early);
+    return emitted || waitForSignal(sender, signal, limit);
 }
 
 } // namespace tarnwick::test

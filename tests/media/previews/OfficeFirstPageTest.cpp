@@ -17,6 +17,7 @@
 
 #include <future>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -124,12 +125,20 @@ TEST_F(OfficeFirstPageTest, AFailedStoppedOrOverdueConversionGivesNoPageAndKeeps
     EXPECT_FALSE(OfficeFirstPage::read(fileURL(odt), 200, generator, {}, std::chrono::milliseconds(1)));
     EXPECT_EQ(kept(), QStringList());
 
-    // Stopped while LibreOffice works on it: the office processes end.
+    // Stopped while LibreOffice works on it: the office processes end. Those
+    // found are frozen the moment they are seen, so a quick conversion cannot
+    // finish before the stop comes; a frozen program is one that does not
+    // answer the polite request, which the kill after it ends.
     const auto cancel = std::make_shared<CancelFlag>();
     std::future<std::optional<QImage>> running =
         std::async(std::launch::async, [&] { return OfficeFirstPage::read(fileURL(odt), 200, generator, cancel); });
-    ASSERT_TRUE(spinUntil([&] { return !processesMentioning(nativePath(odt)).isEmpty(); }));
-    const QList<pid_t> office = processesMentioning(nativePath(odt));
+    QList<pid_t> office;
+    ASSERT_TRUE(spinUntil([&] {
+        office = processesMentioning(nativePath(odt));
+        for (const pid_t pid : office)
+            ::kill(pid, SIGSTOP);
+        return !office.isEmpty();
+    }));
     cancel->cancel();
     ASSERT_EQ(running.wait_for(kEventWait), std::future_status::ready);
     EXPECT_FALSE(running.get());

@@ -59,8 +59,7 @@ TEST_F(NameCellTest, Size20UsesTheScaledSmallIconAnd20AndAHalfAThumbnail)
     EXPECT_EQ(generator->asked, 0);
 
     NameCell large(cache);
-    large.show(item, 20.5, nullptr);
-    ASSERT_TRUE(waitForSignal(&large, &NameCell::changed));
+    ASSERT_TRUE(signalledBy(&large, &NameCell::changed, [&] { large.show(item, 20.5, nullptr); }));
     EXPECT_TRUE(large.showsThumbnail());
     EXPECT_FALSE(large.cell(rowOf(false)).thumbnail.isNull());
     EXPECT_TRUE(near(drawn(large, QSize(200, 24), rowOf(false)).pixelColor(10, 12), Qt::blue));

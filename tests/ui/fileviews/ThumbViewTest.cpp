@@ -26,12 +26,7 @@ protected:
     // Shows the item and waits for the view's load to answer.
     static bool loaded(ThumbView& view, const FileItem& item, double size, bool fill = false)
     {
-        bool answered = false;
-        const auto connection = QObject::connect(&view, &ThumbView::changed, [&] { answered = true; });
-        view.show(item, size, fill);
-        const bool done = answered || waitForSignal(&view, &ThumbView::changed);
-        QObject::disconnect(connection);
-        return done;
+        return signalledBy(&view, &ThumbView::changed, [&] { view.show(item, size, fill); });
     }
 
     static QImage drawn(const ThumbView& view, int side, const RowContext& row = {})
