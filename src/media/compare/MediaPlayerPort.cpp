@@ -129,6 +129,7 @@ void MediaPlayerPort::probed(const QUrl& file, double duration, std::optional<do
 void MediaPlayerPort::seek(double seconds)
 {
     wanted_ = milliseconds(seconds);
+    standing_ = !wantsRunning_;
     if (!ready_)
         return;
     player_->setPosition(wanted_);
@@ -143,6 +144,7 @@ void MediaPlayerPort::seek(double seconds)
 void MediaPlayerPort::play()
 {
     wantsRunning_ = !refused_;
+    standing_ = false;
     if (ready_)
         player_->play();
 }
@@ -156,7 +158,7 @@ void MediaPlayerPort::pause()
 
 double MediaPlayerPort::position() const
 {
-    return double(ready_ ? player_->position() : wanted_) / 1000.0;
+    return double(ready_ && !standing_ ? player_->position() : wanted_) / 1000.0;
 }
 
 bool MediaPlayerPort::isRunning() const

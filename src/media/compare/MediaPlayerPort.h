@@ -28,6 +28,11 @@ namespace tarnwick {
 //   and the frame rate when one is known.
 // - Seeks and starts asked for before the player has the file are kept and
 //   carried out once it has; position() is the last sought time until then.
+// - A seek while not running stands: position() stays the time asked until
+//   the next start. The seek draws its frame with a start and a pause of the
+//   backend at once; when the backend's threads run between the two (on a
+//   loaded machine) it shows the next frame and moves its clock to that
+//   frame's start, up to a whole frame after the time asked.
 // - At its end the player stops by itself: isRunning() turns false; a file
 //   that is no video never runs.
 // - Sound goes to the default output when there is one; muted, none.
@@ -65,6 +70,7 @@ private:
     bool ready_ = false;
     bool wantsRunning_ = false;
     bool refused_ = false;
+    bool standing_ = false; // a seek while not running put it at wanted_
     qint64 wanted_ = 0; // milliseconds
     std::shared_ptr<std::atomic_bool> gone_ = std::make_shared<std::atomic_bool>(false);
 };

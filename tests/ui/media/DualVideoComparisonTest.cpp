@@ -9,6 +9,8 @@
 #include "support/TempFolder.h"
 #include "support/VideoClips.h"
 
+#include <QMediaPlayer>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,13 +23,13 @@ using Mode = VisualDiffSheet::Mode;
 
 class DualVideoComparisonTest : public TempFolderTest {
 protected:
-    // One second of the moving test picture at `rate` frames a second.
-    QUrl clip(const QString& name, const QString& rate = u"25"_qs)
+    // `seconds` of the moving test picture at `rate` frames a second.
+    QUrl clip(const QString& name, const QString& rate = u"25"_qs, int seconds = 1)
     {
         const QString path = temp / name;
         EXPECT_TRUE(makeWithFfmpeg(path, {u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
-                                          u"testsrc2=size=160x90:duration=1:rate="_qs + rate, u"-pix_fmt"_qs,
-                                          u"yuv420p"_qs}));
+                                          u"testsrc2=size=160x90:duration=%1:rate=%2"_qs.arg(seconds).arg(rate),
+                                          u"-pix_fmt"_qs, u"yuv420p"_qs}));
         return fileURL(path);
     }
 
@@ -84,6 +86,38 @@ TEST_F(DualVideoComparisonTest, BothPlayersFeedThePictureAndBFollowsTheOffset)
     video.setOffset(0.4);
     EXPECT_NEAR(comparison.playerB().position(), 0.9, 0.001);
     EXPECT_TRUE(spinUntil([&] { return litShare(comparison) > 0.01; }, 20s));
+}
+
+// A seek while paused draws its frame with a start and a pause of the
+// backend at once; on a loaded machine the backend can run between the two,
+// draw the next frame (a whole second on at one frame a second) and move its
+// clock there. Here the backends are held running until their clocks have
+// moved: the pair still reads the times it was put at.
+TEST_F(DualVideoComparisonTest, APausedSeekStaysAtTheTimeAskedWhenTheBackendRanOnWhileDrawingIt)
+{
+    const QUrl file = clip(u"slow.mp4"_qs, u"1"_qs, 5);
+    DualVideoComparison comparison(file, file);
+    ASSERT_TRUE(loaded(comparison));
+    ASSERT_TRUE(spinUntil([&] { return comparison.playerA().hasFile() && comparison.playerB().hasFile(); }, 20s));
+    auto* backendA = comparison.playerA().findChild<QMediaPlayer*>();
+    auto* backendB = comparison.playerB().findChild<QMediaPlayer*>();
+    ASSERT_TRUE(backendA && backendB);
+    DualVideo& video = comparison.video();
+    video.setOffset(1);
+    video.seek(1.4);
+    backendA->play();
+    backendB->play();
+    ASSERT_TRUE(spinUntil([&] { return backendA->position() > 1400 && backendB->position() > 2400; }, 20s));
+    backendA->pause();
+    backendB->pause();
+    EXPECT_DOUBLE_EQ(comparison.playerA().position(), 1.4);
+    EXPECT_DOUBLE_EQ(comparison.playerB().position(), 2.4);
+    video.tick();
+    EXPECT_DOUBLE_EQ(video.time(), 1.4);
+    // A start reads the running clock again, up to the last frame's start.
+    video.play();
+    ASSERT_TRUE(spinUntil([&] { return !video.playing(); }, 20s));
+    EXPECT_GE(video.time(), 4.0);
 }
 
 TEST_F(DualVideoComparisonTest, PlayingRunsToAsEndAndStops)
