@@ -1,5 +1,7 @@
 #include "support/MediaFixtures.h"
 
+#include "support/KeptMedia.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -103,14 +105,18 @@ bool writeUndecodableCopy(const QString& path, const QString& copy)
 
 bool makeWithFfmpeg(const QString& path, const QStringList& arguments)
 {
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg could not make " << path.toStdString() << ": "
-                      << process.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    const auto make = [&arguments](const QString& into) {
+        QProcess process;
+        process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments + QStringList{into});
+        if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            ADD_FAILURE() << "ffmpeg could not make " << into.toStdString() << ": "
+                          << process.readAllStandardError().toStdString();
+            return false;
+        }
+        return true;
+    };
+    return KeptMedia::isRecipe(arguments, path) ? KeptMedia::copyKept(KeptMedia::buildTreeFolder(), path, arguments, make) : make(path);
 }
 
 std::optional<PlayedSound> playWithFfmpeg(const QString& path)

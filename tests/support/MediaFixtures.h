@@ -29,7 +29,8 @@ QByteArray solidPicture(int width, int height, QColor colour, const char* format
 QByteArray encodedPicture(const QImage& image, const char* format);
 
 // A video or picture made by the ffmpeg program at `path`; false (with a
-// test failure) when it fails.
+// test failure) when it fails. What ffmpeg makes from its generated sources
+// alone is made once per build tree and copied (support/KeptMedia.h).
 bool makeWithFfmpeg(const QString& path, const QStringList& arguments);
 
 // A copy of the MP4 (or QuickTime) file at `path` written to `copy` with
