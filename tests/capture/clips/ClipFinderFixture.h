@@ -64,10 +64,14 @@ protected:
     // `seconds` of test picture and tone.
     QUrl video(const QString& name, int seconds = 10) { return made(name, seconds, 10, {}); }
     // A long video is heard, not watched: one picture a second and MP3
-    // sound make it in a third of the time, well inside the deadline of
-    // its making on a loaded machine (AAC of a 20-minute tone alone takes
-    // seven seconds on an idle one).
-    QUrl longVideo(const QString& name, int seconds) { return made(name, seconds, 1, {"-c:a", "libmp3lame"}); }
+    // sound at the 16 kHz that speech is heard at make it in a seventh of
+    // the time, well inside the deadline of its making on a loaded machine
+    // (AAC of a 20-minute tone at 44.1 kHz alone takes seven seconds on an
+    // idle one).
+    QUrl longVideo(const QString& name, int seconds)
+    {
+        return made(name, seconds, 1, {"-ar", "16000", "-c:a", "libmp3lame"});
+    }
 
     // A transcript of `count` lines of `length` seconds each, every line a
     // short sentence of its own.

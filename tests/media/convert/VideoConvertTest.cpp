@@ -214,7 +214,11 @@ TEST_F(VideoConvertTest, TheMp3SoundTargetGoesThroughDebiansLame)
 
 TEST_F(VideoConvertTest, CancellingAMovieLeavesNoFile)
 {
-    const QString source = clip(u"long.mp4"_s, {.size = {1920, 1080}, .seconds = 20});
+    // Long enough that its conversion is still going at the fourth look at
+    // the flag; coded at x264's fastest, which makes it in a fifth of the
+    // time of its default on a loaded machine.
+    const QString source =
+        clip(u"long.mp4"_s, {.size = {1920, 1080}, .seconds = 20, .extra = {u"-preset"_s, u"ultrafast"_s}});
     std::atomic_int asked = 0;
     const std::optional<ConvertError> failure =
         run(source, VideoFormat::mp4HEVC, VideoSize::source, out(), [&asked] { return ++asked > 3; });
