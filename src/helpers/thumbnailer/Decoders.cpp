@@ -2,6 +2,7 @@
 
 #include "media/video/VideoFrames.h"
 #include "platform/files/NativeFile.h"
+#include "platform/formats/PictureReadLimit.h"
 
 #include <libheif/heif.h>
 #include <libffmpegthumbnailer/videothumbnailerc.h>
@@ -136,11 +137,12 @@ QImage picture(const QByteArray& path, int edge)
     if (openRegularFile(file, path) != ContentOpen::opened)
         return {};
     QImageReader reader(&file);
-    reader.setAllocationLimit(kImageAllocationLimit);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     if (declared.isValid() && (declared.width() > edge || declared.height() > edge))
         reader.setScaledSize(declared.scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    if (!PictureReadLimit::allows(reader, kImageAllocationLimit))
+        return {};
     return fitted(reader.read(), edge);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/PosixError.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
+#include "platform/formats/PictureReadLimit.h"
 
 #include <QColorSpace>
 #include <QElapsedTimer>
@@ -89,7 +90,8 @@ std::optional<std::pair<QImage, std::vector<float>>> readPicture(const QByteArra
     }
     }
     QImageReader reader(&file);
-    reader.setAllocationLimit(kAllocationLimitMB);
+    if (!PictureReadLimit::allows(reader, kAllocationLimitMB))
+        return std::nullopt;
     const QImage picture = reader.read();
     std::optional<std::vector<float>> pixels = EXR::floatPixels(picture);
     if (!pixels)

@@ -9,6 +9,7 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
+#include "platform/formats/PictureReadLimit.h"
 
 #include <QImageReader>
 #include <QSvgRenderer>
@@ -92,7 +93,6 @@ std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide)
     if (openRegularFile(content, path) != ContentOpen::opened)
         return std::nullopt;
     QImageReader reader(&content);
-    reader.setAllocationLimit(kAllocationLimit);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid())
@@ -108,7 +108,7 @@ std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide)
                               std::max(1, int(std::lround(stored.height() * factor)))});
     }
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
+    if (!PictureReadLimit::allows(reader, kAllocationLimit) || !reader.read(&picture) || picture.isNull())
         return std::nullopt;
     if (!scalesWhileReading)
         picture = PixelPrep::downscaled(picture, maxSide);

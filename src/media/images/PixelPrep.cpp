@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/thumbnails/CachedThumbnail.h"
+#include "platform/formats/PictureReadLimit.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -51,7 +52,6 @@ std::optional<QImage> fileThumbnail(const QUrl& file)
     if (openRegularFile(content, nativePath(file)) != ContentOpen::opened)
         return std::nullopt;
     QImageReader reader(&content);
-    reader.setAllocationLimit(kAllocationLimit);
     reader.setAutoTransform(true);
     // Asking for the format reads only the header: a picture stored without
     // alpha needs no decode. (A palette may still hold a transparent entry.)
@@ -66,7 +66,7 @@ std::optional<QImage> fileThumbnail(const QUrl& file)
         reader.setScaledSize(
             declared.scaled(kTransparencyThumbnail, kTransparencyThumbnail, Qt::KeepAspectRatio).expandedTo({1, 1}));
     QImage thumbnail;
-    if (!reader.read(&thumbnail) || thumbnail.isNull())
+    if (!PictureReadLimit::allows(reader, kAllocationLimit) || !reader.read(&thumbnail) || thumbnail.isNull())
         return std::nullopt;
     return thumbnail;
 }

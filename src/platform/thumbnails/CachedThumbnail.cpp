@@ -3,6 +3,7 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/XdgFolders.h"
+#include "platform/formats/PictureReadLimit.h"
 
 #include <QCryptographicHash>
 #include <QImageReader>
@@ -22,9 +23,8 @@ std::optional<QImage> readThumbnail(const QByteArray& thumbnail, const std::opti
     if (openRegularFile(file, thumbnail) != ContentOpen::opened)
         return std::nullopt;
     QImageReader reader(&file, "png");
-    reader.setAllocationLimit(kAllocationLimit);
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
+    if (!PictureReadLimit::allows(reader, kAllocationLimit) || !reader.read(&picture) || picture.isNull())
         return std::nullopt;
     // A thumbnail made before the file last changed shows what it was.
     if (const QString recorded = picture.text(QStringLiteral("Thumb::MTime")); !recorded.isEmpty() && mtime) {

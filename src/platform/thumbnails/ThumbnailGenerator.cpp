@@ -4,6 +4,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/thumbnails/DecodingBudget.h"
 #include "platform/thumbnails/DecodingHelper.h"
+#include "platform/formats/PictureReadLimit.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -130,7 +131,6 @@ ThumbnailGenerator::Result runHelper(const QString& kind, const QString& path, i
 ThumbnailGenerator::Result decodeImage(QFile& file, const QString& path, int edge)
 {
     QImageReader reader(&file);
-    reader.setAllocationLimit(kImageAllocationLimit);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     QSize scaled = declared;
@@ -144,6 +144,8 @@ ThumbnailGenerator::Result decodeImage(QFile& file, const QString& path, int edg
     const DecodingBudget::Reservation room = decodingBudget().reserve(*cost);
     if (scaled != declared)
         reader.setScaledSize(scaled);
+    if (!PictureReadLimit::allows(reader, kImageAllocationLimit))
+        return {};
     return picture(reader.read());
 }
 
