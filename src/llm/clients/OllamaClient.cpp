@@ -310,6 +310,12 @@ std::optional<QStringList> OllamaClient::lastKnownModels()
     return knownModels;
 }
 
+void OllamaClient::forgetKnownModelsForTesting()
+{
+    std::lock_guard lock(modelsLock);
+    knownModels.reset();
+}
+
 QString OllamaClient::keepAlive()
 {
     return smallModelMemory() ? QStringLiteral("3m") : QStringLiteral("15m");

@@ -132,6 +132,10 @@ public:
     // The models of the last status request that reached a server in this
     // process; nothing before the first. Any thread.
     static std::optional<QStringList> lastKnownModels();
+    // Back to nothing known, as at the process's start, so a test of the
+    // choice made before any status request does not depend on which
+    // tests ran before it in the same process.
+    static void forgetKnownModelsForTesting();
 
     // How long the server keeps a model loaded: "3m" below the large-model
     // memory budget, "15m" from it on.

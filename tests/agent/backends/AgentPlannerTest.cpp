@@ -186,8 +186,7 @@ TEST_F(AgentPlannerTest, ABlankOpenAIModelSettingMeansGpt5Mini)
 
 TEST_F(AgentPlannerTest, BeforeAnyStatusTheMemoryChoosesTheModel)
 {
-    if (OllamaClient::lastKnownModels())
-        GTEST_SKIP() << "a status request already ran in this process; run this test on its own";
+    OllamaClient::forgetKnownModelsForTesting();
     environment.set("VL_MEMORY_GB", "11");
     local.answer("/api/tags", Answer::json(R"({"models":[{"name":"qwen3-vl:8b"}]})"));
     const auto failure = planFailure<OllamaClient::Failure>();
