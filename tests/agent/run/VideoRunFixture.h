@@ -6,6 +6,7 @@
 #include "support/RunTask.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QThread>
 
@@ -43,7 +44,13 @@ protected:
                     onProgress(text);
             },
             cancel, engines);
-        return runTask(running.run());
+        Agent::Report report = runTask(running.run());
+        // A step's pool work queues its progress on the main thread and
+        // ends; the run may end before that call is made. It is made now,
+        // while the fixture it writes into is still there, rather than in
+        // whatever case runs next.
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        return report;
     }
 
     Agent::Tools tools{QUrl()};

@@ -260,9 +260,6 @@ TEST_F(VideoWalkStepsTest, ProgressTheClipperSendsFromAPoolThreadReachesTheCardO
                            -> QCoro::Task<StepResult<QList<QUrl>>> {
         auto reporting = QtConcurrent::run([progress] { progress(u"Transcribing… 40%"_s); });
         co_await reporting;
-        // Another turn of the main thread's queue: the queued text is shown by now.
-        auto turning = QtConcurrent::run([] {});
-        co_await turning;
         co_return StepResult<QList<QUrl>>::ok({});
     };
     run({step(Tool::bestParts, {talk})});
