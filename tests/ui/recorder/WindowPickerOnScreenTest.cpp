@@ -2,9 +2,11 @@
 #include "ui/recorder/WindowPickerView.h"
 
 #include "support/DesktopWindows.h"
+#include "support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTest>
 
@@ -16,6 +18,22 @@ namespace tarnwick {
 namespace {
 
 using test::DesktopWindows;
+
+// Notes when a widget is told that the pointer moved to one point.
+class MotionSeen : public QObject {
+public:
+    explicit MotionSeen(QPoint at) : at_(at) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->globalPosition().toPoint() == at_)
+            arrived = true;
+        return false;
+    }
+    bool arrived = false;
+
+private:
+    const QPoint at_;
+};
 
 class WindowPickerTest : public ::testing::Test {
 protected:
@@ -36,6 +54,20 @@ protected:
         });
         for (const QPointer<WindowPickerView>& view : picker().windows())
             ASSERT_TRUE(QTest::qWaitForWindowExposed(view.data()));
+    }
+    // Moves the real pointer there, as the user would, and waits until the
+    // overlay has had the X server's motion event for it: only that event
+    // moves the hover, and it arrives some time after the move. Where the
+    // pointer is already there no event comes, and begin() read it there.
+    void pointAt(QPoint at)
+    {
+        if (QCursor::pos() == at)
+            return;
+        MotionSeen seen(at);
+        overlay().installEventFilter(&seen);
+        QCursor::setPos(at);
+        EXPECT_TRUE(test::spinUntil([&] { return seen.arrived; })) << "the pointer's move never reached the overlay";
+        overlay().removeEventFilter(&seen);
     }
     static WindowPicker& picker() { return WindowPicker::shared(); }
     static WindowPickerView& overlay() { return *picker().windows().front(); }
@@ -80,7 +112,7 @@ TEST_F(WindowPickerTest, OnlyOtherApplicationsOrdinaryVisibleWindowsAreOffered)
     EXPECT_EQ(offered(), (QSet<std::uint32_t>{offeredWindow, seen}))
         << "not " << narrow << ", " << low << ", " << hidden << ", " << docked << ", " << alsoOurs;
     // Over our own window nothing is hovered.
-    QTest::mouseMove(&overlay(), QPoint(1000, 600));
+    pointAt(QPoint(1000, 600));
     EXPECT_FALSE(picker().hovered());
 }
 
@@ -91,7 +123,7 @@ TEST_F(WindowPickerTest, WhereWindowsOverlapTheFrontMostIsPickedWithItsTitle)
     const std::uint32_t front = desktop_.open({QRect(300, 200, 400, 300), "Viewer", "Viewer"});
     desktop_.raise(front);
     begin();
-    QTest::mouseMove(&overlay(), QPoint(350, 250));
+    pointAt(QPoint(350, 250));
     ASSERT_TRUE(picker().hovered());
     EXPECT_EQ(picker().hovered()->id, front);
     picker().finish(false);
@@ -101,7 +133,7 @@ TEST_F(WindowPickerTest, WhereWindowsOverlapTheFrontMostIsPickedWithItsTitle)
     desktop_.raise(back);
     answers_.clear();
     begin();
-    QTest::mouseMove(&overlay(), QPoint(350, 250));
+    pointAt(QPoint(350, 250));
     QTest::mouseClick(&overlay(), Qt::LeftButton, {}, QPoint(350, 250));
     EXPECT_TRUE(picker().windows().empty());
     ASSERT_EQ(answers_.size(), 1u);
