@@ -66,50 +66,20 @@ protected:
     // An Xvfb on a display number it finds free itself and tells, without
     // auto-repeat ("-r"): on a loaded machine xdotool can be held up for
     // longer than the repeat delay between pressing a key and letting it
-    // go, and the held key would then type again. Started beside many
-    // other servers, one now and then names a display on which no client
-    // then reaches it; the display must answer with this server's own
-    // screen, or the server is replaced, and what went wrong is said.
+    // go, and the held key would then type again. Nor does it reset
+    // ("-noreset"): by default an X server resets when its last client
+    // leaves, and a reset closes every connection not yet set up. Each
+    // xdotool run is a client that comes and goes, so one leaving while the
+    // program's own connection was still being set up ended the program
+    // with "could not connect to display".
     void startServer()
     {
-        QStringList tries;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-                         {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-r"});
-            ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
-            ASSERT_TRUE(server.waitForReadyRead(30000)) << "Xvfb named no display";
-            display = QStringLiteral(":") + QString::fromUtf8(server.readLine()).trimmed();
-            QString answer;
-            const bool own = test::pollUntil(
-                [&] {
-                    answer = onDisplay({"getdisplaygeometry"});
-                    return answer == QStringLiteral("1280 900") || server.state() == QProcess::NotRunning;
-                },
-                std::chrono::milliseconds(10000));
-            if (own && server.state() == QProcess::Running)
-                return;
-            tries.append(display + (server.state() == QProcess::Running
-                                        ? QStringLiteral(" answered \"%1\"").arg(answer)
-                                        : QStringLiteral(" ended with status %1").arg(server.exitCode())));
-            server.kill();
-            server.waitForFinished();
-        }
-        FAIL() << "no X server of its own: " << tries.join(QStringLiteral("; ")).toStdString();
-    }
-
-    // xdotool's answer on the server's display, before the program's
-    // environment is set up.
-    QString onDisplay(const QStringList& arguments) const
-    {
-        QProcessEnvironment on = QProcessEnvironment::systemEnvironment();
-        on.insert(QStringLiteral("DISPLAY"), display);
-        on.remove(QStringLiteral("XAUTHORITY"));
-        QProcess tool;
-        tool.setProcessEnvironment(on);
-        tool.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                     {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-r", "-noreset"});
+        ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
+        ASSERT_TRUE(server.waitForReadyRead(30000)) << "Xvfb named no display";
+        display = QStringLiteral(":") + QString::fromUtf8(server.readLine()).trimmed();
     }
 
     void startProgram()

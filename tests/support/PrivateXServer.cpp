@@ -17,7 +17,11 @@ PrivateXServer::PrivateXServer(const QString& screen)
     // Xvfb takes the first display whose sockets it can make and names it:
     // a number chosen here and then started could be taken by another
     // server meanwhile, and this server's connection would reach that one.
-    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    // It never resets: by default an X server resets when its last client
+    // leaves, closing every connection not yet set up, and the clients a
+    // test starts (xdotool, a recorder) come and go.
+    server_.start(QStringLiteral("Xvfb"),
+                  {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (server_.waitForStarted() && server_.waitForReadyRead(30000)) {
         name_ = QStringLiteral(":") + QString::fromUtf8(server_.readLine()).trimmed();
         display_ = XOpenDisplay(name_.toLatin1().constData());
