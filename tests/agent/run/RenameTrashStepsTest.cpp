@@ -2,6 +2,7 @@
 #include "agent/run/RenameTrashSteps.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/store/XdgFolders.h"
+#include "support/CaseCopy.h"
 #include "support/RealRefusals.h"
 #include "support/TempHome.h"
 
@@ -198,6 +199,13 @@ TEST_F(RenameTrashStepsTest, ATrashThatAnswersButLeavesTheItemThereIsStillInPlac
 
 TEST_F(RenameTrashStepsTest, AReadOnlyFolderOfAnOrdinaryUserGoesToTheTrashKeepingItsMode)
 {
+    // The run hands its work to the work pool, so the forked child starts
+    // threads; in a fork of a process whose earlier cases left threads of
+    // their own (D-Bus, GLib, the pool), a new thread can wait for ever on
+    // a lock one of them held at the fork (GLib's allocator's was seen). The
+    // case runs alone in a fresh copy, where only its own threads are there.
+    if (test::ranInFreshCopy())
+        return;
     // nobody's own folders: the one the album lies in, the album (no owner
     // write, so it cannot be moved as it is), and the home with its Trash.
     QFile::setPermissions(temp.path(), QFile::permissions(temp.path()) | QFileDevice::ExeOther);
