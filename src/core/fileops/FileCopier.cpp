@@ -55,6 +55,12 @@ QByteArray itemPath(const QUrl& url)
     return path;
 }
 
+// An end of a copy named by its whole path.
+CopyEnd atPath(const QByteArray& path)
+{
+    return {AT_FDCWD, path, path};
+}
+
 QByteArrayView lastComponent(QByteArrayView path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -308,47 +314,59 @@ private:
     std::optional<SizeMismatch> mismatch_;
 };
 
-void copyOnce(const QByteArray& source, const QByteArray& destination, bool clone,
-              const Progress& progress, const CancelProbe& isCancelled, const CopyWorkers& workers)
+// A destination already in use fails before anything is read or made.
+// (The copy's exclusive creation would find it too, after the first steps.)
+void refuseTakenName(const QByteArray& source, const QByteArray& destination)
 {
-    const QString name = nameOf(source);
     if (entryStatus(destination))
-        throw posixError(EEXIST, name, false);
+        throw posixError(EEXIST, nameOf(source), false);
+}
 
+// verify of the two ends; `copied` gets the status of the copy's top as
+// it was read.
+std::optional<SizeMismatch> verifyEnds(const CopyEnd& source, const CopyEnd& destination,
+                                       const CopyWorkers& workers, std::optional<EntryStatus>& copied);
+
+std::optional<EntryStatus> copyOnce(const CopyEnd& source, const CopyEnd& destination, bool clone,
+                                    const Progress& progress, const CancelProbe& isCancelled,
+                                    const CopyWorkers& workers)
+{
+    const QString name = nameOf(source.path);
     Box box;
-    box.top = destination;
-    box.sourceTop = source;
+    box.top = destination.path;
+    box.sourceTop = source.path;
     box.onProgress = progress;
     box.isCancelled = isCancelled;
     const CopyResult result = copyItem(
         source, destination, clone, [&box](const CopyStatus& report) { return status(box, report); },
         workers);
     if (result.error != 0)
-        throwCopyFailure(box, result, destination, name);
+        throwCopyFailure(box, result, destination.path, name);
 
     for (int check = 1;; ++check) {
-        const auto mismatch = verify(source, destination, workers);
+        std::optional<EntryStatus> copied;
+        const auto mismatch = verifyEnds(source, destination, workers, copied);
         if (!mismatch)
-            return;
+            return copied;
         if (check == kVerifications) {
-            removeUnfinishedCopy(destination, name);
+            removeUnfinishedCopy(destination.path, name);
             throw *mismatch;
         }
         std::this_thread::sleep_for(kVerificationPause);
     }
 }
 
-void copyNative(const QByteArray& source, const QByteArray& destination, bool clone,
-                const Progress& progress, const CancelProbe& isCancelled,
-                const CopyWorkers& workers = {})
+std::optional<EntryStatus> copyNative(const CopyEnd& source, const CopyEnd& destination, bool clone,
+                                      const Progress& progress, const CancelProbe& isCancelled,
+                                      const CopyWorkers& workers = {})
 {
     try {
-        copyOnce(source, destination, clone, progress, isCancelled, workers);
+        return copyOnce(source, destination, clone, progress, isCancelled, workers);
     } catch (const Incomplete& refused) {
         // Some volumes refuse to share blocks where a plain copy is allowed.
         if (!clone || refused.code() != EACCES)
             throw;
-        copyOnce(source, destination, false, progress, isCancelled, workers);
+        return copyOnce(source, destination, false, progress, isCancelled, workers);
     }
 }
 
@@ -428,7 +446,8 @@ void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
     const QString name = nameOf(source);
     if (isLocked(source))
         throw Locked(name);
-    copyNative(source, destination, true, progress, isCancelled);
+    refuseTakenName(source, destination);
+    copyNative(atPath(source), atPath(destination), true, progress, isCancelled);
     // Deleting stops at the first entry that refuses, after deleting what
     // came before it: look first, so that an original that cannot go stays
     // whole. Renaming it aside proves that its own folder lets it go.
@@ -563,7 +582,17 @@ UnfinishedCopyStays::UnfinishedCopyStays(const QString& name, const QString& pat
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
           const CancelProbe& isCancelled, const CopyWorkers& workers)
 {
-    copyNative(itemPath(source), itemPath(destination), clone, progress, isCancelled, workers);
+    const QByteArray from = itemPath(source);
+    const QByteArray to = itemPath(destination);
+    refuseTakenName(from, to);
+    copyNative(atPath(from), atPath(to), clone, progress, isCancelled, workers);
+}
+
+std::optional<EntryStatus> copyAt(const CopyEnd& source, const CopyEnd& destination, bool clone,
+                                  const Progress& progress, const CancelProbe& isCancelled,
+                                  const CopyWorkers& workers)
+{
+    return copyNative(source, destination, clone, progress, isCancelled, workers);
 }
 
 void move(const QUrl& source, const QUrl& destination, const Progress& progress,
@@ -704,13 +733,13 @@ PosixError posixError(int code, const QString& name, bool moving)
 
 namespace {
 
-// compareEntry of a source whose status is `original`.
-std::optional<SizeMismatch> compareWith(const std::optional<EntryStatus>& original, const QByteArray& source,
-                                        const QByteArray& destination)
+// compareEntry of a source whose status is `original` with a copy whose
+// status is `copied`.
+std::optional<SizeMismatch> compareWith(const std::optional<EntryStatus>& original,
+                                        const std::optional<EntryStatus>& copied, const QByteArray& source)
 {
     if (!original)
         return std::nullopt;
-    const auto copied = entryStatus(destination);
     const std::optional<qint64> copiedSize =
         copied ? std::optional<qint64>(copied->size) : std::nullopt;
     switch (original->type) {
@@ -736,24 +765,38 @@ std::optional<SizeMismatch> compareWith(const std::optional<EntryStatus>& origin
 
 std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteArray& destination)
 {
-    return compareWith(entryStatus(source), source, destination);
+    const std::optional<EntryStatus> original = entryStatus(source);
+    return compareWith(original, original ? entryStatus(destination) : std::nullopt, source);
 }
 
 std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination,
                                    const CopyWorkers& workers)
 {
-    const auto top = entryStatus(source);
-    if (auto mismatch = compareWith(top, source, destination))
+    std::optional<EntryStatus> copied;
+    return verifyEnds(atPath(source), atPath(destination), workers, copied);
+}
+
+namespace {
+
+std::optional<SizeMismatch> verifyEnds(const CopyEnd& source, const CopyEnd& destination,
+                                       const CopyWorkers& workers, std::optional<EntryStatus>& copied)
+{
+    // The tops through their folders; what lies below a folder by path.
+    const auto top = entryStatusAt(source.folder, source.name.constData(), source.path);
+    copied = entryStatusAt(destination.folder, destination.name.constData(), destination.path);
+    if (auto mismatch = compareWith(top, copied, source.path))
         return mismatch;
     if (!top || !top->isFolder())
         return std::nullopt;
-    const bool skipTwins = isFatVolume(source);
-    EntryChecks checks(source, destination, workers.count);
-    walkTree(source, [&](const TreeEntry& entry) {
+    const bool skipTwins = isFatVolume(source.path);
+    EntryChecks checks(source.path, destination.path, workers.count);
+    walkTree(source.path, [&](const TreeEntry& entry) {
         return (skipTwins && lastComponent(entry.relative).startsWith(kTwinPrefix))
             || checks.add(entry.relative);
     });
     return checks.firstMismatch();
 }
+
+} // namespace
 
 } // namespace tarnwick::FileCopier

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/PosixError.h"
 #include "platform/files/CopyFile.h"
+#include "platform/files/FileSystem.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -150,6 +151,16 @@ private:
 // on the calling thread.
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
           const CancelProbe& isCancelled, const CopyWorkers& workers = {});
+
+// copy() of the entry `source` to `destination`, each reached through its
+// open folder (CopyEnd, CopyFile.h): for a caller that copies many items
+// of a few folders and holds them open. The destination's name is not
+// looked at first: the copy's exclusive creation refuses it when taken
+// (EEXIST, nothing touched). Answers the status of the copy as its check
+// read it (none when the source had gone by then).
+std::optional<EntryStatus> copyAt(const CopyEnd& source, const CopyEnd& destination, bool clone,
+                                  const Progress& progress, const CancelProbe& isCancelled,
+                                  const CopyWorkers& workers = {});
 
 // Moves the item by renaming it, which never replaces anything; reports its
 // size once when done. Across volumes: copies and checks it as copy() does,

@@ -23,9 +23,12 @@ void SyncCopies::hand(const QString& folder, std::function<void()> copy)
 {
     {
         const std::lock_guard guard(lock_);
-        waiting_.push_back({folder, std::move(copy)});
+        if (runs_.empty() || runs_.back().folder != folder)
+            runs_.push_back({folder, {}});
+        runs_.back().copies.push_back(std::move(copy));
+        ++waiting_;
         ++unfinished_;
-        if (qsizetype(waiting_.size()) > idle_ && qsizetype(threads_.size()) < most_) {
+        if (waiting_ > idle_ && qsizetype(threads_.size()) < most_) {
             try {
                 threads_.emplace_back([this] { work(); });
             } catch (const std::system_error&) {
@@ -56,7 +59,7 @@ void SyncCopies::waitUntil(qsizetype most)
     std::unique_lock guard(lock_);
     wakeAt_ = most;
     while (unfinished_ > most) {
-        if (threads_.empty() && !waiting_.empty())
+        if (threads_.empty() && !runs_.empty())
             runNext(guard);
         else
             finished_.wait(guard);
@@ -64,24 +67,28 @@ void SyncCopies::waitUntil(qsizetype most)
     wakeAt_ = -1;
 }
 
-std::deque<SyncCopies::Copy>::iterator SyncCopies::takeable()
+std::deque<SyncCopies::Run>::iterator SyncCopies::takeable()
 {
-    const auto spare = std::find_if(waiting_.begin(), waiting_.end(), [this](const Copy& copy) {
-        return std::find(busy_.begin(), busy_.end(), copy.folder) == busy_.end();
+    const auto spare = std::find_if(runs_.begin(), runs_.end(), [this](const Run& run) {
+        return std::find(busy_.begin(), busy_.end(), run.folder) == busy_.end();
     });
-    return spare != waiting_.end() ? spare : waiting_.begin();
+    return spare != runs_.end() ? spare : runs_.begin();
 }
 
 void SyncCopies::runNext(std::unique_lock<std::mutex>& guard)
 {
     const auto next = takeable();
-    Copy copy = std::move(*next);
-    waiting_.erase(next);
-    busy_.push_back(copy.folder);
+    const QString folder = next->folder;
+    const std::function<void()> copy = std::move(next->copies.front());
+    next->copies.pop_front();
+    if (next->copies.empty())
+        runs_.erase(next);
+    --waiting_;
+    busy_.push_back(folder);
     guard.unlock();
-    copy.run();
+    copy();
     guard.lock();
-    busy_.erase(std::find(busy_.begin(), busy_.end(), copy.folder));
+    busy_.erase(std::find(busy_.begin(), busy_.end(), folder));
     --unfinished_;
     if (unfinished_ == wakeAt_)
         finished_.notify_all();
@@ -92,9 +99,9 @@ void SyncCopies::work()
     std::unique_lock guard(lock_);
     for (;;) {
         ++idle_;
-        queued_.wait(guard, [this] { return closing_ || !waiting_.empty(); });
+        queued_.wait(guard, [this] { return closing_ || !runs_.empty(); });
         --idle_;
-        if (waiting_.empty())
+        if (runs_.empty())
             return;
         runNext(guard);
     }

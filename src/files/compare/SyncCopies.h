@@ -35,14 +35,16 @@ public:
     void waitForAll();
 
 private:
-    struct Copy {
+    // Copies of one folder handed one after the other: a worker looks at
+    // the first of each run, not at every copy waiting.
+    struct Run {
         QString folder;
-        std::function<void()> run;
+        std::deque<std::function<void()>> copies;
     };
 
     // Waits until no more than `most` copies are not yet finished.
     void waitUntil(qsizetype most);
-    std::deque<Copy>::iterator takeable();
+    std::deque<Run>::iterator takeable();
     // Runs the next copy, without the lock while it does.
     void runNext(std::unique_lock<std::mutex>& guard);
     void work();
@@ -51,7 +53,8 @@ private:
     std::mutex lock_;
     std::condition_variable queued_;
     std::condition_variable finished_;
-    std::deque<Copy> waiting_;
+    std::deque<Run> runs_;
+    qsizetype waiting_ = 0;
     std::vector<QString> busy_; // the folders being written in, one per running copy
     qsizetype unfinished_ = 0;
     qsizetype wakeAt_ = -1; // the number of unfinished copies the caller waits for

@@ -5,6 +5,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/undo/SyncUndo.h"
+#include "files/compare/HeldFolders.h"
 #include "files/compare/SyncCopies.h"
 #include "files/compare/SyncPlan.h"
 #include "platform/Error.h"
@@ -16,7 +17,10 @@
 #include <QMetaObject>
 #include <QSet>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 
 using namespace Qt::StringLiterals;
@@ -45,23 +49,39 @@ std::optional<QString> placeText(const std::optional<QUrl>& place)
     return place ? std::optional(localPath(*place)) : std::nullopt;
 }
 
+QByteArray lastNativeComponent(const QByteArray& path)
+{
+    return path.sliced(path.lastIndexOf('/') + 1);
+}
+
 // Where an action's `to` lies, spelled once for every step that looks at it.
 struct Place {
-    explicit Place(const Action& action) : path(standardizedPath(action.to)), native(nativePath(path))
+    explicit Place(const Action& action)
+        : path(standardizedPath(action.to)), native(nativePath(path)), name(lastNativeComponent(native)),
+          parent(parentOfPath(path)), nativeParent(nativePath(parent)), source(nativePath(standardizedPath(action.from)))
     {
         // The root is as many components up as the relPath has (the other
         // side's spelling differs in letter case only).
-        QString above = path;
-        for (qsizetype depth = action.relPath.count(u'/') + 1; depth > 0; --depth)
+        QString above = parent;
+        for (qsizetype depth = action.relPath.count(u'/'); depth > 0; --depth)
             above = parentOfPath(above);
         root = nativePath(above);
-        parent = parentOfPath(path);
     }
 
     QString path;
     QByteArray native;
+    QByteArray name; // in its folder
     QString parent;
+    QByteArray nativeParent;
     QByteArray root;
+    QByteArray source; // the action's `from`
+};
+
+// The folders a copy reads from and writes into, held open: the receiving
+// one reached without links from its root; the source's by its path.
+struct CopyFolders {
+    std::shared_ptr<const HeldFolder> receiving;
+    std::shared_ptr<const HeldFolder> source; // none when it could not be opened
 };
 
 // A folder whose listing succeeds and names nothing, hidden entries counted.
@@ -139,6 +159,7 @@ private:
     struct Handed {
         const Action& action;
         Place place;
+        CopyFolders folders;
         Outcome& out;
         bool handedBack = false;
     };
@@ -193,7 +214,7 @@ private:
         copies_.waitForAll();
         for (Handed& copy : handed_) {
             if (copy.handedBack)
-                guarded(copy.action, copy.out, [&] { replace(copy.action, copy.place, copy.out); });
+                guarded(copy.action, copy.out, [&] { replace(copy.action, copy.place, copy.folders, copy.out); });
         }
         handed_.clear();
         handedPaths_.clear();
@@ -212,42 +233,46 @@ private:
         out.records.append({.kind = SyncOp::Kind::trashed, .path = path, .trashPath = placeText(place)});
     }
 
-    // Makes the folder that receives `to`, recording each folder made,
-    // topmost first.
-    static void makeReceivingFolder(const Action& action, const Place& place, Outcome& out)
+    // The folder that receives `to`, made where missing (each folder made
+    // recorded, topmost first), and the source's folder. Nothing on the way
+    // from the root may be a link.
+    CopyFolders reachFolders(const Action& action, const Place& place, Outcome& out)
     {
-        const QString& parent = place.parent;
-        QStringList missing;
-        std::optional<EntryStatus> status;
-        for (QString path = parent; path != u'/' && !(status = entryStatus(nativePath(path)));
-             path = parentOfPath(path))
-            missing.prepend(path);
-        // A folder that is there already needs nothing made (a link to one is
-        // left to makeFolders, which accepts it).
-        const bool inPlace = missing.isEmpty() && status && status->isFolder();
-        if (const int error = inPlace ? 0 : makeFolders(nativePath(parent)))
-            throw FileCopier::posixError(error, lastPathComponent(action.to), false);
-        for (const QString& folder : std::as_const(missing)) {
-            if (entryStatus(nativePath(folder)))
-                out.records.append({.kind = SyncOp::Kind::createdDir, .path = folder});
-        }
+        const HeldFolders::Reached reached = receiving_.reach(place.root, place.nativeParent, true);
+        for (const QByteArray& folder : reached.made)
+            out.records.append({.kind = SyncOp::Kind::createdDir, .path = pathText(folder)});
+        if (reached.error == ELOOP)
+            throw Error(localized(QString::fromUtf8(kWayIsLink)));
+        if (reached.error)
+            throw FileCopier::posixError(reached.error, lastPathComponent(action.to), false);
+        const QByteArray sourceFolder = place.source.first(std::max<qsizetype>(1, place.source.lastIndexOf('/')));
+        return {reached.folder, sources_.reach(sourceFolder, sourceFolder, false).folder};
     }
 
     // The copy under a hidden name beside `to`, renamed into place only once
-    // it is whole and checked, and never over anything that came meanwhile.
-    static void placeCopy(const Action& action, const Place& place)
+    // it is whole and checked, and never over anything that came meanwhile;
+    // all through the folders held open. The copy's status as its check
+    // read it.
+    static std::optional<EntryStatus> placeCopy(const Action& action, const Place& place, const CopyFolders& folders)
     {
-        const QString asidePath = childPath(place.parent, FileCopier::asideName(kAsidePrefix));
-        const QUrl aside = fileURL(asidePath);
-        FileCopier::copy(action.from, aside, true, {}, {});
-        if (const int error = renameWithoutReplacing(nativePath(asidePath), place.native)) {
+        const QString asideName = FileCopier::asideName(kAsidePrefix);
+        const QByteArray asidePath = nativePath(childPath(place.parent, asideName));
+        const CopyEnd source = folders.source
+            ? CopyEnd{folders.source->descriptor(), lastNativeComponent(place.source), place.source}
+            : CopyEnd{AT_FDCWD, place.source, place.source};
+        const int folder = folders.receiving->descriptor();
+        const CopyEnd aside{folder, lastNativeComponent(asidePath), asidePath};
+        const std::optional<EntryStatus> copied = FileCopier::copyAt(source, aside, true, {}, {});
+        if (const int error =
+                renameWithoutReplacingAt(folder, aside.name.constData(), place.name.constData(), asidePath, place.native)) {
             try {
-                FileCopier::removeItem(aside);
+                FileCopier::removeItem(fileURL(asidePath));
             } catch (const Error&) {
                 // A hidden leftover of our own; the failure that matters is the rename's.
             }
             throw FileCopier::posixError(error, lastPathComponent(action.to), false);
         }
+        return copied;
     }
 
     // After a failed copy: the old version back at its place when that is
@@ -275,14 +300,19 @@ private:
         return false;
     }
 
-    // The copy in place: counted, and recorded with what the undo needs.
+    // The copy in place, whose status its check read as `copied`: counted,
+    // and recorded with what the undo needs.
     static void recordCopy(const Action& action, const Place& place, const std::optional<QUrl>& oldVersion,
-                           Outcome& out)
+                           const std::optional<EntryStatus>& copied, Outcome& out)
     {
         const QString& path = place.path;
         ++out.counts.copied;
         out.items.append({.from = standardizedPath(action.from), .to = path});
-        const std::optional<SyncUndo::Fingerprint> stamp = SyncUndo::fingerprint(action.to);
+        // A renamed file keeps its size and date; a folder's stamp sums
+        // what it holds.
+        const std::optional<SyncUndo::Fingerprint> stamp = copied && !copied->isFolder() && copied->modified
+            ? std::optional(SyncUndo::Fingerprint{copied->size, *copied->modified})
+            : SyncUndo::fingerprint(action.to);
         if (!stamp)
             return;
         SyncOp record{.path = path, .size = stamp->size, .mtimeNs = stamp->mtimeNs};
@@ -298,43 +328,52 @@ private:
 
     // A copy to where nothing was, made by a worker; the way is looked at
     // once more just before, as the copy may have waited for a while.
+    // A copy to where nothing was, made by a worker; the way and the place
+    // are looked at once more just before, through the folders held open,
+    // as the copy may have waited for a while. The calling thread takes
+    // the copy back when either changed.
     static void copyToFreePlace(Handed& copy)
     {
         const Place& place = copy.place;
+        const HeldFolder& folder = *copy.folders.receiving;
+        std::optional<EntryStatus> copied;
         try {
-            checkWay(place);
-            if (entryStatus(place.native)) {
+            if (!folder.inPlace() || entryStatusAt(folder.descriptor(), place.name.constData(), place.native)) {
                 copy.handedBack = true;
                 return;
             }
-            placeCopy(copy.action, place);
+            copied = placeCopy(copy.action, place, copy.folders);
         } catch (const Error& error) {
             copy.out.failed(copy.action, error.message());
             return;
         }
-        recordCopy(copy.action, place, std::nullopt, copy.out);
+        recordCopy(copy.action, place, std::nullopt, copied, copy.out);
     }
 
     void copy(const Action& action, Outcome& out)
     {
         Place place(action);
         waitForCopiesAround(place);
-        checkWay(place);
-        makeReceivingFolder(action, place, out);
-        // What lies in its place is looked at by the worker right before it
-        // copies; it hands the copy back when it has to be replaced.
+        CopyFolders folders = reachFolders(action, place, out);
         copies_.waitForRoom(inHand_);
         handedPaths_.insert(place.path);
-        for (QString above = parentOfPath(place.path); above != u'/'; above = parentOfPath(above))
+        // The folders above one already listed are listed too.
+        for (QString above = place.parent; above != u'/' && !handedAbove_.contains(above); above = parentOfPath(above))
             handedAbove_.insert(above);
         const QString folder = place.parent;
-        Handed& copy = handed_.emplace_back(Handed{action, std::move(place), out});
+        Handed& copy = handed_.emplace_back(Handed{action, std::move(place), std::move(folders), out});
         copies_.hand(folder, [&copy] { copyToFreePlace(copy); });
     }
 
     // A copy in place of what is there now, which goes to the Trash first.
-    void replace(const Action& action, const Place& place, Outcome& out)
+    // The folders are reached once more when one on the way changed since
+    // they were opened.
+    void replace(const Action& action, const Place& place, CopyFolders folders, Outcome& out)
     {
+        if (!folders.receiving->inPlace()) {
+            receiving_.forget();
+            folders = reachFolders(action, place, out);
+        }
         const QString& path = place.path;
         std::optional<QUrl> oldVersion;
         if (const std::optional<EntryStatus> existing = entryStatus(place.native)) {
@@ -345,14 +384,15 @@ private:
             out.counts.replacedNewer += action.overwritesNewer ? 1 : 0;
             out.items.append({.from = path, .to = placeText(oldVersion)});
         }
+        std::optional<EntryStatus> copied;
         try {
-            placeCopy(action, place);
+            copied = placeCopy(action, place, folders);
         } catch (const Error& failure) {
             if (restoreOldVersion(action, place, oldVersion, out))
                 throw SyncCopyFailed{failure.message()};
             throw;
         }
-        recordCopy(action, place, oldVersion, out);
+        recordCopy(action, place, oldVersion, copied, out);
     }
 
     const TrashItem& trashItem_;
@@ -364,6 +404,8 @@ private:
     std::deque<Handed> handed_;
     QSet<QString> handedPaths_;
     QSet<QString> handedAbove_;
+    HeldFolders receiving_;
+    HeldFolders sources_;
     SyncCopies copies_;
 };
 

@@ -562,12 +562,12 @@ public:
     {
     }
 
-    CopyResult run(const QByteArray& source, const QByteArray& destination)
+    CopyResult run(const CopyEnd& source, const CopyEnd& destination)
     {
-        source_ = source;
-        destination_ = destination;
-        Outcome outcome = copyEntry(AT_FDCWD, source.constData(), AT_FDCWD,
-                                    destination.constData(), nullptr);
+        source_ = source.path;
+        destination_ = destination.path;
+        Outcome outcome = copyEntry(source.folder, source.name.constData(), destination.folder,
+                                    destination.name.constData(), nullptr);
         if (outcome != Outcome::stopped && !tellAll())
             outcome = Outcome::stopped;
         letGo();
@@ -936,6 +936,13 @@ private:
 } // namespace
 
 CopyResult copyItem(const QByteArray& source, const QByteArray& destination, bool clone,
+                    const CopyStatusFunction& status, const CopyWorkers& workers)
+{
+    return copyItem(CopyEnd{AT_FDCWD, source, source}, CopyEnd{AT_FDCWD, destination, destination}, clone,
+                    status, workers);
+}
+
+CopyResult copyItem(const CopyEnd& source, const CopyEnd& destination, bool clone,
                     const CopyStatusFunction& status, const CopyWorkers& workers)
 {
     return TreeCopy(status, clone, workers).run(source, destination);

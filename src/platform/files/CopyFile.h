@@ -96,4 +96,21 @@ struct CopyWorkers {
 CopyResult copyItem(const QByteArray& source, const QByteArray& destination, bool clone,
                     const CopyStatusFunction& status, const CopyWorkers& workers = {});
 
+// One end of a copy: the entry `name` of the open folder `folder`, and the
+// entry's whole path, which the status function hears and the faults are
+// found by. A folder descriptor may be opened with O_PATH; AT_FDCWD takes
+// `name` as a path.
+struct CopyEnd {
+    int folder;
+    QByteArray name;
+    QByteArray path;
+};
+
+// copyItem of an entry reached through its open folder to a name in
+// another: one name for the kernel to find at each end instead of every
+// folder of a long path, for callers that copy many entries of a few
+// folders.
+CopyResult copyItem(const CopyEnd& source, const CopyEnd& destination, bool clone,
+                    const CopyStatusFunction& status, const CopyWorkers& workers = {});
+
 } // namespace tarnwick

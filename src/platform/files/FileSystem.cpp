@@ -121,12 +121,22 @@ int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive)
 
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 {
-    const int error = renameItem(from, to, true);
+    return renameWithoutReplacingAt(AT_FDCWD, from.constData(), to.constData(), from, to);
+}
+
+int renameWithoutReplacingAt(int folder, const char* from, const char* to, const QByteArray& fromPath,
+                             const QByteArray& toPath)
+{
+    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, fromPath))
+        return injected;
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
     if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
         return error;
-    if (entryStatus(to))
+    if (entryStatusAt(folder, to, toPath))
         return EEXIST;
-    return renameItem(from, to, false);
+    return ::renameat(folder, from, folder, to) == 0 ? 0 : errno;
 }
 
 int removeTree(const QByteArray& path)

@@ -88,6 +88,10 @@ int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive);
 // EINVAL), the name is looked at first and a plain rename follows, which
 // can only replace an entry made in between.
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
+// The same for the entry `from` of the open folder `folder` to its name
+// `to`, whose whole paths are `fromPath` and `toPath` (for the faults).
+int renameWithoutReplacingAt(int folder, const char* from, const char* to, const QByteArray& fromPath,
+                             const QByteArray& toPath);
 
 // Deletes the entry at `path` and, for a folder, everything below it,
 // children first, by descriptor (TreeRemoval.h). Stops at the first entry

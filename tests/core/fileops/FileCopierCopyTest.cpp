@@ -1,4 +1,5 @@
 #include "core/fileops/FileCopierFixture.h"
+#include "platform/files/FileDescriptor.h"
 #include "support/FolderTree.h"
 
 #include <QDir>
@@ -121,6 +122,59 @@ TEST_F(FileCopierCopyTest, TopLevelLinksAndFilesAreCopiedAsThemselves)
 
     copy("src/target.txt", "target copy.txt");
     EXPECT_EQ(contents("target copy.txt"), "target data");
+}
+
+// Through open folders: each kind copied as copy() copies it, and the
+// status answered is the copy's as its check read it; a name in use at the
+// destination, a dangling link too, fails as copy() fails and stays.
+TEST_F(FileCopierCopyTest, ACopyBetweenOpenFoldersAnswersTheCopysStatusAndReplacesNothing)
+{
+    temp.file("src/a.txt", "alpha");
+    setTimes(temp / "src/a.txt", 1'600'000'000, 123'456'789);
+    ASSERT_EQ(::symlink("a.txt", native("src/link").constData()), 0);
+    temp.file("src/folder/inner.txt", "inner");
+    temp.folder("dst");
+    ASSERT_EQ(::symlink("/nowhere", native("dst/taken").constData()), 0);
+    const FileDescriptor source(::open(native("src").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor destination(::open(native("dst").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(source.isOpen() && destination.isOpen());
+    const auto copyAt = [&](const QByteArray& from, const QByteArray& to) {
+        return FileCopier::copyAt({source.get(), from, native("src/" + QString::fromUtf8(from))},
+                                  {destination.get(), to, native("dst/" + QString::fromUtf8(to))}, true, {}, {});
+    };
+
+    const struct {
+        const char* name;
+        EntryStatus::Type type;
+        qint64 size;
+    } kinds[] = {{"a.txt", EntryStatus::Type::file, 5},
+                 {"link", EntryStatus::Type::link, 5},
+                 {"folder", EntryStatus::Type::folder, -1}};
+    for (const auto& [name, type, size] : kinds) {
+        SCOPED_TRACE(name);
+        const std::optional<EntryStatus> copied = copyAt(name, QByteArray(name) + " copy");
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->type, type);
+        const QString made = QString("dst/%1 copy").arg(QString::fromUtf8(name));
+        const struct stat status = lstatOf(temp / made);
+        EXPECT_EQ(copied->size, qint64(status.st_size));
+        EXPECT_EQ(copied->modified, qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec);
+        if (size >= 0) {
+            EXPECT_EQ(copied->size, size);
+        }
+    }
+    EXPECT_EQ(contents("dst/a.txt copy"), "alpha");
+    EXPECT_EQ(lstatOf(temp / "dst/a.txt copy").st_mtim.tv_nsec, 123'456'789);
+    EXPECT_EQ(contents("dst/folder copy/inner.txt"), "inner");
+
+    try {
+        copyAt("a.txt", "taken");
+        ADD_FAILURE() << "copied over a dangling link";
+    } catch (const PosixError& error) {
+        EXPECT_EQ(error.code(), EEXIST);
+    }
+    EXPECT_TRUE(QFileInfo(temp / "dst/taken").isSymLink());
+    EXPECT_EQ(QFileInfo(temp / "dst/taken").symLinkTarget(), "/nowhere");
 }
 
 TEST_F(FileCopierCopyTest, AFolderCopiedIntoItselfThroughALinkIsRefusedWithoutNestingItsCopy)

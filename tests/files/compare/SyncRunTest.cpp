@@ -15,7 +15,9 @@
 #include "support/LockingFaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -548,6 +550,54 @@ TEST_F(SyncRunTest, AFolderThatBecameALinkSinceThePlanIsNotWrittenThrough)
     EXPECT_EQ(test::tree(temp / u"elsewhere"_s), QStringList{u"b.txt=keep"_s});
     EXPECT_EQ(contents(elsewhere), "keep");
     EXPECT_TRUE(trashed().isEmpty());
+}
+
+// A receiving folder moved away while the run goes on, once its first copy
+// is in: the copies after it never follow it there. Through a link in its
+// place nothing is written; into another folder in its place they go as
+// into any other.
+TEST_F(SyncRunTest, AFolderSwappedWhileTheRunGoesOnIsNeitherWrittenThroughNorFollowed)
+{
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link in its place" : "another folder in its place");
+        for (const QString& folder : {u"R"_s, u"moved"_s, u"elsewhere"_s})
+            ASSERT_TRUE(QDir(temp / folder).removeRecursively());
+        temp.file(u"L/docs/a.txt"_s, "a");
+        temp.file(u"L/docs/b.txt"_s, "b");
+        temp.file(u"L/c.txt"_s, "c");
+        temp.folder(u"R/docs"_s);
+        temp.folder(u"elsewhere"_s);
+        const auto swapBeforeTheLast = [&](qint64 index, qint64, const QString&) {
+            if (index != 2)
+                return;
+            for (int wait = 0; wait < 10'000 && !QFile::exists(right(u"docs/a.txt"_s)); ++wait)
+                QThread::msleep(1);
+            ASSERT_EQ(::rename(nativePath(right(u"docs"_s)).constData(), nativePath(temp / u"moved"_s).constData()), 0);
+            if (link) {
+                ASSERT_EQ(::symlink(nativePath(temp / u"elsewhere"_s).constData(), nativePath(right(u"docs"_s)).constData()), 0);
+            } else {
+                temp.folder(u"R/docs"_s);
+            }
+        };
+
+        const SyncReport report = sync({copyRight(u"docs/a.txt"_s), copyRight(u"c.txt"_s), copyRight(u"docs/b.txt"_s)},
+                                       toTrash, swapBeforeTheLast, [] { return false; }, std::nullopt, journal);
+        EXPECT_EQ(test::tree(temp / u"moved"_s), QStringList{u"a.txt=a"_s});
+        EXPECT_EQ(contents(right(u"c.txt"_s)), "c");
+        EXPECT_TRUE(QDir(temp / u"elsewhere"_s).isEmpty());
+        if (link) {
+            EXPECT_EQ(report.errors, QStringList{u"docs/b.txt: a folder on the way is now a link to somewhere else — "
+                                                 "nothing is changed through links"_s});
+            EXPECT_EQ(report.copied, 2);
+        } else {
+            EXPECT_TRUE(report.errors.isEmpty()) << report.errors.join(u'\n').toStdString();
+            EXPECT_EQ(report.copied, 3);
+            EXPECT_EQ(test::tree(right(u"docs"_s)), QStringList{u"b.txt=b"_s});
+        }
+        EXPECT_TRUE(trashed().isEmpty());
+        recorded();
+        journal.clear();
+    }
 }
 
 TEST_F(SyncRunTest, TheUndoOfARecordedMirrorRunRestoresTheReceivingTree)
