@@ -33,10 +33,17 @@ bool HeldFolder::inPlace() const
     return true;
 }
 
-HeldFolders::Reached HeldFolders::reach(const QByteArray& root, const QByteArray& path, bool make)
+HeldFolders::Reached HeldFolders::reach(QByteArrayView rootView, QByteArrayView pathView, bool make)
 {
-    if (const auto known = held_.constFind(path); known != held_.cend())
-        return {*known, 0, {}};
+    // Copies come a folder at a time: most ask for the folder the last one did.
+    if (last_ && last_->path() == pathView)
+        return {last_, 0, {}};
+    const QByteArray root = rootView.toByteArray();
+    const QByteArray path = pathView.toByteArray();
+    if (const auto known = held_.constFind(path); known != held_.cend()) {
+        last_ = *known;
+        return {last_, 0, {}};
+    }
     if (path != root && !path.startsWith(root.endsWith('/') ? root : root + '/'))
         return {nullptr, EINVAL, {}};
     // From the nearest folder on the way that is held and in place (the
@@ -71,6 +78,7 @@ HeldFolders::Reached HeldFolders::reach(const QByteArray& root, const QByteArray
         held_.insert(folder, opened);
         above = std::move(opened);
     }
+    last_ = above;
     reached.folder = std::move(above);
     reached.error = 0;
     return reached;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QHash>
 
 #include <sys/types.h>
@@ -63,16 +64,21 @@ public:
     // through while it is in place, else everything is opened again from
     // the root. With `make`, missing folders are made (0777 as the umask
     // leaves it).
-    Reached reach(const QByteArray& root, const QByteArray& path, bool make);
+    Reached reach(QByteArrayView root, QByteArrayView path, bool make);
 
     // Lets go of every folder held: the next reach opens from the root.
-    void forget() { held_.clear(); }
+    void forget()
+    {
+        held_.clear();
+        last_.reset();
+    }
 
 private:
     std::shared_ptr<const HeldFolder> open(const std::shared_ptr<const HeldFolder>& above, const QByteArray& path,
                                            int& error);
 
     QHash<QByteArray, std::shared_ptr<const HeldFolder>> held_;
+    std::shared_ptr<const HeldFolder> last_; // the one reached last
 };
 
 } // namespace tarnwick::FolderCompare

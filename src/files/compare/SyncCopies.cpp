@@ -19,12 +19,12 @@ SyncCopies::~SyncCopies()
         thread.join();
 }
 
-void SyncCopies::hand(const QString& folder, std::function<void()> copy)
+void SyncCopies::hand(QStringView folder, std::function<void()> copy)
 {
     {
         const std::lock_guard guard(lock_);
         if (runs_.empty() || runs_.back().folder != folder)
-            runs_.push_back({folder, {}});
+            runs_.push_back({folder.toString(), {}});
         runs_.back().copies.push_back(std::move(copy));
         ++waiting_;
         ++unfinished_;

@@ -26,7 +26,7 @@ public:
     SyncCopies(const SyncCopies&) = delete;
     SyncCopies& operator=(const SyncCopies&) = delete;
 
-    void hand(const QString& folder, std::function<void()> copy);
+    void hand(QStringView folder, std::function<void()> copy);
 
     // When `most` copies handed are not yet finished, waits until half of
     // them are: the caller wakes once for many copies, not for each.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -54,34 +55,56 @@ QByteArray lastNativeComponent(const QByteArray& path)
     return path.sliced(path.lastIndexOf('/') + 1);
 }
 
-// Where an action's `to` lies, spelled once for every step that looks at it.
+// The folder of a standardized native path.
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.first(slash) : QByteArray("/");
+}
+
+// Where an action's `to` lies, spelled once for every step that looks at
+// it; its folder, name and root are parts of that one spelling.
 struct Place {
-    explicit Place(const Action& action)
-        : path(standardizedPath(action.to)), native(nativePath(path)), name(lastNativeComponent(native)),
-          parent(parentOfPath(path)), nativeParent(nativePath(parent)), source(nativePath(standardizedPath(action.from)))
+    explicit Place(const Action& action) : path(standardizedPath(action.to)), native(nativePath(path))
     {
+        nameAt = native.lastIndexOf('/') + 1;
+        parentLength = std::max<qsizetype>(1, path.lastIndexOf(u'/'));
         // The root is as many components up as the relPath has (the other
         // side's spelling differs in letter case only).
-        QString above = parent;
-        for (qsizetype depth = action.relPath.count(u'/'); depth > 0; --depth)
-            above = parentOfPath(above);
-        root = nativePath(above);
+        rootLength = nameAt - 1;
+        for (qsizetype depth = action.relPath.count(u'/'); depth > 0 && rootLength > 0; --depth)
+            rootLength = native.lastIndexOf('/', rootLength - 1);
+        rootLength = std::max<qsizetype>(1, rootLength);
     }
+
+    // The name in its folder, ending where `native` ends.
+    const char* name() const { return native.constData() + nameAt; }
+    QStringView parent() const { return QStringView(path).first(parentLength); }
+    QByteArrayView nativeParent() const { return QByteArrayView(native).first(std::max<qsizetype>(1, nameAt - 1)); }
+    QByteArrayView root() const { return QByteArrayView(native).first(rootLength); }
 
     QString path;
     QByteArray native;
-    QByteArray name; // in its folder
-    QString parent;
-    QByteArray nativeParent;
-    QByteArray root;
-    QByteArray source; // the action's `from`
+    qsizetype nameAt = 0;
+    qsizetype parentLength = 0;
+    qsizetype rootLength = 0;
 };
 
-// The folders a copy reads from and writes into, held open: the receiving
-// one reached without links from its root; the source's by its path.
-struct CopyFolders {
-    std::shared_ptr<const HeldFolder> receiving;
-    std::shared_ptr<const HeldFolder> source; // none when it could not be opened
+// `name` in the folder `folder`.
+QByteArray nativeChild(QByteArrayView folder, QByteArrayView name)
+{
+    QByteArray path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!path.endsWith('/'))
+        path.append('/');
+    return path.append(name);
+}
+
+// What a copy reads: the action's `from` and its folder, held open.
+struct Source {
+    CopyEnd end;
+    std::shared_ptr<const HeldFolder> folder; // keeps end.folder open
 };
 
 // A folder whose listing succeeds and names nothing, hidden entries counted.
@@ -141,6 +164,8 @@ public:
     void finish(SyncReport& report, QList<JournalEntry::Item>& items, QList<SyncOp>& records)
     {
         waitForCopies();
+        items.reserve(items.size() + qsizetype(outcomes_.size()));
+        records.reserve(records.size() + qsizetype(outcomes_.size()));
         for (Outcome& out : outcomes_) {
             report.copied += out.counts.copied;
             report.replaced += out.counts.replaced;
@@ -159,7 +184,7 @@ private:
     struct Handed {
         const Action& action;
         Place place;
-        CopyFolders folders;
+        std::shared_ptr<const HeldFolder> folder; // the receiving one
         Outcome& out;
         bool handedBack = false;
     };
@@ -191,7 +216,7 @@ private:
     // since, and nothing is to be changed wherever that leads.
     static void checkWay(const Place& place)
     {
-        if (passesThroughLink(place.native, place.root))
+        if (passesThroughLink(place.native, place.root().toByteArray()))
             throw Error(localized(QString::fromUtf8(kWayIsLink)));
     }
 
@@ -200,9 +225,15 @@ private:
     // in the order of the plan.
     void waitForCopiesAround(const Place& place)
     {
-        bool around = handedAbove_.contains(place.path);
-        for (QString path = place.path; !around && path != u'/'; path = parentOfPath(path))
-            around = handedPaths_.contains(path);
+        bool around = handedAbove_.contains(place.path) || handedPaths_.contains(place.path);
+        // The folders above are looked at once for the copies of a folder.
+        if (!around && place.parent() != clearAbove_) {
+            for (QString path = place.parent().toString(); !around && !path.isEmpty();
+                 path.truncate(path.lastIndexOf(u'/')))
+                around = handedPaths_.contains(path);
+            if (!around)
+                clearAbove_ = place.parent().toString();
+        }
         if (around)
             waitForCopies();
     }
@@ -214,11 +245,13 @@ private:
         copies_.waitForAll();
         for (Handed& copy : handed_) {
             if (copy.handedBack)
-                guarded(copy.action, copy.out, [&] { replace(copy.action, copy.place, copy.folders, copy.out); });
+                guarded(copy.action, copy.out, [&] { replace(copy.action, copy.place, copy.folder, copy.out); });
         }
         handed_.clear();
         handedPaths_.clear();
         handedAbove_.clear();
+        clearAbove_.clear();
+        listedAbove_.clear();
     }
 
     void trash(const Action& action, Outcome& out)
@@ -234,37 +267,47 @@ private:
     }
 
     // The folder that receives `to`, made where missing (each folder made
-    // recorded, topmost first), and the source's folder. Nothing on the way
-    // from the root may be a link.
-    CopyFolders reachFolders(const Action& action, const Place& place, Outcome& out)
+    // recorded, topmost first). Nothing on the way from the root may be a
+    // link.
+    std::shared_ptr<const HeldFolder> reachFolder(const Action& action, const Place& place, Outcome& out)
     {
-        const HeldFolders::Reached reached = receiving_.reach(place.root, place.nativeParent, true);
+        const HeldFolders::Reached reached = receiving_.reach(place.root(), place.nativeParent(), true);
         for (const QByteArray& folder : reached.made)
             out.records.append({.kind = SyncOp::Kind::createdDir, .path = pathText(folder)});
         if (reached.error == ELOOP)
             throw Error(localized(QString::fromUtf8(kWayIsLink)));
         if (reached.error)
             throw FileCopier::posixError(reached.error, lastPathComponent(action.to), false);
-        const QByteArray sourceFolder = place.source.first(std::max<qsizetype>(1, place.source.lastIndexOf('/')));
-        return {reached.folder, sources_.reach(sourceFolder, sourceFolder, false).folder};
+        return reached.folder;
+    }
+
+    // The source of a copy, found by the thread that makes it: its folder
+    // opened by its path, as a path is followed, and held for the copies
+    // after it.
+    Source source(const Action& action)
+    {
+        const QByteArray path = nativePath(standardizedPath(action.from));
+        const QByteArray folder = folderOf(path);
+        const std::lock_guard guard(sourcesLock_);
+        std::shared_ptr<const HeldFolder> held = sources_.reach(folder, folder, false).folder;
+        if (!held)
+            return {{AT_FDCWD, path, path}, nullptr};
+        return {{held->descriptor(), lastNativeComponent(path), path}, std::move(held)};
     }
 
     // The copy under a hidden name beside `to`, renamed into place only once
     // it is whole and checked, and never over anything that came meanwhile;
     // all through the folders held open. The copy's status as its check
     // read it.
-    static std::optional<EntryStatus> placeCopy(const Action& action, const Place& place, const CopyFolders& folders)
+    std::optional<EntryStatus> placeCopy(const Action& action, const Place& place, const HeldFolder& receiving)
     {
-        const QString asideName = FileCopier::asideName(kAsidePrefix);
-        const QByteArray asidePath = nativePath(childPath(place.parent, asideName));
-        const CopyEnd source = folders.source
-            ? CopyEnd{folders.source->descriptor(), lastNativeComponent(place.source), place.source}
-            : CopyEnd{AT_FDCWD, place.source, place.source};
-        const int folder = folders.receiving->descriptor();
+        const QByteArray asidePath = nativeChild(place.nativeParent(), FileCopier::asideName(kAsidePrefix).toLatin1());
+        const Source from = source(action);
+        const int folder = receiving.descriptor();
         const CopyEnd aside{folder, lastNativeComponent(asidePath), asidePath};
-        const std::optional<EntryStatus> copied = FileCopier::copyAt(source, aside, true, {}, {});
+        const std::optional<EntryStatus> copied = FileCopier::copyAt(from.end, aside, true, {}, {});
         if (const int error =
-                renameWithoutReplacingAt(folder, aside.name.constData(), place.name.constData(), asidePath, place.native)) {
+                renameWithoutReplacingAt(folder, aside.name.constData(), place.name(), asidePath, place.native)) {
             try {
                 FileCopier::removeItem(fileURL(asidePath));
             } catch (const Error&) {
@@ -332,17 +375,17 @@ private:
     // are looked at once more just before, through the folders held open,
     // as the copy may have waited for a while. The calling thread takes
     // the copy back when either changed.
-    static void copyToFreePlace(Handed& copy)
+    void copyToFreePlace(Handed& copy)
     {
         const Place& place = copy.place;
-        const HeldFolder& folder = *copy.folders.receiving;
+        const HeldFolder& folder = *copy.folder;
         std::optional<EntryStatus> copied;
         try {
-            if (!folder.inPlace() || entryStatusAt(folder.descriptor(), place.name.constData(), place.native)) {
+            if (!folder.inPlace() || entryStatusAt(folder.descriptor(), place.name(), place.native)) {
                 copy.handedBack = true;
                 return;
             }
-            copied = placeCopy(copy.action, place, copy.folders);
+            copied = placeCopy(copy.action, place, folder);
         } catch (const Error& error) {
             copy.out.failed(copy.action, error.message());
             return;
@@ -354,25 +397,31 @@ private:
     {
         Place place(action);
         waitForCopiesAround(place);
-        CopyFolders folders = reachFolders(action, place, out);
+        std::shared_ptr<const HeldFolder> folder = reachFolder(action, place, out);
         copies_.waitForRoom(inHand_);
         handedPaths_.insert(place.path);
+        if (clearAbove_.startsWith(place.path)
+            && (clearAbove_.size() == place.path.size() || clearAbove_[place.path.size()] == u'/'))
+            clearAbove_.clear();
         // The folders above one already listed are listed too.
-        for (QString above = place.parent; above != u'/' && !handedAbove_.contains(above); above = parentOfPath(above))
-            handedAbove_.insert(above);
-        const QString folder = place.parent;
-        Handed& copy = handed_.emplace_back(Handed{action, std::move(place), std::move(folders), out});
-        copies_.hand(folder, [&copy] { copyToFreePlace(copy); });
+        if (place.parent() != listedAbove_) {
+            for (QString above = place.parent().toString(); above.size() > 1 && !handedAbove_.contains(above);
+                 above.truncate(above.lastIndexOf(u'/')))
+                handedAbove_.insert(above);
+            listedAbove_ = place.parent().toString();
+        }
+        Handed& copy = handed_.emplace_back(Handed{action, std::move(place), std::move(folder), out});
+        copies_.hand(copy.place.parent(), [this, &copy] { copyToFreePlace(copy); });
     }
 
     // A copy in place of what is there now, which goes to the Trash first.
     // The folders are reached once more when one on the way changed since
     // they were opened.
-    void replace(const Action& action, const Place& place, CopyFolders folders, Outcome& out)
+    void replace(const Action& action, const Place& place, std::shared_ptr<const HeldFolder> folder, Outcome& out)
     {
-        if (!folders.receiving->inPlace()) {
+        if (!folder->inPlace()) {
             receiving_.forget();
-            folders = reachFolders(action, place, out);
+            folder = reachFolder(action, place, out);
         }
         const QString& path = place.path;
         std::optional<QUrl> oldVersion;
@@ -386,7 +435,7 @@ private:
         }
         std::optional<EntryStatus> copied;
         try {
-            copied = placeCopy(action, place, folders);
+            copied = placeCopy(action, place, *folder);
         } catch (const Error& failure) {
             if (restoreOldVersion(action, place, oldVersion, out))
                 throw SyncCopyFailed{failure.message()};
@@ -404,7 +453,13 @@ private:
     std::deque<Handed> handed_;
     QSet<QString> handedPaths_;
     QSet<QString> handedAbove_;
+    // A folder no copy in hand is at or above, and the last folder whose
+    // folders above are in handedAbove_: asked of once per folder.
+    QString clearAbove_;
+    QString listedAbove_;
     HeldFolders receiving_;
+    // The workers' too.
+    std::mutex sourcesLock_;
     HeldFolders sources_;
     SyncCopies copies_;
 };
