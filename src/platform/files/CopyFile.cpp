@@ -136,6 +136,35 @@ struct EntryPlace {
     const QByteArray& destination;
 };
 
+// The volumes this thread found unable to share blocks at all. A clone
+// refused with EOPNOTSUPP was asked of two files on one volume (another
+// pair answers EXDEV), so the answer holds for every file of the source's
+// volume; a caller copying thousands of small files one copyItem at a
+// time asks once, not once per file.
+class ClonelessVolumes {
+public:
+    static bool has(dev_t device) { return std::find(known().begin(), known().end(), device) != known().end(); }
+
+    static void add(dev_t device)
+    {
+        std::vector<dev_t>& volumes = known();
+        if (std::find(volumes.begin(), volumes.end(), device) != volumes.end())
+            return;
+        if (volumes.size() == kRemembered)
+            volumes.erase(volumes.begin());
+        volumes.push_back(device);
+    }
+
+private:
+    static constexpr size_t kRemembered = 8;
+
+    static std::vector<dev_t>& known()
+    {
+        thread_local std::vector<dev_t> volumes;
+        return volumes;
+    }
+};
+
 // Copies one regular file: what one thread has learnt about the volumes on
 // the way (whether they clone, whether copy_file_range works, how large a
 // chunk takes a tenth of a second) and its buffer.
@@ -219,7 +248,7 @@ private:
     {
         qint64 copied = 0;
         const bool faulted = FileSystemFaults::installed();
-        if (clone_ && cloneWorks_ && status.st_size > 0) {
+        if (clone_ && cloneWorks_ && status.st_size > 0 && !ClonelessVolumes::has(status.st_dev)) {
             if (const int injected = FileSystemFaults::errorFor(Call::write, teller.place.destination))
                 return teller.failed(CopyStep::data, injected);
             if (::ioctl(out, FICLONE, in) == 0) {
@@ -228,7 +257,10 @@ private:
                     return Outcome::stopped;
                 return teller.report(CopyStage::finish, CopyStep::data, copied);
             }
-            if (transferUnsupported(errno))
+            const int refused = errno;
+            if (refused == EOPNOTSUPP)
+                ClonelessVolumes::add(status.st_dev);
+            if (transferUnsupported(refused))
                 cloneWorks_ = false;
         }
         for (;;) {
