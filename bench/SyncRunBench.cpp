@@ -8,13 +8,19 @@
 // flushed to disk outside the timing.
 //
 // The time shown is the synchronisation's; the counters give the copier's
-// time and the ratio of the two sums (goal: at most 1.3), and the same for
-// the copier on one thread.
+// time and the ratio of the two sums (goal: at most 1.3), the same for the
+// copier on one thread, and for the floor a synchronisation stands on: the
+// copier's own routine for one file (FileCopier::copyAt, checked) making
+// each file under a hidden name and renaming it into place without
+// replacing, by six threads taking a folder each, as the run's workers do,
+// without the run's plan, checks, report or journal.
 #include "core/fileops/FileCopier.h"
 #include "core/journal/OperationJournal.h"
 #include "files/compare/FolderCompare.h"
 #include "files/compare/SyncPlan.h"
 #include "files/compare/SyncRun.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystem.h"
 #include "platform/trash/Trash.h"
 
 #include <QCoreApplication>
@@ -25,10 +31,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +96,7 @@ public:
     QString source() const { return folder() + "/Source"; }
     QString synced() const { return folder() + "/Synced"; }
     QString copied() const { return folder() + "/Copied"; }
+    QString renamed() const { return folder() + "/Renamed"; }
     const QList<FolderCompare::Action>& actions() const { return actions_; }
 
 private:
@@ -104,6 +115,48 @@ double timed(const SyncData& data, const QString& destination, Step step)
     FileCopier::removeItem(QUrl::fromLocalFile(destination));
     flushToDisk(data.folder());
     return took.count();
+}
+
+// The floor: every file copied aside and renamed into place, a folder per
+// thread at a time.
+void copyAsideAndRename(const SyncData& data)
+{
+    constexpr int kThreads = CopyWorkers{}.count;
+    constexpr int kFolders = kFiles / kPerFolder;
+    QDir().mkpath(data.renamed());
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        for (int folder; (folder = next++) < kFolders;) {
+            const QByteArray from = QFile::encodeName(QString("%1/folder %2").arg(data.source()).arg(folder));
+            const QByteArray to = QFile::encodeName(QString("%1/folder %2").arg(data.renamed()).arg(folder));
+            const FileDescriptor in(::open(from.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            const FileDescriptor out(::mkdir(to.constData(), 0777) == 0
+                                         ? ::open(to.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                         : -1);
+            for (int file = folder * kPerFolder; file < (folder + 1) * kPerFolder && !failed; ++file) {
+                const QByteArray name = QString("file %1.bin").arg(file).toUtf8();
+                const QByteArray aside = ".aside-" + name;
+                try {
+                    FileCopier::copyAt({in.get(), name, from + '/' + name}, {out.get(), aside, to + '/' + aside},
+                                       true, {}, {});
+                } catch (const Error&) {
+                    failed = true;
+                }
+                failed = failed
+                    || renameWithoutReplacingAt(out.get(), aside.constData(), name.constData(), to + '/' + aside,
+                                                to + '/' + name)
+                        != 0;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failed)
+        throw std::runtime_error("the floor did not copy every file");
 }
 
 void BM_SyncIntoEmptyFolder(benchmark::State& state)
@@ -130,19 +183,21 @@ void BM_SyncIntoEmptyFolder(benchmark::State& state)
     double ours = 0;
     double theirs = 0;
     double theirsAlone = 0;
+    double floor = 0;
     bool copierFirst = true;
     for (auto _ : state) {
         // Who goes first changes every pair, so that neither always meets
         // the caches and the disk as the other left them.
-        if (copierFirst) {
+        const auto references = [&] {
             theirs += timed(data, data.copied(), copier(CopyWorkers{}.count));
             theirsAlone += timed(data, data.copied(), copier(1));
-        }
+            floor += timed(data, data.renamed(), [&] { copyAsideAndRename(data); });
+        };
+        if (copierFirst)
+            references();
         const double mine = timed(data, data.synced(), synchronise);
-        if (!copierFirst) {
-            theirs += timed(data, data.copied(), copier(CopyWorkers{}.count));
-            theirsAlone += timed(data, data.copied(), copier(1));
-        }
+        if (!copierFirst)
+            references();
         copierFirst = !copierFirst;
         ours += mine;
         state.SetIterationTime(mine);
@@ -155,6 +210,8 @@ void BM_SyncIntoEmptyFolder(benchmark::State& state)
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.counters["one_thread_ms"] = theirsAlone / pairs * 1000;
     state.counters["ratio_one_thread"] = theirsAlone > 0 ? ours / theirsAlone : 0;
+    state.counters["floor_ms"] = floor / pairs * 1000;
+    state.counters["ratio_floor"] = floor > 0 ? ours / floor : 0;
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
