@@ -369,8 +369,6 @@ private:
         out.records.append(record);
     }
 
-    // A copy to where nothing was, made by a worker; the way is looked at
-    // once more just before, as the copy may have waited for a while.
     // A copy to where nothing was, made by a worker; the way and the place
     // are looked at once more just before, through the folders held open,
     // as the copy may have waited for a while. The calling thread takes

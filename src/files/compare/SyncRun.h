@@ -40,14 +40,17 @@ using SyncProgress = std::function<void(qint64 index, qint64 total, const QStrin
 // trash action names, go to the Trash first (a folder of the user's that
 // lacks owner write gets it for the move and its permissions back in the
 // Trash). Before each action `isCancelled` is asked; a started action runs
-// to its end. A copy (FileCopier::copy: verified, dates, modes and extended
-// attributes kept) is made under a hidden name beside its destination and
-// renamed into place, never over anything, only once complete, so a failed
-// copy leaves no part of itself behind; the old version then comes back from
-// the Trash when its place is free. Missing receiving folders are made (and
-// stay when the copy fails). A
+// to its end. A copy (FileCopier::copyAt: verified, dates, modes and
+// extended attributes kept) is made under a hidden name beside its
+// destination and renamed into place, never over anything, only once
+// complete, so a failed copy leaves no part of itself behind; the old
+// version then comes back from the Trash when its place is free. Missing
+// receiving folders are made (and stay when the copy fails). The folders
+// copies go into are held open, reached from the root without links
+// (HeldFolders), and looked at again by descriptor before each copy: a
 // receiving item that is locked, or a way that has become a link since the
-// plan, is left untouched. Each failure is one error line and the run goes
+// plan, is left untouched, and a folder moved away meanwhile is not
+// followed. Each failure is one error line and the run goes
 // on. Copies to where nothing is are made by a few worker threads side by
 // side, files of different folders at a time; an action on a path inside or
 // above one of theirs waits for them, and a copy whose place is taken by the
