@@ -109,14 +109,24 @@ QByteArray canonicalPath(const QByteArray& path)
     return canonical;
 }
 
+namespace {
+
+// renameItem of the entry `from` of the open folder `folder` to its name
+// `to`; `fromPath` is the whole path of `from` (for the faults).
+int renameAt(int folder, const char* from, const char* to, const QByteArray& fromPath, bool exclusive)
+{
+    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, fromPath))
+        return injected;
+    const int result = exclusive ? ::renameat2(folder, from, folder, to, RENAME_NOREPLACE)
+                                 : ::renameat(folder, from, folder, to);
+    return result == 0 ? 0 : errno;
+}
+
+} // namespace
+
 int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive)
 {
-    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, from))
-        return injected;
-    const int result = exclusive
-        ? ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
-        : ::rename(from.constData(), to.constData());
-    return result == 0 ? 0 : errno;
+    return renameAt(AT_FDCWD, from.constData(), to.constData(), from, exclusive);
 }
 
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
@@ -127,16 +137,12 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 int renameWithoutReplacingAt(int folder, const char* from, const char* to, const QByteArray& fromPath,
                              const QByteArray& toPath)
 {
-    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, fromPath))
-        return injected;
-    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    const int error = errno;
+    const int error = renameAt(folder, from, to, fromPath, true);
     if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
         return error;
     if (entryStatusAt(folder, to, toPath))
         return EEXIST;
-    return ::renameat(folder, from, folder, to) == 0 ? 0 : errno;
+    return renameAt(folder, from, to, fromPath, false);
 }
 
 int removeTree(const QByteArray& path)
