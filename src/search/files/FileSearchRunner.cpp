@@ -14,9 +14,9 @@
 namespace tarnwick {
 namespace {
 
-// How often a walk waiting for its hand-over to arrive looks at its cancel
-// flag, so a main thread that no longer serves events (the application
-// ending) does not hold it.
+// How often a walk waiting for its hand-over in flight to arrive looks at
+// its cancel flag, so a main thread that no longer serves events (the
+// application ending) does not hold it.
 constexpr std::chrono::milliseconds kCancelLook{50};
 
 // Whether a call posted to the main thread has run there, or was dropped.
@@ -93,20 +93,29 @@ void FileSearchRunner::start(const SearchQuery& query, const QList<QUrl>& roots)
     context.dataless = dataless_;
     context.cancel = cancel.get();
     context.start = QDateTime::currentMSecsSinceEpoch();
-    context.handOver = [runner, generation, cancel](FileSearchWalk::HandOver&& handOver) {
-        const auto arrival = std::make_shared<Arrival>();
-        onMainThread([runner, generation, notice = std::make_shared<ArrivalNotice>(arrival),
+    // One hand-over in flight: the walk builds the next batch while the main
+    // thread takes the last in, and sends it only once that one has arrived.
+    // So the walk never runs further ahead of the main thread than one batch,
+    // and whatever the main thread does while taking one in (the Find Files
+    // sheet restarting the search) comes before the next.
+    auto inFlight = std::make_shared<std::shared_ptr<Arrival>>();
+    context.handOver = [runner, generation, cancel, inFlight](FileSearchWalk::HandOver&& handOver) {
+        if (*inFlight)
+            (*inFlight)->await(*cancel);
+        *inFlight = std::make_shared<Arrival>();
+        onMainThread([runner, generation, notice = std::make_shared<ArrivalNotice>(*inFlight),
                       batch = std::make_shared<FileSearchWalk::HandOver>(std::move(handOver))] {
             if (runner)
                 runner->publish(generation, std::move(*batch));
         });
-        arrival->await(*cancel);
     };
     workPool().start([query, roots, context = std::move(context), tools = tools_, cancel,
                                           runner, generation]() mutable {
         // Looking for programs asks the disk, which the main thread never waits on.
         context.tools = tools ? *tools : TextTools::installed();
         FileSearchWalk::walk(query, roots, context);
+        // Calls posted from one thread run in the order posted: the end
+        // comes after the last hand-over, also one still in flight.
         onMainThread([runner, generation] {
             if (runner)
                 runner->finish(generation);
@@ -127,15 +136,20 @@ void FileSearchRunner::stop()
 
 void FileSearchRunner::publish(qint64 generation, FileSearchWalk::HandOver&& handOver)
 {
-    if (generation != generation_)
+    // A stop or start in answer to one of the signals below makes the rest
+    // of this hand-over that of a search that is over.
+    const auto current = [&] { return generation == generation_; };
+    if (!current())
         return;
     if (!handOver.hits.isEmpty()) {
         results_.append(std::move(handOver.hits));
         Q_EMIT resultsChanged();
     }
-    setScanned(handOver.scanned);
-    setCurrentFolder(handOver.folder);
-    if (handOver.hitLimit)
+    if (current())
+        setScanned(handOver.scanned);
+    if (current())
+        setCurrentFolder(handOver.folder);
+    if (current() && handOver.hitLimit)
         setHitLimit(true);
 }
 

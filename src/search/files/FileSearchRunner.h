@@ -26,9 +26,12 @@ namespace tarnwick {
 //   it was announces nothing).
 // - `start` walks off the main thread (FileSearchWalk, on the shared thread
 //   pool); hits arrive in batches of kBatchHits and progress every
-//   kProgressEntries entries, each hand-over awaited by the walk before it
-//   goes on, so they arrive in order. At most kMostHits hits: the search then
-//   ends with `hitLimit`.
+//   kProgressEntries entries, in order, none lost. One hand-over is in
+//   flight at a time: the walk goes on while the main thread takes the last
+//   in, and waits for it to arrive before it sends the next, so anything the
+//   main thread does on taking one in comes before the next. The end comes
+//   after the last hand-over. At most kMostHits hits: the search then ends
+//   with `hitLimit`.
 // - Hits are items of FileItemReader::Detail::shown, read by the walk's
 //   descriptors: what the results show and the filters ask, as the item of
 //   the hit's URL has it; tags, comment, kind and sort keys are not read.

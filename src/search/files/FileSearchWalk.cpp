@@ -128,6 +128,10 @@ private:
     // False when the hit limit is reached.
     bool hit(FileItem&& item, bool mayHandOver)
     {
+        // A batch's room at once: grown an item at a time, its items would
+        // be moved again and again.
+        if (pending_.capacity() == 0)
+            pending_.reserve(kBatchHits);
         pending_.append(std::move(item));
         if (++hits_ >= kMostHits) {
             handOver(true);

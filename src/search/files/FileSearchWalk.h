@@ -34,7 +34,8 @@ struct Context {
     PlaceholderTest dataless;   // files whose content is not on this computer
     TextTools tools;
     const CancelFlag* cancel = nullptr;
-    // Called on the walk's thread; returns once the hand-over has arrived.
+    // Called on the walk's thread, in walk order; each hand-over arrives in
+    // the order given, which may be after the call returns.
     std::function<void(HandOver&&)> handOver;
     qint64 start = 0;           // the search's start, ms since 1970, for the age bound
 };

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +25,8 @@
 
 namespace tarnwick::test {
 namespace {
+
+using FileSearchWalk::kBatchHits;
 
 SearchQuery named(const QString& pattern)
 {
@@ -182,6 +187,117 @@ TEST_F(FileSearchRunnerTest, HandOversArriveWholeAndInOrderAfterTheMainThreadWas
     ASSERT_FALSE(scannedAtEach.isEmpty());
     EXPECT_EQ(scannedAtEach.back(), 1204);
     EXPECT_GE(scannedAtEach.size(), 30); // 1200 hits in batches of 40
+}
+
+// Files the walk tries by content call the cloud test on its thread, one
+// call per file in walk order just before the file can become a hit: that
+// shows how far the walk has gone while the main thread is held.
+class WalkProbe {
+public:
+    PlaceholderTest test()
+    {
+        return [this, alive = alive_](const QUrl& url) {
+            const std::lock_guard lock(mutex_);
+            tried_.append(url);
+            return false;
+        };
+    }
+    qsizetype tried() const
+    {
+        const std::lock_guard lock(mutex_);
+        return tried_.size();
+    }
+    QList<QUrl> triedURLs() const
+    {
+        const std::lock_guard lock(mutex_);
+        return tried_;
+    }
+    // Holds the calling thread until `tried()` reaches `count`; false when
+    // it does not within the event wait.
+    bool holdUntilTried(qsizetype count) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (tried() < count && clock.elapsed() < test::kEventWait.count())
+            ::usleep(1000);
+        return tried() >= count;
+    }
+    // Whether a walk still holds a copy of the test (the runner keeps one).
+    long holders() const { return alive_.use_count() - 1; }
+
+private:
+    mutable std::mutex mutex_;
+    QList<QUrl> tried_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// While the main thread takes one batch in, the walk builds the next, and
+// goes no further until that one has arrived: one hand-over in flight. Then
+// every hit arrives, whole and in walk order.
+TEST_F(FileSearchRunnerTest, TheWalkBuildsTheNextBatchWhileTheMainThreadTakesOneIn)
+{
+    // Short of the first progress hand-over: each is a batch of hits.
+    for (int i = 0; i < 390; ++i)
+        temp.file(QStringLiteral("hit%1.txt").arg(i), "needle");
+    WalkProbe probe;
+    runner.setDataless(probe.test());
+    QList<qsizetype> sizes;
+    bool builtNext = false;
+    qsizetype triedWhileHeld = 0;
+    QObject::connect(&runner, &FileSearchRunner::resultsChanged, [&] {
+        sizes.append(runner.results().size());
+        if (sizes.size() != 1)
+            return;
+        builtNext = probe.holdUntilTried(2 * kBatchHits);
+        ::usleep(200'000); // room for a walk that would run further ahead
+        triedWhileHeld = probe.tried();
+    });
+    ASSERT_TRUE(run(containing(QStringLiteral("needle"))));
+    EXPECT_TRUE(builtNext);
+    EXPECT_EQ(triedWhileHeld, 2 * kBatchHits);
+    QList<qsizetype> batches;
+    for (qsizetype hits = kBatchHits; hits < 390; hits += kBatchHits)
+        batches.append(hits);
+    batches.append(390);
+    EXPECT_EQ(sizes, batches);
+    QList<QUrl> urls;
+    for (const FileItem& item : runner.results())
+        urls.append(item.url);
+    EXPECT_EQ(urls, probe.triedURLs());
+    EXPECT_EQ(runner.scanned(), 390);
+}
+
+// Stop while the main thread is held inside a hand-over and the walk waits
+// for it: the walk ends without the main thread's help, and nothing after
+// the stop reaches the runner.
+TEST_F(FileSearchRunnerTest, AStopDuringAHandOverEndsTheWalkWhileTheMainThreadIsStillHeld)
+{
+    for (int i = 0; i < 400; ++i)
+        temp.file(QStringLiteral("hit%1.txt").arg(i), "needle");
+    WalkProbe probe;
+    runner.setDataless(probe.test());
+    bool walkWaited = false;
+    bool walkEnded = false;
+    QObject::connect(&runner, &FileSearchRunner::resultsChanged, [&] {
+        if (!runner.isRunning())
+            return;
+        walkWaited = probe.holdUntilTried(2 * kBatchHits);
+        runner.stop();
+        QElapsedTimer clock;
+        clock.start();
+        while (probe.holders() > 1 && clock.elapsed() < test::kEventWait.count())
+            ::usleep(1000);
+        walkEnded = probe.holders() == 1;
+    });
+    runner.start(containing(QStringLiteral("needle")), {fileURL(temp.path())});
+    ASSERT_TRUE(spinUntil([&] { return !runner.isRunning(); }));
+    runEventLoop(std::chrono::milliseconds(200));
+    EXPECT_TRUE(walkWaited);
+    EXPECT_TRUE(walkEnded);
+    EXPECT_EQ(probe.tried(), 2 * kBatchHits);
+    EXPECT_EQ(runner.results().size(), kBatchHits);
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(runner.currentFolder(), QString());
 }
 
 TEST_F(FileSearchRunnerTest, ANewStartDropsTheHandOversOfTheSearchBeforeIt)
