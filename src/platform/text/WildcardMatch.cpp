@@ -12,9 +12,14 @@ namespace {
 // user-perceived character except a carriage return before a line feed, and
 // none changes under composition: such a text is read a UTF-16 unit at a
 // time without asking for its grapheme boundaries (nearly every file name).
+// The replacement character, which stands for each byte of a name that is
+// not UTF-8, is no different: it joins nothing before it, composes with
+// nothing, and what would join it after is itself no simple character.
 bool isSimple(QStringView text)
 {
-    return std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; });
+    return std::ranges::all_of(text, [](QChar c) {
+        return (c.unicode() < 0x300 && c != u'\r') || c == QChar::ReplacementCharacter;
+    });
 }
 
 // A text seen one UTF-16 unit at a time.

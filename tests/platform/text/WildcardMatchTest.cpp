@@ -49,6 +49,14 @@ TEST(WildcardMatchTest, ReadsUserPerceivedCharactersByCanonicalEquivalence)
     EXPECT_FALSE(wildcardMatch(QStringLiteral("caf??.txt"), decomposed));
     EXPECT_TRUE(wildcardMatch(QStringLiteral("?.png"), QStringLiteral("\U0001F600.png"))); // a surrogate pair
     EXPECT_TRUE(wildcardMatch(QStringLiteral("?"), QStringLiteral("\U0001F469\u200D\U0001F4BB"))); // one emoji sequence
+    // The stand-in for bytes that are not UTF-8 is one character, and one
+    // with a mark after it.
+    const QString unreadable = QStringLiteral("caf\uFFFD-7.txt");
+    EXPECT_TRUE(wildcardMatch(QStringLiteral("caf?-7.txt"), unreadable));
+    EXPECT_FALSE(wildcardMatch(QStringLiteral("caf?\?-7.txt"), unreadable));
+    EXPECT_TRUE(wildcardMatch(QStringLiteral("*\uFFFD*.txt"), unreadable));
+    EXPECT_TRUE(wildcardMatch(QStringLiteral("caf?.txt"), QStringLiteral("caf\uFFFD\u0301.txt")));
+    EXPECT_FALSE(wildcardMatch(QStringLiteral("caf??.txt"), QStringLiteral("caf\uFFFD\u0301.txt")));
 }
 
 TEST(WildcardMatchTest, MaskListsExcludeFirstAndAcceptAnyIncludeTerm)
