@@ -142,6 +142,10 @@ void FileSearchRunner::publish(qint64 generation, FileSearchWalk::HandOver&& han
     if (!current())
         return;
     if (!handOver.hits.isEmpty()) {
+        // Room for all a search can find, taken once: grown batch by batch,
+        // the hits would be moved into fresh memory again and again.
+        if (results_.capacity() < FileSearchWalk::kMostHits)
+            results_.reserve(FileSearchWalk::kMostHits);
         results_.append(std::move(handOver.hits));
         Q_EMIT resultsChanged();
     }
