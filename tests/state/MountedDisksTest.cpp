@@ -1,12 +1,17 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/PaneModel.h"
+#include "core/listing/ListingJob.h"
+#include "platform/files/DiskQuestions.h"
+#include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "state/disks/Disks.h"
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "support/PrivateMounts.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,6 +66,31 @@ protected:
             && QProcess::execute("mount", {"-o", "loop", file, image}) == 0;
     }
 
+    // Lets every read the program has going end: the tabs' listings, the
+    // fields each delivered listing then reads, and the disk rounds. While
+    // one runs in a volume (an open folder, a sidecar file looked for) the
+    // kernel refuses to unmount it from outside, as it would beside any
+    // program; what is tested is what follows an unmount, and that nothing
+    // is held there once the reads are over.
+    static bool letReadsEnd()
+    {
+        const int limit = int(kEventWait.count());
+        const auto quiet = [] {
+            return ListingJob::threadPool().waitForDone(0) && workPool().waitForDone(0)
+                && DiskQuestions::pool().waitForDone(0);
+        };
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            if (!ListingJob::threadPool().waitForDone(limit) || !workPool().waitForDone(limit)
+                || !DiskQuestions::pool().waitForDone(limit))
+                return false;
+            // What they answer may start the next read.
+            QCoreApplication::processEvents();
+        } while (!quiet() && clock.elapsed() < limit);
+        return quiet();
+    }
+
     QTemporaryDir place{"/mnt/tarnwick-disks-XXXXXX"};
     const QString data = place.path() + "/Data";
     const QString image = place.path() + "/Image";
@@ -106,6 +136,7 @@ TEST_F(MountedDisksTest, UnmountingAVolumeMovesItsTabsHomeAndSaysHowMany)
     state.right().activeTab()->relocate(fileUrl(image));
     state.fourth().activeTab()->relocate(fileUrl(image + "/lost+found"));
     ASSERT_TRUE(spinUntil([&] { return state.disks().volumes().contains(fileUrl(data)); }));
+    ASSERT_TRUE(letReadsEnd());
 
     ASSERT_EQ(::umount2(QFile::encodeName(data).constData(), 0), 0);
     ASSERT_TRUE(spinUntil([&] { return !state.disks().volumes().contains(fileUrl(data)); }));
@@ -114,6 +145,7 @@ TEST_F(MountedDisksTest, UnmountingAVolumeMovesItsTabsHomeAndSaysHowMany)
     EXPECT_EQ(shownText(state), "Disk: Data is no longer connected — its tab moved to your home folder.");
     EXPECT_FALSE(state.disks().localVolumePaths().contains(data));
 
+    ASSERT_TRUE(letReadsEnd());
     ASSERT_EQ(QProcess::execute("umount", {image}), 0);
     ASSERT_TRUE(spinUntil([&] { return !state.disks().volumes().contains(fileUrl(image)); }));
     EXPECT_EQ(state.right().activeTab()->url(), home);
