@@ -5,6 +5,7 @@
 #include "capture/recorder/ScreenRecorder.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
+#include "platform/media/HostClock.h"
 #include "platform/media/PortalCaptureStream.h"
 #include "platform/store/Defaults.h"
 #include "support/EventLoop.h"
@@ -111,14 +112,20 @@ protected:
         EXPECT_TRUE(test::spinUntil([&] { return !recorder.startInFlight(); }, 30s));
     }
 
-    // Records `area` for about two seconds; the movie, or none.
+    // Records `area` for about two seconds from its first picture; the
+    // movie, or none. `spanned_` is how long it ran from that picture to the
+    // stop, in host seconds: on a loaded machine the pictures and the stop
+    // can come late, and the movie is as long as the recording ran, not as
+    // long as asked.
     std::optional<QUrl> recordTwoSeconds(ScreenRecorder& recorder, const Area& area)
     {
         startAndSettle(recorder, area);
         EXPECT_EQ(recorder.phase().kind, Phase::recording) << recorder.phase().message.toStdString();
         if (recorder.phase().kind != Phase::recording)
             return std::nullopt;
+        EXPECT_TRUE(test::spinUntil([&] { return recorder.firstFrameHost().has_value(); })) << "no picture came";
         test::runEventLoop(2s);
+        spanned_ = HostClock::nowSeconds() - recorder.firstFrameHost().value_or(HostClock::nowSeconds());
         recorder.stop();
         EXPECT_TRUE(test::spinUntil([&] { return !told_.isEmpty(); }, 60s));
         return told_.value(0);
@@ -163,6 +170,7 @@ protected:
     std::unique_ptr<Defaults> defaults_;
     QList<std::optional<QUrl>> told_;
     std::string why_;
+    double spanned_ = 0;
 };
 
 TEST_F(RecorderOnPortal, TheCastIsRecordedWithItsPicture)
@@ -180,7 +188,8 @@ TEST_F(RecorderOnPortal, TheCastIsRecordedWithItsPicture)
     EXPECT_EQ(video[QStringLiteral("width")].toInt(), 1280);
     EXPECT_EQ(video[QStringLiteral("height")].toInt(), 720);
     EXPECT_GT(duration(video), 1.5);
-    EXPECT_LT(duration(video), 3.0);
+    // A picture's own length past the stop at most.
+    EXPECT_LT(duration(video), spanned_ + 0.25) << "the recording ran " << spanned_ << " s";
     const QList<QColor> left = coloursAt(path, 300, 360);
     const QList<QColor> right = coloursAt(path, 980, 360);
     ASSERT_GE(left.size(), 10);
