@@ -7,6 +7,7 @@
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/WholeFile.h"
 #include "platform/mounts/MountTable.h"
+#include "platform/mounts/VolumeReads.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/AppFolders.h"
@@ -26,12 +27,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -466,6 +470,81 @@ TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
               ("unmount --no-user-interaction -b " + device + "\nloop-delete --no-user-interaction -b " + device
                + "\n")
                   .toUtf8());
+}
+
+// Lists folders below `held` with the folder open, kept open until the
+// test lets it go, as a listing of a slow disk keeps it; others at once.
+class HeldOpenSource : public FolderSource {
+public:
+    explicit HeldOpenSource(QString held) : held_(std::move(held)) {}
+
+    FolderListing list(const QUrl& folder, FolderPlace place) const override
+    {
+        if (!localPath(folder).startsWith(held_ + u'/'))
+            return FolderSource::list(folder, place);
+        const int open = ::open(nativePath(localPath(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::unique_lock lock(mutex_);
+        holding_ = open >= 0;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return released_; });
+        holding_ = false;
+        lock.unlock();
+        if (open >= 0)
+            ::close(open);
+        return FolderSource::list(folder, place);
+    }
+
+    bool holding() const
+    {
+        const std::lock_guard lock(mutex_);
+        return holding_;
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    QString held_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable bool holding_ = false;
+    bool released_ = false;
+};
+
+// The tab's folder is still being listed, open, when the user ejects its
+// disk: the eject waits for that read, or the unmount would be refused
+// as busy. The udisksctl here really unmounts.
+TEST_F(EjectTest, AnEjectWaitsForTheListingStillReadingTheDiskThenUnmountsIt)
+{
+    const QString record = recordingUdisksctl();
+    QFile script(AppFolders::applicationDataPath() + "/bin/udisksctl");
+    ASSERT_TRUE(script.open(QIODevice::Append));
+    script.write("[ \"$1\" = unmount ] && exec umount \"$4\"\nexit 0\n");
+    script.close();
+    const auto source = std::make_shared<HeldOpenSource>(image);
+    FolderSource::install(source);
+    // Whatever happens, the listing ends before the fixture waits for it.
+    const auto letGo = qScopeGuard([&] { source->release(); });
+    tab().reload();
+    ASSERT_TRUE(spinUntil([&] { return source->holding(); }));
+
+    QCoro::Task<> ejecting = state().disks().eject(fileURL(image));
+    EXPECT_EQ(localPath(tab().url()), QDir::homePath()) << "the tab leaves first";
+    ASSERT_TRUE(spinUntil([] { return VolumeReads::waiting() == 1; })) << "the eject did not wait for the read";
+    EXPECT_FALSE(QFile::exists(record)) << "udisksctl ran while the folder was open";
+    source->release();
+    runTask(std::move(ejecting));
+    EXPECT_FALSE(state().alertText()) << state().alertText().value_or(QString()).toStdString();
+    EXPECT_EQ(readWholeFile(nativePath(record), test::kTestFileBytes).content,
+              ("unmount --no-user-interaction -b " + device + "\nloop-delete --no-user-interaction -b " + device
+               + "\n")
+                  .toUtf8());
+    const std::optional<MountEntry> holding = mountHolding(nativePath(image), readMountTable());
+    EXPECT_TRUE(!holding || holding->mountPoint != nativePath(image)) << "still mounted";
 }
 
 // A place that is no longer a mount point, as the image's folder is after a

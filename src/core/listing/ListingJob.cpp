@@ -1,5 +1,7 @@
 #include "core/listing/ListingJob.h"
 
+#include "core/files/ResolvedPath.h"
+#include "platform/mounts/VolumeReads.h"
 #include "platform/threads/ExitDrainedPool.h"
 
 #include <QCoreApplication>
@@ -17,7 +19,12 @@ void start(std::shared_ptr<const FolderSource> source, const QUrl& folder, Folde
     threadPool().start(
         [source = std::move(source), folder, place, done = std::move(done),
          prepare = std::move(prepare)]() mutable {
-            FolderListing listing = source->list(folder, place);
+            FolderListing listing = [&] {
+                // A local folder, or the archive file holding one, is open on
+                // its volume while it is read: an eject waits for it.
+                const VolumeReads::Reading reading(place == FolderPlace::server ? QString() : standardizedPath(folder));
+                return source->list(folder, place);
+            }();
             if (prepare)
                 prepare(listing);
             // The application object lives on the main thread for as long as

@@ -6,7 +6,9 @@
 #include "core/files/FieldValues.h"
 #include "core/files/FinderComment.h"
 #include "core/listing/FolderSource.h"
+#include "core/files/ResolvedPath.h"
 #include "platform/files/NativePath.h"
+#include "platform/mounts/VolumeReads.h"
 #include "platform/threads/WorkPool.h"
 
 #include <QPointer>
@@ -56,7 +58,11 @@ void TabModel::loadFields()
             if (!item.isParentLink)
                 files.append(item.url);
         }
-        FieldLoad load = readFields(folder, files, onServer);
+        FieldLoad load = [&] {
+            // The files' fields are read in the folder: an eject waits for it.
+            const VolumeReads::Reading reading(onServer ? QString() : standardizedPath(folder));
+            return readFields(folder, files, onServer);
+        }();
         // Applied on the main thread, where the tab may be gone or elsewhere.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

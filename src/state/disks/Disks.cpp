@@ -14,6 +14,7 @@
 #include "platform/desktop/DefaultApplication.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/mounts/VolumeEject.h"
+#include "platform/mounts/VolumeReads.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/threads/OnWorkPool.h"
 #include "platform/threads/WorkPool.h"
@@ -51,6 +52,9 @@ QString volumeName(const QString& path)
         trimmed.chop(1);
     return displayText(nativePath(trimmed.mid(trimmed.lastIndexOf(u'/') + 1)));
 }
+
+// How long an eject waits for the reads still going on in the volume.
+constexpr std::chrono::seconds kReadsDeadline{5};
 
 } // namespace
 
@@ -253,7 +257,13 @@ QCoro::Task<> Disks::eject(QUrl volume)
         if (failure != 0)
             state_.setAlertText(localized(QStringLiteral("Could not eject %1: %2")).arg(title, errorReason(failure)));
     } else {
-        QFuture<std::optional<QString>> ejecting = QtConcurrent::run(&workPool(), [path]() -> std::optional<QString> {
+        const QString root = standardizedPath(fileURL(path));
+        const auto ejecting = [path, root]() -> std::optional<QString> {
+            // The tabs just left may still be listed or have their fields
+            // read there, which keeps the volume busy: those reads end first.
+            // A disk that stopped answering is ejected at the deadline all
+            // the same, and udisks then says why it could not.
+            VolumeReads::waitUntilNoneIn(root, kReadsDeadline);
             const std::optional<QString> udisksctl = ArchiveEngines::find(QStringLiteral("udisksctl"));
             try {
                 VolumeEject::eject(path, udisksctl.value_or(QStringLiteral("/usr/bin/udisksctl")));
@@ -261,8 +271,8 @@ QCoro::Task<> Disks::eject(QUrl volume)
                 return failure.message();
             }
             return std::nullopt;
-        });
-        const std::optional<QString> failure = co_await ejecting;
+        };
+        const std::optional<QString> failure = co_await QtConcurrent::run(&workPool(), ejecting);
         if (!self)
             co_return;
         if (failure)

@@ -81,8 +81,9 @@ public:
     void watchDisks();
 
     // Moves every tab on the volume home without a notice, then
-    // disconnects a saved-server file through the server actions, or
-    // ejects the volume with udisksctl (the tool folders first); a failure
+    // disconnects a saved-server file through the server actions, or lets
+    // the reads still going on in the volume end (VolumeReads, five seconds
+    // at most) and ejects it with udisksctl (the tool folders first); a failure
     // becomes the alert text. The disks are read again in every case.
     QCoro::Task<> eject(QUrl volume);
 
