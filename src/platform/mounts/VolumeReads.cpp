@@ -1,9 +1,14 @@
 #include "platform/mounts/VolumeReads.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QHash>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace tarnwick::VolumeReads {
 namespace {
@@ -11,7 +16,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::condition_variable ended;
-    QHash<QString, int> folders; // each folder read now, and by how many
+    QHash<dev_t, int> volumes; // each volume read in now, and by how many
     int waiting = 0;
 };
 
@@ -22,53 +27,55 @@ Registry& registry()
     return *shared;
 }
 
-bool lies(const QString& folder, const QString& root)
+// The device of the nearest folder up `path` that exists: a place inside an
+// archive, or a folder just removed, lies on its parent's volume.
+std::optional<dev_t> volumeOf(const QString& path)
 {
-    if (root == u"/")
-        return true;
-    return folder == root || (folder.startsWith(root) && folder.at(root.size()) == u'/');
-}
-
-bool anyIn(const Registry& reads, const QString& root)
-{
-    for (auto folder = reads.folders.cbegin(); folder != reads.folders.cend(); ++folder)
-        if (lies(folder.key(), root))
-            return true;
-    return false;
+    QByteArray bytes = nativePath(path);
+    for (;;) {
+        struct stat status {};
+        if (::stat(bytes.constData(), &status) == 0)
+            return status.st_dev;
+        const qsizetype slash = bytes.lastIndexOf('/');
+        if (slash < 0 || bytes == "/")
+            return std::nullopt;
+        bytes.truncate(std::max<qsizetype>(slash, 1));
+    }
 }
 
 } // namespace
 
-Reading::Reading(QString folder) : folder_(std::move(folder))
+Reading::Reading(const QString& folder) : volume_(folder.isEmpty() ? std::nullopt : volumeOf(folder))
 {
-    if (folder_.isEmpty())
+    if (!volume_)
         return;
     Registry& reads = registry();
     const std::lock_guard lock(reads.mutex);
-    ++reads.folders[folder_];
+    ++reads.volumes[*volume_];
 }
 
 Reading::~Reading()
 {
-    if (folder_.isEmpty())
+    if (!volume_)
         return;
     Registry& reads = registry();
     {
         const std::lock_guard lock(reads.mutex);
-        if (const auto entry = reads.folders.find(folder_); entry != reads.folders.end() && --*entry == 0)
-            reads.folders.erase(entry);
+        if (const auto entry = reads.volumes.find(*volume_); entry != reads.volumes.end() && --*entry == 0)
+            reads.volumes.erase(entry);
     }
     reads.ended.notify_all();
 }
 
 bool waitUntilNoneIn(const QString& root, std::chrono::milliseconds limit)
 {
-    if (root.isEmpty())
+    const std::optional<dev_t> volume = root.isEmpty() ? std::nullopt : volumeOf(root);
+    if (!volume)
         return true;
     Registry& reads = registry();
     std::unique_lock lock(reads.mutex);
     ++reads.waiting;
-    const bool none = reads.ended.wait_for(lock, limit, [&] { return !anyIn(reads, root); });
+    const bool none = reads.ended.wait_for(lock, limit, [&] { return !reads.volumes.contains(*volume); });
     --reads.waiting;
     return none;
 }

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
+
+#include <sys/types.h>
 
 // The reads of folders going on now, so that whoever is about to unmount a
 // volume can first let them end: while a folder or a file in it is open the
@@ -11,24 +14,27 @@
 // the user ejects the disk the tab was on.
 //
 // Contract:
-// - Paths are absolute path text, "/"-separated, without a trailing "/"
-//   (standardized as the tabs' folders are). A folder lies in `root` when it
-//   is `root` or below it; "/Image" does not hold "/Image2".
-// - Any thread. A Reading names the folder for its life.
-// - `waitUntilNoneIn` blocks until no Reading lies in `root`, or until
-//   `limit` has passed (false then): never on the main thread.
+// - A read is known by the volume its folder lies on (the device of the
+//   nearest existing folder up its path, so a place inside an archive file
+//   counts on the archive's volume), never by its path's text: a volume
+//   reached through a link or a bind mount is the same volume.
+// - Any thread. A Reading holds its volume for its life; it looks at the
+//   disk once, so it is made on the thread that reads, never the main one.
+// - `waitUntilNoneIn` blocks until no Reading holds the volume of `root`,
+//   or until `limit` has passed (false then): never on the main thread.
 namespace tarnwick::VolumeReads {
 
 class Reading {
 public:
-    // An empty path names no folder (a read of a server's place).
-    explicit Reading(QString folder);
+    // An empty path names no folder (a read of a server's place), and so
+    // does one no folder up its path can be found for.
+    explicit Reading(const QString& folder);
     ~Reading();
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
 
 private:
-    QString folder_;
+    std::optional<dev_t> volume_;
 };
 
 bool waitUntilNoneIn(const QString& root, std::chrono::milliseconds limit);
