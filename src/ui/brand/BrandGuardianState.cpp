@@ -101,12 +101,16 @@ QString BrandGuardianState::modelName() const
 QCoro::Task<> BrandGuardianState::probe()
 {
     const QPointer<BrandGuardianState> self(this);
+    const quint64 asked = ++qwenAsked_;
     const OllamaClient client(OllamaClient::base(defaults_));
     QCoro::Task<std::optional<QString>> asking = BrandAnalyzer::modelProblem(modelName(), client);
     const std::optional<QString> problem = co_await asking;
     if (!self)
         co_return;
-    self->setQwenReady(!problem);
+    if (asked > self->qwenFoundBy_) {
+        self->qwenFoundBy_ = asked;
+        assign(*self, self->qwenReady_, !problem, &BrandGuardianState::qwenReadyChanged);
+    }
     // Asked again: a guide saved while the server was asked counts.
     if (self->store_->current())
         self->checkLayouts();
@@ -319,6 +323,7 @@ void BrandGuardianState::setNotice(const std::optional<QString>& notice)
 }
 void BrandGuardianState::setQwenReady(bool ready)
 {
+    qwenFoundBy_ = ++qwenAsked_;
     assign(*this, qwenReady_, ready, &BrandGuardianState::qwenReadyChanged);
 }
 void BrandGuardianState::setShowTints(bool show)

@@ -51,7 +51,9 @@ enum class BrandDropZone { guide, layouts };
 //   names the file ("2 of 5: poster.pdf" for several).
 // - `probe` asks the configured local model server whether it answers and
 //   holds the vision model, sets `qwenReady`, then checks the host's
-//   layouts when the store has a current guide.
+//   layouts when the store has a current guide. An answer that comes after
+//   a later finding (a reading that found the model, another probe asked
+//   later) leaves `qwenReady` as that finding set it.
 // - `saveGuide` writes the guide and reloads the list; a failed write
 //   leaves the list and puts the failure's sentence in `notice`.
 // - A state that goes away ends its run after the file under way; nothing
@@ -360,6 +362,11 @@ private:
     std::optional<QString> analyzing_;
     std::optional<QString> notice_;
     bool qwenReady_ = false;
+    // Each probe and each direct finding takes the next number; `qwenReady`
+    // holds the finding of `qwenFoundBy_`, so a probe asked earlier never
+    // overrides it with a stale answer.
+    quint64 qwenAsked_ = 0;
+    quint64 qwenFoundBy_ = 0;
     bool showTints_ = false;
     std::optional<BrandDropZone> dropZone_;
     double tabHeight_ = kInitialTabHeight;

@@ -1,9 +1,13 @@
 #include "ui/brand/BrandGuardianState.h"
 
 #include "support/RunTask.h"
+#include "support/LoopbackHttpServer.h"
 #include "ui/brand/BrandFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -129,6 +133,33 @@ TEST_F(LayoutCheckRunsTest, TheProbeFindsAServerWithoutTheModelOrNoneAtAllNotRea
     stopped->setQwenReady(true);
     test::runTask(stopped->probe());
     EXPECT_FALSE(stopped->qwenReady());
+}
+
+// A probe still waiting for the server when the model is found ready (as a
+// reading finds it) answers late: its stale "not ready" leaves the finding.
+TEST_F(LayoutCheckRunsTest, AProbeAnsweredAfterALaterFindingLeavesThatFinding)
+{
+    using Server = test::LoopbackHttpServer;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> asked = false;
+    Server slow;
+    slow.answerBy("/api/tags", [&asked, released](const Server::Request&) {
+        asked = true;
+        // Bounded, so a failed case still lets the server's thread end.
+        released.wait_for(std::chrono::seconds(60));
+        return Server::Answer::json(R"({"models":[]})");
+    });
+    defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), slow.base().toString());
+    const std::unique_ptr<BrandGuardianState> state = makeState();
+    QCoro::Task<> probing = state->probe();
+    const bool reached = spinUntil([&asked] { return asked.load(); });
+    state->setQwenReady(true);
+    release.set_value();
+    ASSERT_TRUE(reached) << "the probe asked the server";
+    test::runTask(std::move(probing));
+    EXPECT_EQ(slow.requests("/api/tags").size(), 1);
+    EXPECT_TRUE(state->qwenReady()) << "the server without the model answered after the finding";
 }
 
 TEST_F(LayoutCheckRunsTest, ARunAskedForWhileOneRunsIsRefused)
