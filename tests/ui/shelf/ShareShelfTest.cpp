@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -325,20 +326,29 @@ protected:
         return names;
     }
     // A stand-in rclone in the program's tool folder, found before any
-    // installed one, that lists `remotes`. It takes the place of the last
-    // one by a rename: the switch may be running that one still, and a
-    // program that runs cannot be written over.
+    // installed one, that lists `remotes` (one "name: type" a line). The
+    // program is written once, before a look runs it; each later list goes
+    // to the file beside it that it prints. Writing the program again while
+    // a look runs would race that look: a child forked meanwhile holds the
+    // new file open for writing until it starts its own program, and the
+    // system refuses to start a program that is open for writing, so the
+    // next look would find no rclone at all.
     void rclone(const QByteArray& remotes)
     {
-        const QString tool = AppFolders::toolsPath() + u"/rclone"_s;
-        const QString next = tool + u".next"_s;
-        QDir().mkpath(AppFolders::toolsPath());
-        QFile file(next);
+        const QString folder = AppFolders::toolsPath();
+        QDir().mkpath(folder);
+        QSaveFile list(folder + u"/remotes"_s);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(remotes);
+        ASSERT_TRUE(list.commit());
+        const QString tool = folder + u"/rclone"_s;
+        if (QFile::exists(tool))
+            return;
+        QFile file(tool);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n[ \"$1\" = listremotes ] && printf '" + remotes + "'\n");
+        file.write("#!/bin/sh\n[ \"$1\" = listremotes ] && cat \"$(dirname \"$0\")/remotes\"\n");
         file.close();
-        QFile::setPermissions(next, QFile::permissions(next) | QFileDevice::ExeOwner);
-        ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(tool).constData()), 0);
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     }
     ShareDestinationSwitch* switcher = nullptr;
 };
@@ -358,14 +368,14 @@ TEST_F(ShareDestinationSwitchTest, OnlyTheDestinationsSetUpHereAreOffered)
 
     // Drive through an rclone remote of type drive; Dropbox turned on but
     // without a remote of its own stays out.
-    rclone("work: drive\\nphotos: onedrive\\n");
+    rclone("work: drive\nphotos: onedrive\n");
     state().sharing().setShareDestinationShown(D::dropbox, true);
     ASSERT_TRUE(test::spinUntil([&] { return offered() == (QStringList{u"Drive"_s, u"Úschovna"_s}); }))
         << qPrintable(offered().join(u", "_s));
     EXPECT_EQ(state().sharing().shareShown(), (QList<D>{D::googleDrive, D::reduvada, D::dropbox}));
 
     // Its remote made, Dropbox joins the offer: three make a menu.
-    rclone("work: drive\\nbox: dropbox\\n");
+    rclone("work: drive\nbox: dropbox\n");
     state().sharing().setShareRemote(u"box"_s, D::dropbox);
     ASSERT_TRUE(test::spinUntil([&] { return switcher->menuButton() != nullptr; }));
     MenuModel menu;
@@ -397,7 +407,7 @@ TEST_F(ShareDestinationSwitchTest, TwoDestinationsAreButtonsAndChoosingOneSavesE
 
 TEST_F(ShareDestinationSwitchTest, AThirdDestinationMakesAMenuInCanonicalOrderWithTheCurrentChecked)
 {
-    rclone("vault: mega\\nbox: dropbox\\n");
+    rclone("vault: mega\nbox: dropbox\n");
     state().sharing().setShareDestinationShown(D::mega, true);
     state().sharing().setShareDestinationShown(D::dropbox, true);
     state().sharing().setShareDestination(D::dropbox);
