@@ -11,6 +11,7 @@
 #include "platform/store/Defaults.h"
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ManualAnimationClock.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/GlassFocusLight.h"
 #include "ui/chrome/LitPaneFrame.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -289,6 +291,7 @@ TEST_F(ContentViewTest, UnderGlassAnotherActiveSideFadesTheOldLightOutAndTheNewI
     EXPECT_EQ(content().leavingLight(), nullptr) << "no fade without glass";
 
     const ThemeSpec saved = ThemeStore::shared().current();
+    const auto restore = qScopeGuard([&saved] { ThemeStore::shared().select(saved); });
     ThemeSpec glass = ThemeSpec::graphite();
     glass.id = QStringLiteral("content-glass-test");
     glass.glass = true;
@@ -296,18 +299,19 @@ TEST_F(ContentViewTest, UnderGlassAnotherActiveSideFadesTheOldLightOutAndTheNewI
     settle();
     const std::optional<QRectF> right = content().focusLight().frame();
     ASSERT_TRUE(right.has_value());
+    // The fade stands where the clock leaves it, however busy the machine.
+    test::ManualAnimationClock frames;
     state().setActiveSide(PaneSide::left);
-    // Only the turns that place the lights: waiting for listings as well
-    // could outlast the fade on a busy machine.
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
+    settle();
     ASSERT_NE(content().leavingLight(), nullptr);
     EXPECT_EQ(content().leavingLight()->frame(), right);
     EXPECT_NE(content().focusLight().frame(), right);
     EXPECT_NE(content().focusLight().graphicsEffect(), nullptr);
+    frames.advance(std::chrono::milliseconds(OverlayHost::kFadeMilliseconds / 2));
+    ASSERT_NE(content().leavingLight(), nullptr) << "halfway through the fade";
+    frames.advance(std::chrono::milliseconds(OverlayHost::kFadeMilliseconds));
     EXPECT_TRUE(test::spinUntil([&] { return content().leavingLight() == nullptr; }));
     EXPECT_EQ(content().focusLight().graphicsEffect(), nullptr) << "the new light shows whole";
-    ThemeStore::shared().select(saved);
 }
 
 TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActiveList)
