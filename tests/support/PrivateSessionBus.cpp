@@ -62,8 +62,13 @@ bool PrivateSessionBus::start()
 
 QDBusConnection PrivateSessionBus::connect(const QString& name)
 {
-    names_.append(name);
-    return QDBusConnection::connectToBus(address_, name);
+    // QtDBus keys its connections by name alone, across buses: without the
+    // bus's own address in it, a second bus alive beside the first would be
+    // handed the first one's connection.
+    const QString unique = name + u'@' + address_;
+    if (!names_.contains(unique))
+        names_.append(unique);
+    return QDBusConnection::connectToBus(address_, unique);
 }
 
 } // namespace tarnwick::test

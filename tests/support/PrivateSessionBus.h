@@ -19,7 +19,9 @@ public:
     ~PrivateSessionBus();
     bool start();
     const QString& address() const { return address_; }
-    // A named connection to the bus; `disconnect` drops every one made.
+    // A named connection to the bus: the same name on this bus is the same
+    // connection, on another bus another one. The bus's end drops every one
+    // made.
     QDBusConnection connect(const QString& name);
 
 private:

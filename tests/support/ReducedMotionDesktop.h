@@ -14,7 +14,8 @@ namespace tarnwick::test {
 
 // A desktop that turned animations off: a private session bus, made the
 // process's own, whose portal stand-in says so, and the program's shared
-// reduced-motion reader waited on until it has read it. Ends with the test.
+// reduced-motion reader turned to it and waited on until it has read it.
+// Ends with the test; the shared reader then reads the session bus again.
 class ReducedMotionDesktop {
 public:
     ReducedMotionDesktop() = default;
@@ -22,7 +23,8 @@ public:
     ReducedMotionDesktop& operator=(const ReducedMotionDesktop&) = delete;
 
     // Empty once the program reads reduced motion; else why the test is to
-    // be skipped (a portal that could not be published also fails it).
+    // be skipped (a portal that could not be published, or a reader that
+    // never read it, also fails it).
     std::string start()
     {
         if (!bus_.start())
@@ -34,24 +36,27 @@ public:
         }
         environment_.set("DBUS_SESSION_BUS_ADDRESS", bus_.address().toUtf8());
         Motion& motion = Motion::shared();
-        if (!motion.isReduced())
-            waitForSignal(&motion, &Motion::changed, std::chrono::seconds(2));
-        if (!Motion::reduced())
-            return "the shared reader was made on another bus before this test; run it on its own";
+        motion.read(bus_.connect(QStringLiteral("reduced-motion")));
         reading_ = true;
+        if (!spinUntil([&motion] { return motion.isReduced(); })) {
+            ADD_FAILURE() << "the shared reader did not read the private desktop";
+            return "no answer";
+        }
         return {};
     }
 
     // The shared reader outlives the test: the desktop turns animations back
-    // on before its bus goes, so later cases of the same run move again.
+    // on before its bus goes, so later cases of the same run move again, and
+    // the reader lets go of the bus.
     ~ReducedMotionDesktop()
     {
         if (!reading_)
             return;
         Motion& motion = Motion::shared();
         portal_.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true);
-        waitForSignal(&motion, &Motion::changed, std::chrono::seconds(5));
-        EXPECT_FALSE(motion.isReduced()) << "animations stay off for the rest of the run";
+        EXPECT_TRUE(spinUntil([&motion] { return !motion.isReduced(); }))
+            << "animations stay off for the rest of the run";
+        motion.read(QDBusConnection::sessionBus());
     }
 
 private:

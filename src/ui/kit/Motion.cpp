@@ -8,15 +8,20 @@ Motion& Motion::shared()
     return *motion;
 }
 
-Motion::Motion(QDBusConnection bus, QObject* parent)
-    : QObject(parent)
-    , setting_(std::move(bus), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"))
+Motion::Motion(QDBusConnection bus, QObject* parent) : QObject(parent) { read(std::move(bus)); }
+
+void Motion::read(QDBusConnection bus)
 {
-    connect(&setting_, &PortalSetting::answered, this, [this](const QVariant& value) {
+    // The old reader goes with its connections, so nothing it was still
+    // waiting for is taken.
+    delete setting_;
+    setting_ = new PortalSetting(std::move(bus), QStringLiteral("org.gnome.desktop.interface"),
+                                 QStringLiteral("enable-animations"), this);
+    connect(setting_, &PortalSetting::answered, this, [this](const QVariant& value) {
         reduced_ = value.userType() == QMetaType::Bool && !value.toBool();
         Q_EMIT changed(reduced_);
     });
-    setting_.refresh();
+    setting_->refresh();
 }
 
 } // namespace tarnwick

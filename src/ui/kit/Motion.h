@@ -25,6 +25,12 @@ public:
     // A reader on `bus`, which asks the portal at once.
     explicit Motion(QDBusConnection bus, QObject* parent = nullptr);
 
+    // Reads the desktop on `bus` from now on and asks it at once; answers
+    // still on their way from the bus read before are dropped. Qt keeps the
+    // session bus it first connected to for the whole process, so a desktop
+    // that appears later (a test's private one) is reached only this way.
+    void read(QDBusConnection bus);
+
     bool isReduced() const { return reduced_; }
 
 Q_SIGNALS:
@@ -32,7 +38,7 @@ Q_SIGNALS:
     void changed(bool reduced);
 
 private:
-    PortalSetting setting_;
+    PortalSetting* setting_ = nullptr;
     bool reduced_ = false;
 };
 

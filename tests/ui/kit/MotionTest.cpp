@@ -80,5 +80,38 @@ TEST_F(MotionTest, WithoutAPortalOrThePreferenceAnimationsStayOn)
     EXPECT_FALSE(answered()->isReduced());
 }
 
+// A reader turned to another desktop (the process's session bus is fixed
+// at its first use) takes only that desktop's answers: not the first one's
+// answer still on its way, nor the first one's later changes.
+TEST_F(MotionTest, AReaderTurnedToAnotherDesktopTakesOnlyThatDesktopsAnswers)
+{
+    portal.set(kGroup, kKey, false);
+    ASSERT_TRUE(portal.publish(bus));
+    test::PrivateSessionBus other;
+    ASSERT_TRUE(other.start());
+    test::PortalSettings moving;
+    moving.set(kGroup, kKey, true);
+    ASSERT_TRUE(moving.publish(other));
+
+    Motion motion(bus.connect(QStringLiteral("client")));
+    int answers = 0;
+    QObject::connect(&motion, &Motion::changed, [&answers] { ++answers; });
+    motion.read(other.connect(QStringLiteral("client")));
+    ASSERT_TRUE(test::waitForSignal(&motion, &Motion::changed));
+    EXPECT_FALSE(motion.isReduced());
+
+    // A reader left on the first desktop, on the same connection, hears its
+    // answers and changes in the order they come: once it has, the turned
+    // reader would have too.
+    Motion witness(bus.connect(QStringLiteral("client")));
+    ASSERT_TRUE(test::waitForSignal(&witness, &Motion::changed));
+    EXPECT_TRUE(witness.isReduced());
+    portal.change(kGroup, kKey, false);
+    ASSERT_TRUE(test::waitForSignal(&witness, &Motion::changed));
+    EXPECT_FALSE(motion.isReduced());
+    EXPECT_EQ(answers, 1) << "only the other desktop's answer";
+    EXPECT_EQ(moving.calls, QStringList({"ReadOne"}));
+}
+
 } // namespace
 } // namespace tarnwick
