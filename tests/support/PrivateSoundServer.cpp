@@ -117,14 +117,30 @@ Server& startedServer()
     return *server;
 }
 
-// The server ends with the run, after its last case, while the application
-// object still stands.
-class ServerEnd : public testing::Environment {
+// Qt Multimedia's sound backend connects once, to the server it first
+// meets, and many views reach it (a player's default output, a device
+// list). A run of several cases therefore starts the server before its
+// first case, so whichever case reaches the backend first meets this
+// server, and the cases that record still have their sources; a run of one
+// case starts it only when that case asks. It ends with the run, after its
+// last case, while the application object still stands.
+class ServerLife : public testing::EmptyTestEventListener {
 public:
-    void TearDown() override { programServer().reset(); }
+    void OnTestIterationStart(const testing::UnitTest& run, int) override
+    {
+        if (run.test_to_run_count() < 2)
+            return;
+        const Server& server = startedServer();
+        if (server.problem().isEmpty())
+            qputenv("PULSE_SERVER", server.address());
+    }
+    void OnTestProgramEnd(const testing::UnitTest&) override { programServer().reset(); }
 };
 
-[[maybe_unused]] testing::Environment* const serverEnd = testing::AddGlobalTestEnvironment(new ServerEnd);
+[[maybe_unused]] const bool serverLife = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ServerLife);
+    return true;
+}();
 
 } // namespace
 

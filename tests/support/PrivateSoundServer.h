@@ -13,9 +13,11 @@ namespace tarnwick::test {
 // monitor hears what the test plays into it. The process's sound clients
 // are pointed at it before they connect.
 //
-// One server serves the whole program, started by the first case that asks
-// and ended after the last: Qt Multimedia's sound backend connects once per
-// process, to the server it first meets, and keeps that connection. Each
+// One server serves the whole program, started before the first case of a
+// run of several (else by the first case that asks) and ended after the
+// last: Qt Multimedia's sound backend connects once per process, to the
+// server it first meets, and keeps that connection, whichever case reaches
+// it first. Each
 // object is one case's hold on it: with `Output::none` the output is taken
 // away for its life (a desktop with nothing to play on); when it goes, what
 // it played and wrote into the pipe ends, the pipe is emptied and the
