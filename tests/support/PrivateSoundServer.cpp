@@ -20,6 +20,13 @@
 namespace tarnwick::test {
 namespace {
 
+// The pipe source's arguments for the pipe at `fifo`.
+QStringList speech(const QString& fifo)
+{
+    return {"module-pipe-source", "source_name=speech", "file=" + fifo, "format=float32le", "rate=48000",
+            "channels=1"};
+}
+
 const QStringList kSpeakers = {"module-null-sink", "sink_name=speakers", "rate=48000", "channels=2",
                                "format=float32le"};
 
@@ -35,12 +42,11 @@ public:
         const QString runtime = temp_.folder(QStringLiteral("runtime"));
         const QString script = temp_.file(QStringLiteral("server.pa"),
                                           QStringLiteral("load-module module-native-protocol-unix\n"
-                                                         "load-module module-pipe-source source_name=speech file=%1 "
-                                                         "format=float32le rate=48000 channels=1\n"
+                                                         "load-module %1\n"
                                                          "set-default-source speech\n"
                                                          "load-module %2\n"
                                                          "set-default-sink speakers\n")
-                                              .arg(fifo(), kSpeakers.join(u' '))
+                                              .arg(speech(fifo()).join(u' '), kSpeakers.join(u' '))
                                               .toUtf8());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -144,7 +150,7 @@ public:
 
 } // namespace
 
-PrivateSoundServer::PrivateSoundServer(Output output)
+PrivateSoundServer::PrivateSoundServer(Output output, Input input)
 {
     Server& server = startedServer();
     problem_ = server.problem();
@@ -155,6 +161,11 @@ PrivateSoundServer::PrivateSoundServer(Output output)
         outputTaken_ = server.control({"unload-module", "module-null-sink"});
         if (!outputTaken_)
             problem_ = QStringLiteral("the sound server's output could not be taken away");
+    }
+    if (input == Input::none && problem_.isEmpty()) {
+        inputTaken_ = server.control({"unload-module", "module-pipe-source"});
+        if (!inputTaken_)
+            problem_ = QStringLiteral("the sound server's source could not be taken away");
     }
 }
 
@@ -172,6 +183,11 @@ PrivateSoundServer::~PrivateSoundServer()
         const bool back = server.control(QStringList{"load-module"} + kSpeakers)
                           && server.control({"set-default-sink", "speakers"});
         EXPECT_TRUE(back) << "the sound server's output did not come back";
+    }
+    if (inputTaken_) {
+        const bool back = server.control(QStringList{"load-module"} + speech(server.fifo()))
+                          && server.control({"set-default-source", "speech"});
+        EXPECT_TRUE(back) << "the sound server's source did not come back";
     }
 }
 

@@ -25,8 +25,11 @@ namespace tarnwick::test {
 class PrivateSoundServer {
 public:
     enum class Output { none, speakers };
+    // With `none` the source is taken away for the hold's life too: a
+    // desktop without a microphone.
+    enum class Input { none, speech };
 
-    explicit PrivateSoundServer(Output output = Output::none);
+    explicit PrivateSoundServer(Output output = Output::none, Input input = Input::speech);
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
@@ -49,6 +52,7 @@ private:
     QProcess writer_;
     QString problem_;
     bool outputTaken_ = false;
+    bool inputTaken_ = false;
 };
 
 } // namespace tarnwick::test

@@ -6,6 +6,7 @@
 #include "state/command/PaneCommandTarget.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/tools/ToolLauncher.h"
+#include "support/PrivateSoundServer.h"
 #include "support/TwoScreens.h"
 #include "ui/recorder/BubblePlacement.h"
 #include "ui/recorder/CameraBubbleView.h"
@@ -16,6 +17,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVideoSink>
@@ -300,7 +303,14 @@ TEST_F(RecordingSequenceTest, ARecordingFailureIsTheAlertAndTheRecorderGoesIdle)
 TEST_F(RecordingSequenceTest, TheWarningsNoticeIsReplacedByTheSavedNotice)
 {
     // The microphone is asked for and there is none: the recording is made
-    // without it and says so.
+    // without it and says so. No microphone whatever the machine has, and
+    // also in a run where an earlier case met the private sound server.
+    using Sounds = test::PrivateSoundServer;
+    const Sounds silent(Sounds::Output::none, Sounds::Input::none);
+    if (!silent.problem().isEmpty())
+        GTEST_SKIP() << silent.problem().toStdString();
+    ASSERT_TRUE(test::spinUntil([] { return QMediaDevices::defaultAudioInput().isNull(); }))
+        << "the sound backend still sees a microphone";
     options().setFlag(Flag::microphone, true);
     list(state().activeSide(), QStringLiteral("home"));
     temp.folder(QStringLiteral("Elsewhere"));
