@@ -4,6 +4,7 @@
 #include "media/convert/MediaProbe.h"
 #include "media/convert/MediaTools.h"
 #include "platform/files/NativePath.h"
+#include "support/EventLoop.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
@@ -342,9 +343,14 @@ TEST_F(FfmpegExportSessionTest, CancelEndsAProgramThatIgnoresTermAndWhatItStarte
     EXPECT_TRUE(outEntries().isEmpty());
     const pid_t helper = contents(pidFile).trimmed().toInt();
     ASSERT_GT(helper, 0);
-    // Gone, or dead and not yet collected by whoever adopted it.
-    const QByteArray stat = contents("/proc/" + QByteArray::number(helper) + "/stat");
-    EXPECT_TRUE(stat.isEmpty() || stat.contains(") Z ")) << stat.data();
+    // Gone, or dead and not yet collected by whoever adopted it. The kill
+    // was sent to the whole group; a member still waiting for a processor
+    // to die on may take a moment more, but one never killed would sleep on.
+    QByteArray stat;
+    EXPECT_TRUE(test::spinUntil([&] {
+        stat = contents("/proc/" + QByteArray::number(helper) + "/stat");
+        return stat.isEmpty() || stat.contains(") Z ");
+    })) << stat.data();
 }
 
 TEST_F(FfmpegExportSessionTest, ASessionCancelledBeforeItStartsRunsNothing)
